@@ -1,0 +1,110 @@
+#include "app/capture.h"
+
+#include <X11/Xutil.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// X errors raised while the window is read back are recorded here instead of
+// ending the program through Xlib's default handler.
+int capture_x_errors = 0;
+
+int record_x_error(Display* /*display*/, XErrorEvent* /*event*/) {
+    ++capture_x_errors;
+    return 0;
+}
+
+std::string system_reason(int error) {
+    return std::strerror(error);
+}
+
+// The window's pixels as P6 bytes (header included).
+std::vector<unsigned char> encode_ppm(XImage* image) {
+    static const char header[] = "P6\n1200 760\n255\n";
+    std::vector<unsigned char> bytes(header, header + sizeof header - 1);
+    bytes.reserve(bytes.size() + static_cast<size_t>(capture_width) * capture_height * 3);
+    for (int y = 0; y < capture_height; ++y) {
+        for (int x = 0; x < capture_width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            bytes.push_back(static_cast<unsigned char>((p >> 16) & 255));
+            bytes.push_back(static_cast<unsigned char>((p >> 8) & 255));
+            bytes.push_back(static_cast<unsigned char>(p & 255));
+        }
+    }
+    return bytes;
+}
+
+// Gives the temporary file the mode a plain fopen would have given the target.
+void apply_default_mode(int fd) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+}
+
+CaptureResult write_whole_file(const char* path, const std::vector<unsigned char>& bytes) {
+    std::string temporary = std::string(path) + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return {false, system_reason(errno)};
+    }
+    apply_default_mode(fd);
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        close(fd);
+        unlink(temporary.c_str());
+        return {false, system_reason(error)};
+    }
+    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
+    int error = written == bytes.size() ? 0 : errno;
+    if (std::fflush(file) != 0 && error == 0) {
+        error = errno;
+    }
+    if (std::fclose(file) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && std::rename(temporary.c_str(), path) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(temporary.c_str());
+        return {false, system_reason(error)};
+    }
+    return {true, {}};
+}
+
+} // namespace
+
+const char* find_capture_request(int argc, char** argv) {
+    for (int i = 1; i < argc - 1; ++i) {
+        if (std::strcmp(argv[i], "--shot") == 0) {
+            return argv[i + 1];
+        }
+    }
+    return nullptr;
+}
+
+CaptureResult write_capture(Display* display, Window window, const char* path) {
+    XSync(display, False);
+    capture_x_errors = 0;
+    XErrorHandler previous = XSetErrorHandler(record_x_error);
+    XImage* image =
+        XGetImage(display, window, 0, 0, capture_width, capture_height, AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (image == nullptr || capture_x_errors != 0) {
+        if (image != nullptr) {
+            XDestroyImage(image);
+        }
+        return {false, "the window could not be read back"};
+    }
+    const std::vector<unsigned char> bytes = encode_ppm(image);
+    XDestroyImage(image);
+    return write_whole_file(path, bytes);
+}

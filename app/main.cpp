@@ -1,0 +1,5 @@
+#include "app/pilot.h"
+
+int main(int argc, char** argv) {
+    return pilot_main(argc, argv);
+}

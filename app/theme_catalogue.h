@@ -1,0 +1,10 @@
+// The twelve built-in colour themes, in the order of matching and listing.
+#pragma once
+
+#include "components/theme.h"
+
+#include <span>
+
+inline constexpr int theme_count = 12;
+
+std::span<const Theme> theme_catalogue();

@@ -1,0 +1,68 @@
+# Helpers shared by every folder of the project.
+
+# Our own code builds with all warnings as errors.
+function(orrery_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# The Xlibs a portable library can be built against: the system's libX11
+# always, and our X layer once its target exists.
+function(orrery_xlib_variants out)
+  set(variants x11)
+  if(TARGET tarn_xlayer)
+    list(APPEND variants xlayer)
+  endif()
+  set(${out} ${variants} PARENT_SCOPE)
+endfunction()
+
+# Links `target` with the Xlib of `variant`.
+function(orrery_link_xlib target variant)
+  if(variant STREQUAL "x11")
+    target_link_libraries(${target} PUBLIC X11::X11)
+  else()
+    target_link_libraries(${target} PUBLIC tarn_xlayer)
+  endif()
+endfunction()
+
+# orrery_portable_library(NAME SOURCES ... [DEPENDS portable-lib ...] [LIBS lib ...])
+# Portable Xlib code is compiled once per Xlib, as NAME_x11 and NAME_xlayer.
+# DEPENDS names other portable libraries (without suffix); each variant links
+# the variant of the same Xlib.
+function(orrery_portable_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  orrery_xlib_variants(variants)
+  foreach(variant IN LISTS variants)
+    set(target ${name}_${variant})
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    orrery_warnings(${target})
+    orrery_link_xlib(${target} ${variant})
+    foreach(dep IN LISTS ARG_DEPENDS)
+      target_link_libraries(${target} PUBLIC ${dep}_${variant})
+    endforeach()
+    if(ARG_LIBS)
+      target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+    endif()
+  endforeach()
+endfunction()
+
+# orrery_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [WRAP symbol ...])
+# One GoogleTest program registered with CTest. WRAP adds -Wl,--wrap=symbol
+# so a test can count calls into a library through __wrap_symbol.
+function(orrery_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;WRAP" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  orrery_warnings(${name})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ORRERY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ORRERY_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  foreach(symbol IN LISTS ARG_WRAP)
+    target_link_options(${name} PRIVATE "-Wl,--wrap=${symbol}")
+  endforeach()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
