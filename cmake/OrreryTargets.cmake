@@ -66,3 +66,19 @@ function(orrery_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
+
+# orrery_portable_test(NAME SOURCES ... DEPENDS portable-lib ... [LIBS ...] [WRAP ...])
+# A test written once and built against each Xlib, as NAME_x11 and
+# NAME_xlayer, labelled "both". The x11 variant runs under the X server the
+# test script provides.
+function(orrery_portable_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS;WRAP" ${ARGN})
+  orrery_xlib_variants(variants)
+  foreach(variant IN LISTS variants)
+    set(libs ${ARG_LIBS})
+    foreach(dep IN LISTS ARG_DEPENDS)
+      list(APPEND libs ${dep}_${variant})
+    endforeach()
+    orrery_test(${name}_${variant} SOURCES ${ARG_SOURCES} LIBS ${libs} LABELS both WRAP ${ARG_WRAP})
+  endforeach()
+endfunction()

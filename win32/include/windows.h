@@ -137,6 +137,9 @@ typedef struct tagSIZE {
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error_code);
 
+// The pseudo handle (-1) of the calling process; it needs no CloseHandle.
+HANDLE WINAPI GetCurrentProcess(void);
+
 // KERNEL32: further declarations (conversions, time, modules, processes).
 // @@KERNEL32@@
 
