@@ -46,11 +46,11 @@ function(orrery_portable_library name)
   endforeach()
 endfunction()
 
-# orrery_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [WRAP symbol ...])
+# orrery_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [WRAP symbol ...] [PREFIX text])
 # One GoogleTest program registered with CTest. WRAP adds -Wl,--wrap=symbol
 # so a test can count calls into a library through __wrap_symbol.
 function(orrery_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;WRAP" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;WRAP" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   orrery_warnings(${name})
@@ -64,6 +64,7 @@ function(orrery_test name)
   endforeach()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${ARG_PREFIX}"
     PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
@@ -79,6 +80,7 @@ function(orrery_portable_test name)
     foreach(dep IN LISTS ARG_DEPENDS)
       list(APPEND libs ${dep}_${variant})
     endforeach()
-    orrery_test(${name}_${variant} SOURCES ${ARG_SOURCES} LIBS ${libs} LABELS both WRAP ${ARG_WRAP})
+    orrery_test(${name}_${variant} SOURCES ${ARG_SOURCES} LIBS ${libs} LABELS both
+                WRAP ${ARG_WRAP} PREFIX "${variant}.")
   endforeach()
 endfunction()
