@@ -64,8 +64,8 @@ protected:
         XDisplayTest::SetUp();
         dir = fs::temp_directory_path() / ("orrery-capture-" + std::to_string(getpid()));
         fs::create_directories(dir);
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 1200, 760, 0,
-                                     0, 0x336699);
+        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 1200, 760, 0, 0,
+                                     0x336699);
         XMapWindow(display, window);
         XSync(display, False);
     }
@@ -80,9 +80,7 @@ protected:
 
 TEST_F(CaptureTest, UnreadableWindowFailsAndWritesNothing) {
     const fs::path target = dir / "shot.ppm";
-    {
-        std::ofstream(target) << "earlier capture";
-    }
+    { std::ofstream(target) << "earlier capture"; }
     fail_get_image = true;
     const CaptureResult result = write_capture(display, window, target.c_str());
     EXPECT_FALSE(result.ok);

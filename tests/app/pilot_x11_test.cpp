@@ -38,7 +38,8 @@ Ppm read_ppm(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     Ppm ppm;
     ppm.bytes.assign(std::istreambuf_iterator<char>(in), {});
-    ppm.header.assign(ppm.bytes.begin(), ppm.bytes.begin() + std::min<size_t>(16, ppm.bytes.size()));
+    ppm.header.assign(ppm.bytes.begin(),
+                      ppm.bytes.begin() + std::min<size_t>(16, ppm.bytes.size()));
     return ppm;
 }
 
@@ -46,8 +47,9 @@ class PilotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
-        dir = fs::temp_directory_path() / ("orrery-pilot-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("orrery-pilot-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -99,7 +101,8 @@ TEST_F(PilotTest, CaptureIsTheWindowInTheThemeBackground) {
         ASSERT_EQ(ppm.bytes.size(), capture_bytes);
         EXPECT_EQ(ppm.header, "P6\n1200 760\n255\n");
         // Corners and the gaps between the components show the background.
-        for (auto [x, y] : {std::pair{0, 0}, {1199, 0}, {0, 759}, {1199, 759}, {5, 380}, {732, 380}}) {
+        for (auto [x, y] :
+             {std::pair{0, 0}, {1199, 0}, {0, 759}, {1199, 759}, {5, 380}, {732, 380}}) {
             EXPECT_EQ(ppm.pixel(x, y), c.background) << x << "," << y;
         }
         fs::remove(shot);
@@ -107,8 +110,8 @@ TEST_F(PilotTest, CaptureIsTheWindowInTheThemeBackground) {
 }
 
 TEST_F(PilotTest, OnlyTheFirstOfTwoCaptureRequestsIsWritten) {
-    const RunResult result = run({"--shot", (dir / "a.ppm").string(), "--shot", (dir / "b.ppm").string()},
-                                 options());
+    const RunResult result =
+        run({"--shot", (dir / "a.ppm").string(), "--shot", (dir / "b.ppm").string()}, options());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(fs::file_size(dir / "a.ppm"), capture_bytes);
     EXPECT_FALSE(fs::exists(dir / "b.ppm"));
@@ -233,9 +236,9 @@ protected:
     // Real key events through the XTEST extension, to the focused window.
     void press_keys(const std::string& keys) {
         const std::string id = std::to_string(window);
-        const RunResult result = run_program({"/usr/bin/xdotool", "windowfocus", "--sync", id,
-                                              "key", "--clearmodifiers", keys},
-                                             options());
+        const RunResult result = run_program(
+            {"/usr/bin/xdotool", "windowfocus", "--sync", id, "key", "--clearmodifiers", keys},
+            options());
         ASSERT_EQ(result.status, 0) << result.err;
     }
 
@@ -273,8 +276,8 @@ TEST_F(InteractivePilot, KeysThatQuitAndKeysThatDoNot) {
         bool quits;
     };
     const Case cases[] = {
-        {"q", true}, {"Escape", true}, {"shift+q", false}, {"plus", false},
-        {"minus", false}, {"a", false}, {"Return", false},
+        {"q", true},      {"Escape", true}, {"shift+q", false}, {"plus", false},
+        {"minus", false}, {"a", false},     {"Return", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -15,7 +15,8 @@ const char* const expected_list =
     "Available themes (--theme <name> or TARN_THEME=<name>):\n"
     "  github-dark          GitHub Primer dark; most-installed VS Code color theme family. (dark)\n"
     "  one-dark             Atom One Dark blue-grey dark theme. (dark)\n"
-    "  dracula              Dark purple-grey with candy-bright pink, purple, green and cyan. (dark)\n"
+    "  dracula              Dark purple-grey with candy-bright pink, purple, green and cyan. "
+    "(dark)\n"
     "  monokai              Sublime-era olive-black with hot pink, lime and orange. (dark)\n"
     "  tokyo-night          Deep blue-black city-night palette with neon blue and violet. (dark)\n"
     "  catppuccin-mocha     Soothing pastel dark flavour of Catppuccin. (dark)\n"
@@ -136,8 +137,9 @@ TEST(ThemeList, BytesAreExact) {
     EXPECT_EQ(text, expected_list);
     // Two spaces, the 16-character id padded to 20, one space, the
     // description, one space and the word in parentheses.
-    EXPECT_NE(text.find("\n  catppuccin-mocha     Soothing pastel dark flavour of Catppuccin. (dark)\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("\n  catppuccin-mocha     Soothing pastel dark flavour of Catppuccin. (dark)\n"),
+        std::string::npos);
 }
 
 TEST(ThemeCatalogue, IdsAreUniqueLowerCaseAndOrdered) {

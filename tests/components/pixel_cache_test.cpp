@@ -130,6 +130,7 @@ TEST_P(ProcessCacheSwitch, DecidesWhetherRepeatsReachTheServer) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ProcessCacheSwitch,
                          ::testing::Values(std::make_pair("1", 2), std::make_pair("on", 2),
-                                           std::make_pair("ON", 1), std::make_pair("1 ", 1)));
+                                           std::make_pair("ON", 1), std::make_pair("1 ", 1)),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 } // namespace

@@ -98,7 +98,9 @@ std::optional<int> Child::wait_for(std::chrono::milliseconds limit) {
     return status_;
 }
 
-bool Child::running() { return !wait_for(std::chrono::milliseconds(0)).has_value(); }
+bool Child::running() {
+    return !wait_for(std::chrono::milliseconds(0)).has_value();
+}
 
 void Child::kill_now() {
     // A polite request first, so servers can remove their lock files.
