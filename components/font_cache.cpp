@@ -1,0 +1,37 @@
+#include "components/font_cache.h"
+
+#include "components/caches.h"
+
+namespace {
+
+FontCache& process_cache() {
+    static FontCache cache;
+    return cache;
+}
+
+} // namespace
+
+XFontStruct* FontCache::load(Display* display, const std::string& name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    const auto key = std::make_pair(display, name);
+    if (const auto found = fonts_.find(key); found != fonts_.end()) {
+        return found->second;
+    }
+    XFontStruct* font = XLoadQueryFont(display, name.c_str());
+    if (font != nullptr) {
+        fonts_[key] = font;
+    }
+    return font;
+}
+
+XFontStruct* load_font(Display* display, const std::string& name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    if (caches_disabled()) {
+        return XLoadQueryFont(display, name.c_str());
+    }
+    return process_cache().load(display, name);
+}

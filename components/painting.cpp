@@ -1,0 +1,93 @@
+#include "components/painting.h"
+
+#include "components/theme.h"
+#include "render/rounded_rect.h"
+
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr ThemeColor default_surface{246, 248, 250};
+constexpr ThemeColor default_text{20, 20, 20};
+constexpr ThemeColor default_border{120, 120, 120};
+constexpr double panel_radius_factor = 0.65;
+
+Rgb to_rgb(ThemeColor colour) {
+    return Rgb{colour.red, colour.green, colour.blue};
+}
+
+// Grows or shrinks to the picture being drawn; lives as long as its thread.
+thread_local std::vector<uint32_t> scratch;
+
+bool has_all_pixels(const RgbImage& image) {
+    if (image.width <= 0 || image.height <= 0) {
+        return false;
+    }
+    const uint64_t needed = uint64_t(image.width) * uint64_t(image.height) * 3;
+    return image.pixels.size() >= needed;
+}
+
+} // namespace
+
+Style panel_style(const XComponent& component) {
+    const double e = line_height(component);
+    Style style = current_style(component);
+    style.fill_rgb = to_rgb(theme_color(ThemeSlot::surface, default_surface));
+    style.text_rgb = to_rgb(theme_color(ThemeSlot::fg, default_text));
+    style.stroke_rgb = to_rgb(theme_color(ThemeSlot::border, default_border));
+    style.fill_pixel = component_pixel(component, style.fill_rgb);
+    style.text_pixel = component_pixel(component, style.text_rgb);
+    style.stroke_pixel = component_pixel(component, style.stroke_rgb);
+    style.radius = static_cast<int32_t>(std::lround(e * panel_radius_factor));
+    return style;
+}
+
+void paint_panel(const XComponent& component, int32_t left, int32_t top, int32_t right,
+                 int32_t bottom) {
+    paint_rounded_rect(component.display, component.window, component.gc, panel_style(component),
+                       left, top, right, bottom);
+}
+
+void draw_label(const XComponent& component, int32_t x, int32_t y, std::string_view text, Rgb rgb) {
+    const Style style = current_style(component);
+    const uint32_t pixel = component_pixel(component, rgb);
+    if (style.font == nullptr || text.empty()) {
+        return;
+    }
+    // XDrawString takes an int length; longer texts could never be seen.
+    const int length = static_cast<int>(std::min<size_t>(text.size(), INT_MAX));
+    XSetFont(component.display, component.gc, style.font->fid);
+    XSetForeground(component.display, component.gc, pixel);
+    XDrawString(component.display, component.window, component.gc, x, y, text.data(), length);
+}
+
+void put_rgb_image(const XComponent& component, const RgbImage& image, int32_t x, int32_t y) {
+    if (!has_all_pixels(image)) {
+        return;
+    }
+    const size_t count = size_t(image.width) * size_t(image.height);
+    scratch.resize(count);
+    const uint8_t* rgb = image.pixels.data();
+    for (size_t i = 0; i < count; ++i, rgb += 3) {
+        scratch[i] = 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+    }
+
+    Display* display = component.display;
+    XImage* ximage =
+        XCreateImage(display, DefaultVisual(display, component.screen), 24, ZPixmap, 0,
+                     reinterpret_cast<char*>(scratch.data()), static_cast<unsigned>(image.width),
+                     static_cast<unsigned>(image.height), 32, 0);
+    if (ximage == nullptr) {
+        return;
+    }
+    ximage->byte_order = LSBFirst;
+    XPutImage(display, component.window, component.gc, ximage, 0, 0, x, y,
+              static_cast<unsigned>(image.width), static_cast<unsigned>(image.height));
+    // The buffer is lent, not given: keep it for the next picture.
+    ximage->data = nullptr;
+    XDestroyImage(ximage);
+}

@@ -1,0 +1,30 @@
+// The drawing helpers every component uses: its panel background, text
+// labels and RGB pictures. All draw into the component's window with its GC.
+#pragma once
+
+#include "components/component.h"
+#include "components/media_item.h"
+#include "components/style.h"
+#include "render/rgb.h"
+
+#include <cstdint>
+#include <string_view>
+
+// The style a panel is painted with: the current style with the theme's
+// surface fill, fg text and border stroke, and a corner radius of 0.65 line
+// heights.
+Style panel_style(const XComponent& component);
+
+// The rounded, outlined panel background of a rectangle (right and bottom
+// exclusive). Leaves the GC's foreground and line width changed.
+void paint_panel(const XComponent& component, int32_t left, int32_t top, int32_t right,
+                 int32_t bottom);
+
+// Draws `text` unchanged, unclipped, with (x, y) the left end of its
+// baseline, in the current style's font. Nothing without a font or text.
+void draw_label(const XComponent& component, int32_t x, int32_t y, std::string_view text, Rgb rgb);
+
+// Draws `image` with its top-left corner at (x, y), through a scratch buffer
+// kept per thread. Nothing for an empty image or one whose pixel bytes fall
+// short of width x height x 3.
+void put_rgb_image(const XComponent& component, const RgbImage& image, int32_t x, int32_t y);

@@ -1,0 +1,27 @@
+// The drawing style record. Plain data: the shape renderer draws with it, so
+// this header includes nothing else of the component framework.
+#pragma once
+
+#include "render/rgb.h"
+
+#include <X11/Xlib.h>
+#include <cstdint>
+#include <string>
+
+// What a painter needs for one kind of shape or text. A default-constructed
+// Style is the blank style used when no style is available.
+struct Style {
+    uint32_t fill_pixel = 0;   // fills shapes
+    uint32_t border_pixel = 0; // the theme's border colour; carried, not drawn with
+    uint32_t stroke_pixel = 0; // strokes outlines
+    uint32_t text_pixel = 0;   // text
+    Rgb fill_rgb;              // the colour each pixel was allocated from
+    Rgb border_rgb;
+    Rgb stroke_rgb;
+    Rgb text_rgb;
+    bool smooth = false; // anti-aliased shapes requested
+    int32_t radius = 0;  // corner radius, pixels
+    int32_t line_width = 1;
+    XFontStruct* font = nullptr; // not owned; null draws no text
+    std::string name;
+};

@@ -1,0 +1,27 @@
+// The two rounded-rectangle operations every component draws with.
+//
+// The rectangle is left, top, right, bottom in the drawable's pixels, right
+// and bottom exclusive for the fill. Colours, corner radius and line width
+// come from the style. Each call picks its path (see shape_path.h); the plain
+// path builds the shape from Xlib rectangles, segments and quarter arcs.
+//
+// GC state left behind, not restored:
+//   plain fill   foreground = style.fill_pixel
+//   plain paint  foreground = style.stroke_pixel, line width = style.line_width
+//   smooth       clip mask None at origin (0, 0)
+#pragma once
+
+#include "components/style.h"
+
+#include <X11/Xlib.h>
+#include <cstdint>
+
+// Fills the rounded rectangle in style.fill_pixel (smooth strength 0.5).
+void fill_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style, int32_t left,
+                       int32_t top, int32_t right, int32_t bottom);
+
+// Fills it and strokes its outline in style.stroke_pixel at style.line_width
+// (smooth strength 1.0). The plain outline covers one pixel beyond the fill
+// on the right and bottom, as Xlib outlines do.
+void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style,
+                        int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -1,0 +1,9 @@
+#include "render/smooth_shape_config.h"
+
+namespace {
+constinit SmoothShapeConfig config{};
+} // namespace
+
+SmoothShapeConfig& smooth_shape_config() {
+    return config;
+}

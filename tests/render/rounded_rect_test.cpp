@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "render/rounded_rect.h"
+#include "render/smooth_shape_config.h"
+#include "support/pixmap_canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr uint32_t fill = 0x3366CC;
+constexpr uint32_t stroke = 0xCC3300;
+
+Style shape_style(int radius, int line_width = 1) {
+    Style style;
+    style.fill_pixel = fill;
+    style.stroke_pixel = stroke;
+    style.border_pixel = 0x00FF00; // never drawn with
+    style.text_pixel = 0x0000FF;   // never drawn with
+    style.fill_rgb = {51, 102, 204};
+    style.stroke_rgb = {204, 51, 0};
+    style.smooth = true; // asks for smooth shapes; the master switch is off
+    style.radius = radius;
+    style.line_width = line_width;
+    return style;
+}
+
+class RoundedRectTest : public PixmapCanvasTest {
+protected:
+    void SetUp() override {
+        PixmapCanvasTest::SetUp();
+        // With the master switch off the variable has no effect.
+        setenv("TARN_ROUNDED", "1", 1);
+    }
+    void TearDown() override {
+        unsetenv("TARN_ROUNDED");
+        PixmapCanvasTest::TearDown();
+    }
+};
+
+struct FillCase {
+    const char* name;
+    int left, top, w, h, radius;
+    bool rounded; // two bands and four pies, else one plain rectangle
+};
+
+class PlainFill : public RoundedRectTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(PlainFill, CoversTheBoxWithRoundedOrSquareCorners) {
+    const FillCase c = GetParam();
+    const int right = c.left + c.w;
+    const int bottom = c.top + c.h;
+    fill_rounded_rect(display, pixmap, gc, shape_style(c.radius), c.left, c.top, right, bottom);
+    const Pixels pixels = read();
+
+    // Nothing outside the box: right and bottom are exclusive.
+    for (int x = c.left - 1; x <= right; ++x) {
+        EXPECT_EQ(pixels(x, c.top - 1), background) << x;
+        EXPECT_EQ(pixels(x, bottom), background) << x;
+    }
+    for (int y = c.top - 1; y <= bottom; ++y) {
+        EXPECT_EQ(pixels(c.left - 1, y), background) << y;
+        EXPECT_EQ(pixels(right, y), background) << y;
+    }
+
+    // The cross of the two bands (the whole box when not rounded) is filled.
+    const int r = c.rounded ? c.radius : 0;
+    int unfilled = 0;
+    for (int y = c.top; y < bottom; ++y) {
+        for (int x = c.left; x < right; ++x) {
+            const bool in_band =
+                (x >= c.left + r && x < right - r) || (y >= c.top + r && y < bottom - r);
+            if (in_band && pixels(x, y) != fill) {
+                ++unfilled;
+            }
+        }
+    }
+    EXPECT_EQ(unfilled, 0);
+
+    // The corner pixels are cut off exactly when the corners are rounded;
+    // inside the quarter circles, the pies fill.
+    const uint32_t corner = c.rounded ? background : fill;
+    EXPECT_EQ(pixels(c.left, c.top), corner);
+    EXPECT_EQ(pixels(right - 1, c.top), corner);
+    EXPECT_EQ(pixels(c.left, bottom - 1), corner);
+    EXPECT_EQ(pixels(right - 1, bottom - 1), corner);
+    const int in = std::max(c.radius, 0) / 2; // well inside each quarter circle
+    EXPECT_EQ(pixels(c.left + in, c.top + in), fill);
+    EXPECT_EQ(pixels(right - 1 - in, c.top + in), fill);
+    EXPECT_EQ(pixels(c.left + in, bottom - 1 - in), fill);
+    EXPECT_EQ(pixels(right - 1 - in, bottom - 1 - in), fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PlainFill,
+    ::testing::Values(FillCase{"Panel", 20, 20, 400, 300, 10, true},
+                      FillCase{"CornersJustFit", 30, 40, 13, 13, 6, true}, // 12 < 13
+                      FillCase{"BarAsHighAsTwoRadii", 30, 40, 60, 12, 6, false},
+                      FillCase{"BarNarrowerThanTwoRadii", 30, 40, 8, 12, 5, false},
+                      FillCase{"NoRadius", 30, 40, 50, 30, 0, false},
+                      FillCase{"NegativeRadius", 30, 40, 50, 30, -4, false}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RoundedRectTest, InvertedOrEmptyBoxFillsNothing) {
+    const Style style = shape_style(0);
+    fill_rounded_rect(display, pixmap, gc, style, 100, 100, 60, 140);
+    fill_rounded_rect(display, pixmap, gc, style, 100, 100, 140, 60);
+    fill_rounded_rect(display, pixmap, gc, style, 100, 100, 100, 140);
+    const Pixels pixels = read();
+    int touched = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            touched += pixels(x, y) != background;
+        }
+    }
+    EXPECT_EQ(touched, 0);
+}
+
+TEST_F(RoundedRectTest, SquareOutlineReachesOnePixelBeyondTheFill) {
+    paint_rounded_rect(display, pixmap, gc, shape_style(0), 10, 10, 30, 25);
+    const Pixels pixels = read();
+    for (int x = 10; x <= 30; ++x) {
+        EXPECT_EQ(pixels(x, 10), stroke) << x;
+        EXPECT_EQ(pixels(x, 25), stroke) << x;
+        EXPECT_EQ(pixels(x, 9), background) << x;
+        EXPECT_EQ(pixels(x, 26), background) << x;
+    }
+    for (int y = 10; y <= 25; ++y) {
+        EXPECT_EQ(pixels(10, y), stroke) << y;
+        EXPECT_EQ(pixels(30, y), stroke) << y;
+        EXPECT_EQ(pixels(9, y), background) << y;
+        EXPECT_EQ(pixels(31, y), background) << y;
+    }
+    EXPECT_EQ(pixels(11, 11), fill);
+    EXPECT_EQ(pixels(29, 24), fill);
+}
+
+TEST_F(RoundedRectTest, RoundedOutlineHasStraightEdgesOnAllFourSides) {
+    const int left = 40, top = 30, right = 140, bottom = 90, r = 8;
+    paint_rounded_rect(display, pixmap, gc, shape_style(r), left, top, right, bottom);
+    const Pixels pixels = read();
+    for (int x = left + r + 1; x < right - r; ++x) {
+        EXPECT_EQ(pixels(x, top), stroke) << x;
+        EXPECT_EQ(pixels(x, bottom), stroke) << x;
+        EXPECT_EQ(pixels(x, top - 1), background) << x;
+        EXPECT_EQ(pixels(x, bottom + 1), background) << x;
+        EXPECT_EQ(pixels(x, top + 1), fill) << x;
+    }
+    for (int y = top + r + 1; y < bottom - r; ++y) {
+        EXPECT_EQ(pixels(left, y), stroke) << y;
+        EXPECT_EQ(pixels(right, y), stroke) << y;
+        EXPECT_EQ(pixels(left - 1, y), background) << y;
+        EXPECT_EQ(pixels(right + 1, y), background) << y;
+        EXPECT_EQ(pixels(right - 1, y), fill) << y;
+    }
+    // The corners are arcs: the box's corner pixels stay untouched.
+    EXPECT_EQ(pixels(left, top), background);
+    EXPECT_EQ(pixels(right, bottom), background);
+    EXPECT_EQ(pixels((left + right) / 2, (top + bottom) / 2), fill);
+}
+
+// r = 10 on a 15 x 15 box: the corners do not fit, so the fill is a plain
+// rectangle, while the outline is still four segments (running backwards)
+// and four arcs of radius 10.
+TEST_F(RoundedRectTest, OversizedRadiusOutlineIsStillSegmentsAndArcs) {
+    paint_rounded_rect(display, pixmap, gc, shape_style(10), 0, 0, 15, 15);
+    const Pixels drawn = read();
+
+    // The same drawing issued by hand, on a clean canvas.
+    clear();
+    GC own = XCreateGC(display, pixmap, 0, nullptr);
+    XSetForeground(display, own, fill);
+    XFillRectangle(display, pixmap, own, 0, 0, 15, 15);
+    XSetForeground(display, own, stroke);
+    XSetLineAttributes(display, own, 1, LineSolid, CapButt, JoinMiter);
+    XSegment edges[] = {{10, 0, 5, 0}, {15, 10, 15, 5}, {0, 10, 0, 5}, {10, 15, 5, 15}};
+    XDrawSegments(display, pixmap, own, edges, 4);
+    XArc corners[] = {{0, 0, 20, 20, 90 * 64, 90 * 64},
+                      {-5, 0, 20, 20, 0, 90 * 64},
+                      {-5, -5, 20, 20, 270 * 64, 90 * 64},
+                      {0, -5, 20, 20, 180 * 64, 90 * 64}};
+    XDrawArcs(display, pixmap, own, corners, 4);
+    XFreeGC(display, own);
+    const Pixels expected = read();
+
+    int differing = 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            differing += drawn(x, y) != expected(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    // What any rasteriser agrees on: the corners of the square are filled,
+    // not cut; the outline is not a square (no stroke at (15, 0), (0, 15),
+    // (15, 15)); the right and bottom edges are drawn one pixel beyond.
+    EXPECT_EQ(drawn(0, 0), fill);
+    EXPECT_EQ(drawn(14, 0), fill);
+    EXPECT_EQ(drawn(14, 14), fill);
+    EXPECT_EQ(drawn(7, 7), fill);
+    EXPECT_EQ(drawn(15, 0), background);
+    EXPECT_EQ(drawn(0, 15), background);
+    EXPECT_EQ(drawn(15, 15), background);
+    for (int i = 6; i <= 9; ++i) {
+        EXPECT_EQ(drawn(15, i), stroke) << i;
+        EXPECT_EQ(drawn(i, 15), stroke) << i;
+        EXPECT_EQ(drawn(i, 0), stroke) << i;
+        EXPECT_EQ(drawn(0, i), stroke) << i;
+    }
+}
+
+// The GC keeps what the last operation set: a line the caller draws next
+// comes out in that colour and width.
+TEST_F(RoundedRectTest, GcKeepsTheLastForegroundAndLineWidth) {
+    struct Case {
+        bool paint;
+        int style_line_width;
+        uint32_t colour;
+        int width; // of the caller's horizontal line
+    };
+    const Case cases[] = {
+        {false, 5, fill, 1}, // a fill leaves the line width alone
+        {true, 3, stroke, 3},
+        {true, 5, stroke, 5},
+    };
+    for (const Case& c : cases) {
+        clear();
+        XSetLineAttributes(display, gc, 1, LineSolid, CapButt, JoinMiter);
+        const Style style = shape_style(6, c.style_line_width);
+        if (c.paint) {
+            paint_rounded_rect(display, pixmap, gc, style, 10, 10, 60, 40);
+        } else {
+            fill_rounded_rect(display, pixmap, gc, style, 10, 10, 60, 40);
+        }
+        XDrawLine(display, pixmap, gc, 100, 200, 200, 200);
+        const Pixels pixels = read();
+        const int half = c.width / 2;
+        for (int y = 200 - half; y <= 200 + half; ++y) {
+            EXPECT_EQ(pixels(150, y), c.colour) << "row " << y << ", width " << c.width;
+        }
+        EXPECT_EQ(pixels(150, 200 - half - 1), background) << "width " << c.width;
+        EXPECT_EQ(pixels(150, 200 + half + 1), background) << "width " << c.width;
+    }
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// A test fixture with a pixmap to draw into and read back exactly. Runs on
+// 24-bit true-colour screens, where a pixel value is 0x00RRGGBB; elsewhere
+// the test is skipped.
+#pragma once
+
+#include "support/x_display.h"
+
+#include <X11/Xutil.h>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// Pixels of a drawable read back with XGetImage, as 0x00RRGGBB.
+class Pixels {
+public:
+    Pixels(int width, int height, std::vector<uint32_t> values)
+        : width_(width), height_(height), values_(std::move(values)) {}
+    uint32_t operator()(int x, int y) const {
+        EXPECT_TRUE(x >= 0 && x < width_ && y >= 0 && y < height_) << x << ", " << y;
+        if (x < 0 || x >= width_ || y < 0 || y >= height_) {
+            return 0xFFFFFFFFu;
+        }
+        return values_[static_cast<size_t>(y) * width_ + x];
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint32_t> values_;
+};
+
+inline uint32_t rgb_pixel(int red, int green, int blue) {
+    return static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 |
+           static_cast<uint32_t>(blue);
+}
+
+class PixmapCanvasTest : public XDisplayTest {
+protected:
+    static constexpr int canvas_width = 440;
+    static constexpr int canvas_height = 340;
+    static constexpr uint32_t background = 0x102030;
+
+    void SetUp() override {
+        XDisplayTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Visual* visual = DefaultVisual(display, screen);
+        if (visual->c_class != TrueColor || DefaultDepth(display, screen) != 24 ||
+            visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
+            visual->blue_mask != 0xFF) {
+            GTEST_SKIP() << "needs a 24-bit true-colour screen";
+        }
+        pixmap =
+            XCreatePixmap(display, RootWindow(display, screen), canvas_width, canvas_height, 24);
+        ASSERT_NE(pixmap, 0u);
+        gc = XCreateGC(display, pixmap, 0, nullptr);
+        ASSERT_NE(gc, nullptr);
+        clear();
+    }
+
+    void TearDown() override {
+        if (gc != nullptr) {
+            XFreeGC(display, gc);
+        }
+        if (pixmap != 0) {
+            XFreePixmap(display, pixmap);
+        }
+        XDisplayTest::TearDown();
+    }
+
+    // Paints the whole canvas in `background` with a GC of its own, so the
+    // state of `gc` is the test's.
+    void clear() {
+        GC own = XCreateGC(display, pixmap, 0, nullptr);
+        XSetForeground(display, own, background);
+        XFillRectangle(display, pixmap, own, 0, 0, canvas_width, canvas_height);
+        XFreeGC(display, own);
+    }
+
+    Pixels read() {
+        XSync(display, False);
+        XImage* image =
+            XGetImage(display, pixmap, 0, 0, canvas_width, canvas_height, AllPlanes, ZPixmap);
+        std::vector<uint32_t> values(static_cast<size_t>(canvas_width) * canvas_height, 0);
+        EXPECT_NE(image, nullptr);
+        if (image != nullptr) {
+            for (int y = 0; y < canvas_height; ++y) {
+                for (int x = 0; x < canvas_width; ++x) {
+                    values[static_cast<size_t>(y) * canvas_width + x] =
+                        static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+                }
+            }
+            XDestroyImage(image);
+        }
+        return Pixels(canvas_width, canvas_height, std::move(values));
+    }
+
+    Pixmap pixmap = 0;
+    GC gc = nullptr;
+};
