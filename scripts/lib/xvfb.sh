@@ -20,7 +20,7 @@ start_private_xvfb() {
   local numberfile
   numberfile=$(mktemp)
   # -displayfd makes the server pick a free display number and report it.
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -screen 1 640x480x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -screen 1 640x480x24 -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
   xvfb_pid=$!
   trap stop_private_xvfb EXIT
   local tries=0

@@ -62,6 +62,9 @@ class CaptureTest : public XDisplayTest {
 protected:
     void SetUp() override {
         XDisplayTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         dir = fs::temp_directory_path() / ("orrery-capture-" + std::to_string(getpid()));
         fs::create_directories(dir);
         window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 1200, 760, 0, 0,
@@ -71,7 +74,9 @@ protected:
     }
     void TearDown() override {
         fail_get_image = false;
-        fs::remove_all(dir);
+        if (!dir.empty()) {
+            fs::remove_all(dir);
+        }
         XDisplayTest::TearDown();
     }
     fs::path dir;

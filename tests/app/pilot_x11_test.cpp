@@ -261,6 +261,7 @@ protected:
 
 TEST_F(InteractivePilot, WindowIsTitledAndSized) {
     start();
+    ASSERT_FALSE(HasFatalFailure());
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
     EXPECT_EQ(attributes.width, 1200);
@@ -282,6 +283,7 @@ TEST_F(InteractivePilot, KeysThatQuitAndKeysThatDoNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         start();
+        ASSERT_FALSE(HasFatalFailure());
         press_keys(c.keys);
         const std::optional<int> status = child->wait_for(c.quits ? 5s : 500ms);
         if (c.quits) {
@@ -299,6 +301,7 @@ TEST_F(InteractivePilot, KeysThatQuitAndKeysThatDoNot) {
 
 TEST_F(InteractivePilot, CloseRequestQuitsButOtherProtocolsDoNot) {
     start();
+    ASSERT_FALSE(HasFatalFailure());
     send_protocol_message("WM_TAKE_FOCUS");
     EXPECT_FALSE(child->wait_for(500ms).has_value());
     send_protocol_message("WM_DELETE_WINDOW");
@@ -307,6 +310,7 @@ TEST_F(InteractivePilot, CloseRequestQuitsButOtherProtocolsDoNot) {
 
 TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {
     start({"--shot"});
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(child->wait_for(300ms).has_value());
     press_keys("q");
     EXPECT_EQ(child->wait_for(5s), std::optional<int>(0));
