@@ -13,14 +13,54 @@ int64_t placeholder_height(const MediaItem& item, int32_t width) {
     return height < 1 ? 1 : height;
 }
 
-// ramp[k] = low 8 bits of base + k x 255 / span for k in [0, count). The one
-// division per entry happens here, once per column, row or diagonal, never
-// per pixel.
-void fill_ramp(std::vector<uint8_t>& ramp, int64_t count, uint32_t base, int64_t span) {
-    ramp.resize(static_cast<size_t>(count));
-    for (int64_t k = 0; k < count; ++k) {
-        ramp[static_cast<size_t>(k)] =
-            static_cast<uint8_t>(base + static_cast<uint32_t>(k * 255 / span));
+// The channel value base + k x 255 / span, low 8 bits. Called once per
+// column, row or diagonal while building the tables, never per pixel.
+uint8_t ramp(uint32_t base, int64_t k, int64_t span) {
+    return static_cast<uint8_t>(base + static_cast<uint32_t>(k * 255 / span));
+}
+
+// The gradient as tables already laid out in pixel order, so that a row is a
+// byte-wise OR of three arrays:
+//   columns   3 x width bytes, (red(x), 0, 0) per column
+//   green     0xFF in every green byte of a row, 0 elsewhere
+//   diagonals 3 x (width + height - 1) bytes, (0, 0, blue(k)) per diagonal;
+//             row y reads them from byte 3 x y on, so column x meets
+//             diagonal x + y
+//   rows      green(y) per row
+struct GradientTables {
+    std::vector<uint8_t> columns;
+    std::vector<uint8_t> green;
+    std::vector<uint8_t> diagonals;
+    std::vector<uint8_t> rows;
+};
+
+GradientTables build_tables(uint32_t seed, int64_t width, int64_t height) {
+    GradientTables t;
+    t.columns.assign(static_cast<size_t>(width) * 3, 0);
+    t.green.assign(static_cast<size_t>(width) * 3, 0);
+    for (int64_t x = 0; x < width; ++x) {
+        t.columns[static_cast<size_t>(x) * 3] = ramp(seed * 37, x, width);
+        t.green[static_cast<size_t>(x) * 3 + 1] = 0xFF;
+    }
+    t.rows.resize(static_cast<size_t>(height));
+    for (int64_t y = 0; y < height; ++y) {
+        t.rows[static_cast<size_t>(y)] = ramp(seed * 91, y, height);
+    }
+    const int64_t diagonal_count = width + height - 1;
+    t.diagonals.assign(static_cast<size_t>(diagonal_count) * 3, 0);
+    for (int64_t k = 0; k < diagonal_count; ++k) {
+        t.diagonals[static_cast<size_t>(k) * 3 + 2] = ramp(seed * 53, k, width + height);
+    }
+    return t;
+}
+
+// One row of `size` bytes. The pointers never overlap; saying so lets the
+// compiler use whole vector registers.
+void write_row(uint8_t* __restrict out, const uint8_t* __restrict columns,
+               const uint8_t* __restrict green_mask, uint8_t green,
+               const uint8_t* __restrict diagonals, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        out[i] = static_cast<uint8_t>(columns[i] | (green_mask[i] & green) | diagonals[i]);
     }
 }
 
@@ -39,27 +79,18 @@ RgbImage make_placeholder(const MediaItem& item, int32_t width) {
     // wrap instead of overflowing.
     const uint32_t seed = item.index == 0 ? 1u : static_cast<uint32_t>(item.index);
 
-    std::vector<uint8_t> red;
-    std::vector<uint8_t> green;
-    std::vector<uint8_t> blue;
+    GradientTables tables;
     try {
-        fill_ramp(red, width, seed * 37, width);
-        fill_ramp(green, height, seed * 91, height);
-        fill_ramp(blue, width + height - 1, seed * 53, width + height);
+        tables = build_tables(seed, width, height);
     } catch (const std::bad_alloc&) {
         return RgbImage{};
     }
 
-    uint8_t* out = image.pixels.data();
+    const size_t stride = static_cast<size_t>(width) * 3;
     for (int64_t y = 0; y < height; ++y) {
-        const uint8_t g = green[static_cast<size_t>(y)];
-        const uint8_t* diagonal = blue.data() + y;
-        for (int32_t x = 0; x < width; ++x) {
-            out[0] = red[static_cast<size_t>(x)];
-            out[1] = g;
-            out[2] = diagonal[x];
-            out += 3;
-        }
+        write_row(image.pixels.data() + static_cast<size_t>(y) * stride, tables.columns.data(),
+                  tables.green.data(), tables.rows[static_cast<size_t>(y)],
+                  tables.diagonals.data() + static_cast<size_t>(y) * 3, stride);
     }
     return image;
 }
