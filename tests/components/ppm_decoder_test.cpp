@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "components/image_buffer.h"
 #include "components/image_source.h"
 #include "components/placeholder.h"
 #include "temp_dir.h"
@@ -107,6 +108,50 @@ TEST(PpmDecoder, ScaledOutputBeyondTheBoundsIsEmptyEvenForAGoodFile) {
     EXPECT_EQ(native.width, 1);
     EXPECT_EQ(native.height, 50000);
     EXPECT_EQ(load_image(item_at(path), 320).width, 0);
+}
+
+TEST(ImageBounds, SidesAndPixelCountAreBoundedInclusive) {
+    struct Case {
+        int64_t width, height;
+        bool acceptable;
+    };
+    const Case cases[] = {
+        {1, 1, true},
+        {65536, 1, true},
+        {65537, 1, false},
+        {1, 65537, false},
+        {8192, 8192, true},
+        {8193, 8192, false},
+        {65536, 1024, true},
+        {65536, 1025, false},
+        {0, 5, false},
+        {5, -1, false},
+        {int64_t{1} << 40, 1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(image_size_acceptable(c.width, c.height), c.acceptable)
+            << c.width << "x" << c.height;
+    }
+}
+
+TEST(PpmDecoder, CompleteFilesBeyondTheBoundsAreRefusedToo) {
+    struct Case {
+        int32_t width, height, request;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {65536, 1, 65536, true}, {65537, 1, 65537, false}, {65537, 1, 2, false},
+        {1, 100000, 1, false},   {1, 100000, 320, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string header =
+            "P6 " + std::to_string(c.width) + " " + std::to_string(c.height) + " 255\n";
+        const std::string path = dir.write(
+            "whole.ppm", header + std::string(size_t(c.width) * size_t(c.height) * 3, '\x42'));
+        const RgbImage image = load_image(item_at(path), c.request);
+        EXPECT_EQ(image.width, c.decodes ? c.request : 0) << c.width << "x" << c.height;
+    }
 }
 
 TEST(PpmDecoder, FileThatDoesNotOpenGivesThePlaceholderButOneThatOpensNeverDoes) {
