@@ -1,0 +1,58 @@
+// Where the thumbnail grid's tiles go: a pure function of the grid's
+// rectangle, tile size, scroll offset and item count, recomputed on every
+// paint and hit test.
+//
+// Rows are placed whole: the first row of the visible range sits at the top
+// of the tile area, and the part of the scroll offset within a row does not
+// shift the drawing. The range [first, end) holds one row of margin above the
+// scrolled-to row and one below the viewport.
+//
+// Every quantity is computed in 64 bits, so no tile size, offset or count a
+// caller stores can overflow; for the sizes the grid uses the results are
+// those of 32-bit arithmetic.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct GridBounds {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0; // exclusive
+    int32_t bottom = 0;
+};
+
+// Offsets of the tile area inside the grid's rectangle.
+inline constexpr int32_t grid_inset_x = 16;
+inline constexpr int32_t grid_inset_y = 72;
+
+struct GridLayout {
+    int64_t row_pitch = 0;    // T + 28: tile, caption and gap
+    int64_t column_pitch = 0; // T + 12
+    int64_t columns = 1;      // at least 1
+    int64_t rows = 0;
+    int64_t viewport = 0;   // height of the tile area
+    int64_t max_scroll = 0; // rows x row_pitch - viewport; may be negative
+    int64_t scroll = 0;     // the offset in use, within [0, max_scroll]
+    int64_t first_row = 0;  // the row drawn at the top of the tile area
+    int64_t first = 0;      // visible range [first, end) of item indices
+    int64_t end = 0;
+    int64_t origin_x = 0; // top-left corner of the tile area
+    int64_t origin_y = 0;
+
+    int64_t visible_count() const { return end - first; }
+};
+
+struct TileOrigin {
+    int64_t x = 0;
+    int64_t y = 0;
+
+    friend bool operator==(const TileOrigin&, const TileOrigin&) = default;
+};
+
+// The layout of `count` tiles of edge `thumb_size` scrolled by `scroll`. The
+// range is empty when there are no items or the row pitch is not positive.
+GridLayout grid_layout(GridBounds bounds, int32_t thumb_size, int32_t scroll, size_t count);
+
+// Top-left corner of tile `index`'s square (index within the visible range).
+TileOrigin tile_origin(const GridLayout& layout, int64_t index);

@@ -1,0 +1,19 @@
+// One media item shown large: fitted into the panel, centred, zoomed, with a
+// caption of its name, nominal size and zoom.
+#pragma once
+
+#include "components/component.h"
+#include "components/media_item.h"
+
+// The image area is (left + 16, top + 40) with width right - left - 32 and
+// height bottom - top - 84. The owner writes `item` and `zoom` and repaints;
+// the preview has no input handling. The picture is produced again on every
+// paint and is not clipped: above the fitted size it extends past the area
+// and the panel, centred on the area.
+struct XImagePreview : XComponent {
+    MediaItem item;
+    double zoom = 1.0; // relative to the fitted size; drawn at 0.05 at least
+
+    // Panel, title, picture, caption. Nothing while not visible.
+    void paint();
+};

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include "components/image_preview.h"
+#include "components/image_resize.h"
+#include "components/image_source.h"
+#include "components/preview_fit.h"
+#include "components/temp_dir.h"
+#include "window_canvas.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+using namespace pilot_canvas;
+
+// The pilot's preview item and rectangle.
+MediaItem photo_4() {
+    MediaItem item;
+    item.name = "photo-4.ppm";
+    item.width = 640;
+    item.height = 400;
+    item.index = 4;
+    return item;
+}
+constexpr Box pilot_rect{740, 12, 1188, 430};
+const uint32_t panel_surface = rgb_value(246, 248, 250);
+
+TEST(PreviewFit, PlacesThePictureInTheArea) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* label;
+        int area_w, area_h, item_w, item_h;
+        double zoom;
+        PictureFit fit;
+        int w, h, x, y;
+    };
+    const Case cases[] = {
+        {"pilot at zoom 1", 416, 334, 640, 400, 1.0, PictureFit::fitted, 416, 260, 0, 37},
+        {"pilot lower limit", 416, 334, 640, 400, 0.1, PictureFit::fitted, 42, 26, 187, 154},
+        {"below the floor", 416, 334, 640, 400, 0.01, PictureFit::fitted, 21, 13, 197, 160},
+        {"zero zoom", 416, 334, 640, 400, 0.0, PictureFit::fitted, 21, 13, 197, 160},
+        {"negative zoom", 416, 334, 640, 400, -3.0, PictureFit::fitted, 21, 13, 197, 160},
+        // 32.5 rounds away from zero to 33.
+        {"half rounds up", 416, 334, 640, 400, 0.125, PictureFit::fitted, 52, 33, 182, 150},
+        // Larger than the area: offsets truncate toward zero.
+        {"pilot upper limit", 416, 334, 640, 400, 8.0, PictureFit::fitted, 3328, 2080, -1456, -873},
+        {"zoom 1.25", 416, 334, 640, 400, 1.25, PictureFit::fitted, 520, 325, -52, 4},
+        {"tall item", 416, 334, 100, 1000, 1.0, PictureFit::fitted, 33, 334, 191, 0},
+        {"sliver rounds to zero", 416, 334, std::numeric_limits<int32_t>::max(), 1, 1.0,
+         PictureFit::fitted, 416, 0, 0, 167},
+        {"zero width", 416, 334, 0, 400, 1.0, PictureFit::column, 0, 0, 0, 0},
+        {"negative height", 416, 334, 640, -1, 1.0, PictureFit::column, 0, 0, 0, 0},
+        {"no area height", 416, 0, 640, 400, 1.0, PictureFit::column, 0, 0, 0, 0},
+        {"negative area width", -2, 334, 640, 400, 1.0, PictureFit::column, 0, 0, 0, 0},
+        // 416 x 260 at zoom 25 is about 68 million pixels: beyond the bound.
+        {"beyond the pixel bound", 416, 334, 640, 400, 25.0, PictureFit::oversized, 0, 0, 0, 0},
+        {"beyond the side bound", 416, 334, 640, 1, 200.0, PictureFit::oversized, 0, 0, 0, 0},
+        {"absurd zoom", 416, 334, 640, 400, 1e300, PictureFit::oversized, 0, 0, 0, 0},
+        {"infinite zoom", 416, 334, 640, 400, inf, PictureFit::oversized, 0, 0, 0, 0},
+        {"zoom not a number", 416, 334, 640, 400, nan, PictureFit::oversized, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const PicturePlacement p = place_picture(c.area_w, c.area_h, c.item_w, c.item_h, c.zoom);
+        EXPECT_EQ(p.fit, c.fit) << c.label;
+        EXPECT_EQ(p.width, c.w) << c.label;
+        EXPECT_EQ(p.height, c.h) << c.label;
+        EXPECT_EQ(p.x, c.x) << c.label;
+        EXPECT_EQ(p.y, c.y) << c.label;
+    }
+}
+
+TEST(PreviewFit, CaptionCarriesTheStoredZoom) {
+    MediaItem item = photo_4();
+    struct Case {
+        double zoom;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {1.0, "photo-4.ppm  640x400  zoom 1.00x"},
+        {0.01, "photo-4.ppm  640x400  zoom 0.01x"}, // drawn at 0.05
+        {8.0, "photo-4.ppm  640x400  zoom 8.00x"},
+        {0.8 * 0.8, "photo-4.ppm  640x400  zoom 0.64x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(preview_caption(item, c.zoom), c.caption) << c.zoom;
+    }
+
+    item.name = std::string(200, 'n');
+    item.width = 0;
+    const std::string cut = preview_caption(item, 1.0);
+    EXPECT_EQ(cut, std::string(159, 'n')) << "the 160-byte buffer keeps 159 bytes";
+    item.name = std::string(145, 'n');
+    EXPECT_EQ(preview_caption(item, 1.0), std::string(145, 'n') + "  0x400  zoom ");
+}
+
+RgbImage numbered(int width, int height) {
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.pixels.push_back(uint8_t(x));
+            image.pixels.push_back(uint8_t(y));
+            image.pixels.push_back(uint8_t(x + y));
+        }
+    }
+    return image;
+}
+
+TEST(ResizeNearest, PicksSourcePixelsByIntegerDivision) {
+    struct Case {
+        int source_w, source_h, w, h;
+    };
+    const Case cases[] = {
+        {52, 32, 52, 33}, // the preview's height correction
+        {52, 33, 52, 32}, {4, 2, 2, 1}, {3, 5, 7, 2}, {1, 1, 3, 4}, {5, 5, 5, 5},
+    };
+    for (const Case& c : cases) {
+        const RgbImage out = resize_nearest(numbered(c.source_w, c.source_h), c.w, c.h);
+        ASSERT_EQ(out.width, c.w);
+        ASSERT_EQ(out.height, c.h);
+        int wrong = 0;
+        for (int j = 0; j < c.h; ++j) {
+            for (int i = 0; i < c.w; ++i) {
+                const int sx = i * c.source_w / c.w, sy = j * c.source_h / c.h;
+                const uint8_t* p = &out.pixels[(size_t(j) * c.w + i) * 3];
+                wrong += p[0] != uint8_t(sx) || p[1] != uint8_t(sy) || p[2] != uint8_t(sx + sy);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.source_w << "x" << c.source_h << " to " << c.w << "x" << c.h;
+    }
+}
+
+TEST(ResizeNearest, RefusesEmptySourcesAndUnacceptableSizes) {
+    RgbImage short_raster = numbered(4, 4);
+    short_raster.pixels.pop_back();
+    EXPECT_EQ(resize_nearest(RgbImage{}, 4, 4).width, 0);
+    EXPECT_EQ(resize_nearest(short_raster, 4, 4).width, 0);
+    EXPECT_EQ(resize_nearest(numbered(2, 2), 0, 4).width, 0);
+    EXPECT_EQ(resize_nearest(numbered(2, 2), 4, -1).width, 0);
+    EXPECT_EQ(resize_nearest(numbered(2, 2), 70000, 1).width, 0);
+    EXPECT_EQ(resize_nearest(numbered(2, 2), 65536, 65536).width, 0) << "16 GiB must be refused";
+}
+
+class ImagePreviewTest : public WindowCanvasTest {
+protected:
+    void SetUp() override {
+        WindowCanvasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        place(preview, pilot_rect.left, pilot_rect.top, pilot_rect.right, pilot_rect.bottom,
+              "XImagePreview");
+        preview.item = photo_4();
+    }
+
+    // Pixels of the canvas inside `box` that differ from `expected` placed
+    // with its top-left at the box's corner.
+    static int mismatches(const WindowPixels& pixels, const RgbImage& expected, int x0, int y0) {
+        int wrong = 0;
+        for (int y = 0; y < expected.height; ++y) {
+            for (int x = 0; x < expected.width; ++x) {
+                const uint8_t* p = &expected.pixels[(size_t(y) * expected.width + x) * 3];
+                wrong += pixels(x0 + x, y0 + y) != rgb_value(p[0], p[1], p[2]);
+            }
+        }
+        return wrong;
+    }
+
+    XImagePreview preview;
+};
+
+TEST_F(ImagePreviewTest, PictureIsTheSourceImageAtItsFittedPlace) {
+    struct Case {
+        double zoom;
+        int x, y, w, h;
+    };
+    const Case cases[] = {
+        {1.0, 756, 89, 416, 260},
+        {0.1, 756 + 187, 52 + 154, 42, 26},
+        {0.01, 756 + 197, 52 + 160, 21, 13}, // drawn at the 0.05 floor
+    };
+    for (const Case& c : cases) {
+        clear();
+        preview.zoom = c.zoom;
+        preview.paint();
+        const WindowPixels pixels = read();
+        const RgbImage expected = load_image(preview.item, c.w);
+        ASSERT_EQ(expected.height, c.h) << "no height correction expected at zoom " << c.zoom;
+        EXPECT_EQ(mismatches(pixels, expected, c.x, c.y), 0) << "zoom " << c.zoom;
+        // The panel shows right around the picture.
+        EXPECT_EQ(pixels(c.x - 1, c.y), panel_surface) << "zoom " << c.zoom;
+        EXPECT_EQ(pixels(c.x + c.w, c.y + c.h - 1), panel_surface) << "zoom " << c.zoom;
+        EXPECT_EQ(pixels(c.x, c.y - 1), panel_surface) << "zoom " << c.zoom;
+        EXPECT_EQ(pixels(c.x + c.w - 1, c.y + c.h), panel_surface) << "zoom " << c.zoom;
+    }
+}
+
+TEST_F(ImagePreviewTest, HeightDifferingFromTheTargetIsCorrectedByNearestNeighbour) {
+    // Zoom 0.125: target 52 x 33, while the placeholder at width 52 has 32 rows.
+    preview.zoom = 0.125;
+    preview.paint();
+    WindowPixels pixels = read();
+    const RgbImage placeholder = load_image(preview.item, 52);
+    ASSERT_EQ(placeholder.height, 32);
+    int wrong = 0;
+    for (int j = 0; j < 33; ++j) {
+        for (int i = 0; i < 52; ++i) {
+            const uint8_t* p = &placeholder.pixels[(size_t(j * 32 / 33) * 52 + i) * 3];
+            wrong += pixels(756 + 182 + i, 52 + 150 + j) != rgb_value(p[0], p[1], p[2]);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pixels(756 + 182, 52 + 150 + 33), panel_surface);
+
+    // A 4 x 4 file named by a 640 x 400 item: decoded at 416 x 416, drawn at 416 x 260.
+    TempDir dir;
+    std::string ppm = "P6 4 4 255\n";
+    for (int k = 0; k < 16; ++k) {
+        ppm += {char(k * 16), char(255 - k * 16), char(k)};
+    }
+    preview.item.path = dir.write("square.ppm", ppm);
+    preview.zoom = 1.0;
+    clear();
+    preview.paint();
+    pixels = read();
+    wrong = 0;
+    for (int j = 0; j < 260; ++j) {
+        for (int i = 0; i < 416; ++i) {
+            const int k = (j * 416 / 260) * 4 / 416 * 4 + i * 4 / 416;
+            wrong += pixels(756 + i, 89 + j) != rgb_value(k * 16, 255 - k * 16, k);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pixels(756, 89 + 260), panel_surface);
+    EXPECT_EQ(pixels(756, 88), panel_surface);
+}
+
+TEST_F(ImagePreviewTest, LargePictureCoversEverythingUnclipped) {
+    // Zoom 8: 3328 x 2080 at (756 - 1456, 52 - 873) covers the whole canvas.
+    preview.zoom = 8.0;
+    preview.paint();
+    const WindowPixels pixels = read();
+    const RgbImage expected = load_image(preview.item, 3328);
+    ASSERT_EQ(expected.height, 2080);
+    int wrong = 0;
+    for (int y = 0; y < canvas_height; y += 3) {
+        for (int x = 0; x < canvas_width; x += 3) {
+            const uint8_t* p = &expected.pixels[(size_t(y + 821) * 3328 + x + 700) * 3];
+            wrong += pixels(x, y) != rgb_value(p[0], p[1], p[2]);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ImagePreviewTest, ItemsWithoutSizeOrAreaGetTheOnePixelColumn) {
+    MediaItem no_width = photo_4();
+    no_width.width = 0;
+    MediaItem no_height = photo_4();
+    no_height.height = 0;
+    struct Case {
+        const char* label;
+        MediaItem item;
+        Box rect;
+        int column_height;
+    };
+    const Case cases[] = {
+        {"width 0", no_width, pilot_rect, 400},
+        {"height 0", no_height, pilot_rect, 1},
+        {"84 pixels tall", photo_4(), {740, 12, 1188, 96}, 1},
+        {"narrow", photo_4(), {740, 12, 770, 430}, 1},
+    };
+    for (const Case& c : cases) {
+        clear();
+        place(preview, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom, "XImagePreview");
+        preview.item = c.item;
+        preview.paint();
+        const WindowPixels pixels = read();
+        const RgbImage expected = load_image(c.item, 1);
+        ASSERT_EQ(expected.width, 1) << c.label;
+        ASSERT_EQ(expected.height, c.column_height) << c.label;
+        const int x = c.rect.left + 16, y = c.rect.top + 40;
+        EXPECT_EQ(mismatches(pixels, expected, x, y), 0) << c.label;
+        const uint8_t* first = expected.pixels.data();
+        EXPECT_NE(pixels(x + 1, y), rgb_value(first[0], first[1], first[2])) << c.label;
+    }
+}
+
+TEST_F(ImagePreviewTest, OversizedPictureIsLeftOut) {
+    use_fixed_font();
+    for (double zoom : {1e6, std::numeric_limits<double>::infinity()}) {
+        clear();
+        preview.zoom = zoom;
+        preview.paint();
+        const WindowPixels pixels = read();
+        int not_panel = 0;
+        for (int y = 52; y < 52 + 334; ++y) {
+            for (int x = 756; x < 756 + 416; ++x) {
+                not_panel += pixels(x, y) != panel_surface;
+            }
+        }
+        EXPECT_EQ(not_panel, 0) << "zoom " << zoom;
+        const InkCount caption =
+            count_ink(pixels, pilot_rect, rgb_value(100, 100, 100), {text_box(756, 414, 40)});
+        EXPECT_GT(caption.inside, 0) << "the caption is still drawn, zoom " << zoom;
+    }
+}
+
+TEST_F(ImagePreviewTest, TitleAndCaptionInTheirColoursInsideTheirBoxes) {
+    Theme theme{};
+    theme.id = "test";
+    theme.colors[int(ThemeSlot::surface)] = {30, 40, 50};
+    theme.colors[int(ThemeSlot::fg)] = {230, 231, 232};
+    theme.colors[int(ThemeSlot::muted)] = {140, 141, 142};
+    theme.colors[int(ThemeSlot::border)] = {90, 91, 92};
+    struct Case {
+        const Theme* theme;
+        uint32_t title, caption;
+    };
+    const Case cases[] = {
+        {nullptr, rgb_value(20, 20, 20), rgb_value(100, 100, 100)},
+        {&theme, rgb_value(230, 231, 232), rgb_value(140, 141, 142)},
+    };
+    use_fixed_font();
+    const std::string caption = "photo-4.ppm  640x400  zoom 0.01x";
+    const Box picture{756 + 197, 52 + 160, 756 + 197 + 21, 52 + 160 + 13};
+    for (const Case& c : cases) {
+        set_current_theme(c.theme);
+        clear();
+        preview.zoom = 0.01;
+        preview.paint();
+        const WindowPixels pixels = read();
+        const char* label = c.theme ? "theme" : "no theme";
+        const Box title_box = text_box(756, 40, 13);
+        const Box caption_box = text_box(756, 414, caption.size());
+        const InkCount title = count_ink(pixels, pilot_rect, c.title, {title_box}, {picture});
+        const InkCount under = count_ink(pixels, pilot_rect, c.caption, {caption_box}, {picture});
+        EXPECT_GT(title.inside, 0) << label;
+        EXPECT_EQ(title.outside, 0) << label;
+        EXPECT_GT(under.inside, 0) << label;
+        EXPECT_EQ(under.outside, 0) << label;
+    }
+}
+
+TEST_F(ImagePreviewTest, HiddenPreviewDrawsNothing) {
+    use_fixed_font();
+    preview.visible = false;
+    preview.paint();
+    const WindowPixels pixels = read();
+    int touched = 0;
+    for (int y = 0; y < canvas_height; ++y) {
+        for (int x = 0; x < canvas_width; ++x) {
+            touched += pixels(x, y) != background;
+        }
+    }
+    EXPECT_EQ(touched, 0);
+}
+
+} // namespace
