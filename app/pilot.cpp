@@ -22,27 +22,10 @@ constexpr long main_event_mask =
     KeyPressMask | ButtonPressMask | ExposureMask | StructureNotifyMask;
 static_assert(main_event_mask == 0x28005);
 
-struct Pilot {
-    Display* display = nullptr;
-    int screen = 0;
-    Window window = 0;
-    Atom wm_delete_window = 0;
-    GC gc = nullptr;
-};
-
-void repaint_window(const Pilot& pilot) {
-    const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});
-    const uint32_t pixel = alloc_pixel(pilot.display, pilot.screen, bg.red, bg.green, bg.blue);
-    XSetForeground(pilot.display, pilot.gc, pixel);
-    XFillRectangle(pilot.display, pilot.window, pilot.gc, 0, 0, window_width, window_height);
-    paint_scene();
-    XFlush(pilot.display);
-}
-
 // A window manager may map the window some time after XMapWindow returns;
 // drawing before that is lost. Waits until the window is viewable, for a few
 // seconds at most.
-void wait_until_viewable(const Pilot& pilot) {
+void wait_until_viewable(const PilotWindow& pilot) {
     const timespec pause{0, 5'000'000};
     for (int attempt = 0; attempt < 1000; ++attempt) {
         XWindowAttributes attributes;
@@ -76,7 +59,7 @@ KeyAction key_action(XKeyEvent* key) {
 }
 
 // Runs until the user quits.
-void run_event_loop(const Pilot& pilot) {
+void run_event_loop(const PilotWindow& pilot) {
     for (;;) {
         XEvent event;
         XNextEvent(pilot.display, &event);
@@ -118,6 +101,15 @@ void run_event_loop(const Pilot& pilot) {
 
 } // namespace
 
+void repaint_window(const PilotWindow& pilot) {
+    const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});
+    const uint32_t pixel = alloc_pixel(pilot.display, pilot.screen, bg.red, bg.green, bg.blue);
+    XSetForeground(pilot.display, pilot.gc, pixel);
+    XFillRectangle(pilot.display, pilot.window, pilot.gc, 0, 0, window_width, window_height);
+    paint_scene();
+    XFlush(pilot.display);
+}
+
 int pilot_main(int argc, char** argv) {
     switch (select_theme(argc, argv)) {
     case theme_list_printed:
@@ -128,7 +120,7 @@ int pilot_main(int argc, char** argv) {
         break;
     }
 
-    Pilot pilot;
+    PilotWindow pilot;
     pilot.display = XOpenDisplay(nullptr);
     if (pilot.display == nullptr) {
         return exit_no_display;

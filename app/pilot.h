@@ -1,5 +1,20 @@
 // The pilot program: start-up, the event loop, quitting and the capture.
 #pragma once
 
+#include <X11/Xlib.h>
+
+// What the main loop draws on.
+struct PilotWindow {
+    Display* display = nullptr;
+    int screen = 0;
+    Window window = 0;
+    Atom wm_delete_window = 0;
+    GC gc = nullptr;
+};
+
+// Paints the whole main window: the background, then the scene; then
+// flushes so the result reaches the screen.
+void repaint_window(const PilotWindow& pilot);
+
 // Runs the whole program; the result is the process exit status.
 int pilot_main(int argc, char** argv);

@@ -1,46 +1,173 @@
 #include "app/scene.h"
 
+#include "app/sample_data.h"
+#include "components/font_cache.h"
+#include "components/pixel_cache.h"
+#include "components/playback_backend.h"
+#include "components/theme.h"
+
+#include <cstdio>
+#include <memory>
+
 namespace {
 
-struct Scene {
-    Display* display = nullptr;
-    int screen = 0;
-    Window window = 0;
-    GC gc = nullptr;
-    double zoom = 1.0;
-};
+Rgb slot_rgb(ThemeSlot slot, ThemeColor fallback) {
+    const ThemeColor c = theme_color(slot, fallback);
+    return Rgb{c.red, c.green, c.blue};
+}
 
-Scene scene;
+// The scene's one style, or nothing when no font loads.
+void add_default_style(StyleSet& styles) {
+    Style style;
+    style.fill_rgb = slot_rgb(ThemeSlot::surface, {225, 225, 225});
+    style.border_rgb = slot_rgb(ThemeSlot::border, {120, 120, 120});
+    style.stroke_rgb = slot_rgb(ThemeSlot::fg, {60, 60, 60});
+    style.text_rgb = slot_rgb(ThemeSlot::fg, {20, 20, 20});
+    auto pixel = [&](Rgb rgb) {
+        return alloc_pixel(styles.display, styles.screen, rgb.red, rgb.green, rgb.blue);
+    };
+    style.fill_pixel = pixel(style.fill_rgb);
+    style.border_pixel = pixel(style.border_rgb);
+    style.stroke_pixel = pixel(style.stroke_rgb);
+    style.text_pixel = pixel(style.text_rgb);
+    style.smooth = true;
+    style.radius = 18;
+    style.line_width = 1;
+    style.name = "default";
+
+    for (const char* name : scene_font_names) {
+        style.font = load_font(styles.display, name);
+        if (style.font != nullptr) {
+            styles.styles.push_back(style);
+            return;
+        }
+    }
+    std::printf("Failed to load any font (tried: %s, %s, %s)\n", scene_font_names[0],
+                scene_font_names[1], scene_font_names[2]);
+}
+
+int32_t index_of_style(const StyleSet& styles, const char* name) {
+    for (size_t i = 0; i < styles.styles.size(); ++i) {
+        if (styles.styles[i].name == name) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return 0;
+}
+
+void place(XComponent& component, const StyleSet& styles, StyleSet* shared, int32_t left,
+           int32_t top, int32_t right, int32_t bottom, const char* name) {
+    component.display = styles.display;
+    component.screen = styles.screen;
+    component.window = styles.window;
+    component.gc = styles.gc;
+    component.styles = shared;
+    component.left = left;
+    component.top = top;
+    component.right = right;
+    component.bottom = bottom;
+    component.visible = true;
+    component.name = name;
+}
+
+std::unique_ptr<PilotScene> scene;
 
 } // namespace
 
-void build_scene(Display* display, int screen, Window window, GC gc) {
-    scene = Scene{display, screen, window, gc, 1.0};
+PilotScene::PilotScene(Display* display, int screen, Window window, GC gc) {
+    styles.display = display;
+    styles.window = window;
+    styles.screen = screen;
+    styles.gc = gc;
+    styles.current = 0;
+    add_default_style(styles);
+    styles.current = index_of_style(styles, "default");
+
+    place(grid, styles, &styles, 12, 12, 724, 748, "XThumbnailGrid");
+    grid.items = sample_photos();
+    grid.thumb_size = 128;
+    grid.scroll = 0;
+    grid.selected = 3;
+
+    place(preview, styles, &styles, 740, 12, 1188, 430, "XImagePreview");
+    preview.item = grid.items[3];
+    preview.zoom = 1.0;
+
+    place(player, styles, &styles, 740, 446, 1188, 748, "XVideoPlayer");
+    const Backend backend = find_backend();
+    player.backend_name = backend.name;
+    player.backend_path = backend.path;
+    player.item = sample_clip();
+    player.position = 0.35 * player.item.duration;
+    player.volume = 0.8;
+    player.playing = false;
 }
 
-// The components arrive with the media components; until then the scene
-// paints nothing over the background.
-void paint_scene() {}
+void PilotScene::paint() {
+    grid.paint();
+    preview.paint();
+    player.paint();
+}
 
-bool scene_press(int /*x*/, int /*y*/, unsigned /*button*/) {
-    return false;
+bool PilotScene::press(int32_t x, int32_t y, uint32_t button) {
+    const bool grid_used = grid.hit(x, y, button);
+    bool player_used = false;
+    if (!grid_used) {
+        const int32_t l = player.left;
+        const int32_t r = player.right;
+        const int32_t b = player.bottom;
+        if (y >= b - 64 && y < b - 39 && x >= l + 16 && x <= r - 16) {
+            double f = static_cast<double>(x - (l + 16)) / static_cast<double>(r - l - 32);
+            f = f > 1.0 ? 1.0 : f;
+            f = f < 0.0 ? 0.0 : f;
+            player.position = f * player.item.duration;
+            player_used = true;
+        } else if (x >= l + 16 && x <= l + 75 && y >= b - 36 && y < b - 11) {
+            player.playing = !player.playing;
+            player_used = true;
+        }
+    }
+    if (grid.selected >= 0 && static_cast<size_t>(grid.selected) < grid.items.size()) {
+        preview.item = grid.items[static_cast<size_t>(grid.selected)];
+    }
+    return grid_used || player_used;
+}
+
+void PilotScene::zoom(double factor) {
+    double z = factor * preview.zoom;
+    if (!(z < 8.0)) {
+        z = 8.0;
+    }
+    if (!(z > 0.1)) {
+        z = 0.1;
+    }
+    preview.zoom = z;
+}
+
+void build_scene(Display* display, int screen, Window window, GC gc) {
+    scene = std::make_unique<PilotScene>(display, screen, window, gc);
+}
+
+void paint_scene() {
+    if (scene) {
+        scene->paint();
+    }
+}
+
+bool scene_press(int x, int y, unsigned button) {
+    return scene && scene->press(x, y, button);
 }
 
 void scene_zoom(double factor) {
-    double zoom = factor * scene.zoom;
-    if (!(zoom < 8.0)) {
-        zoom = 8.0;
+    if (scene) {
+        scene->zoom(factor);
     }
-    if (!(zoom > 0.1)) {
-        zoom = 0.1;
-    }
-    scene.zoom = zoom;
-}
-
-double scene_zoom_level() {
-    return scene.zoom;
 }
 
 void destroy_scene() {
-    scene = Scene{};
+    if (!scene) {
+        return;
+    }
+    // Members go in reverse order of declaration: player, preview, grid, styles.
+    scene.reset();
 }

@@ -1,24 +1,48 @@
-// The pilot scene: what the pilot shows inside its window. The main loop
-// reaches it only through these five operations.
+// The pilot scene: the style set and the three media components with their
+// fixed layout and sample data, and the routing of presses and zoom keys.
 #pragma once
 
+#include "components/image_preview.h"
+#include "components/style_set.h"
+#include "components/thumbnail_grid.h"
+#include "components/video_player.h"
+
 #include <X11/Xlib.h>
+#include <cstdint>
 
-// Builds the style set and the components; called once after the main window
-// is mapped.
+class PilotScene {
+public:
+    // Builds the "default" style (printing a line when no font loads) and
+    // the components. Does not move: the components point at its style set.
+    PilotScene(Display* display, int screen, Window window, GC gc);
+    PilotScene(const PilotScene&) = delete;
+    PilotScene& operator=(const PilotScene&) = delete;
+
+    // Grid, then preview, then player.
+    void paint();
+
+    // Offers the press to the grid, then to the player's seek bar and play
+    // button; copies the grid's selection into the preview. True when the
+    // window must be repainted.
+    bool press(int32_t x, int32_t y, uint32_t button);
+
+    // Multiplies the preview zoom by `factor`, kept within [0.1, 8.0].
+    void zoom(double factor);
+
+    StyleSet styles;
+    XThumbnailGrid grid;
+    XImagePreview preview;
+    XVideoPlayer player;
+};
+
+// The names tried for the default style's font, in order.
+inline constexpr const char* scene_font_names[] = {"-misc-fixed-medium-r-normal--13-*", "fixed",
+                                                   "helvetica"};
+
+// The process-wide scene the main loop drives.
 void build_scene(Display* display, int screen, Window window, GC gc);
-
-// Paints the components in their order.
 void paint_scene();
-
-// Routes one button press; true when the window must be repainted.
 bool scene_press(int x, int y, unsigned button);
-
-// Multiplies the preview zoom by `factor`, kept within [0.1, 8.0].
 void scene_zoom(double factor);
-
-// The preview zoom as it stands.
-double scene_zoom_level();
-
-// Destroys the components and the style set.
+// Destroys the player, the preview, the grid and the style set, in this order.
 void destroy_scene();

@@ -1,16 +1,21 @@
 // The pilot run as a user runs it, each test on its own X server.
 #include <gtest/gtest.h>
 
+#include "app/sample_data.h"
+#include "components/image_source.h"
 #include "support/process.h"
 #include "support/x_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -233,12 +238,13 @@ protected:
         return 0;
     }
 
-    // Real key events through the XTEST extension, to the focused window.
-    void press_keys(const std::string& keys) {
-        const std::string id = std::to_string(window);
-        const RunResult result = run_program(
-            {"/usr/bin/xdotool", "windowfocus", "--sync", id, "key", "--clearmodifiers", keys},
-            options());
+    // Real key events through the XTEST extension, to the focused window:
+    // `keys` pressed `times` times over.
+    void press_keys(const std::string& keys, int times = 1) {
+        std::vector<std::string> args{"/usr/bin/xdotool",     "windowfocus", "--sync",
+                                      std::to_string(window), "key",         "--clearmodifiers"};
+        args.insert(args.end(), static_cast<size_t>(times), keys);
+        const RunResult result = run_program(args, options());
         ASSERT_EQ(result.status, 0) << result.err;
     }
 
@@ -314,6 +320,209 @@ TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {
     EXPECT_FALSE(child->wait_for(300ms).has_value());
     press_keys("q");
     EXPECT_EQ(child->wait_for(5s), std::optional<int>(0));
+}
+
+// What the window shows, as 0x00RRGGBB pixels.
+class WindowPixels {
+public:
+    WindowPixels(Display* display, Window window) : values_(1200 * 760, 0xFFFFFFFFu) {
+        XImage* image = XGetImage(display, window, 0, 0, 1200, 760, AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return;
+        }
+        for (int y = 0; y < 760; ++y) {
+            for (int x = 0; x < 1200; ++x) {
+                values_[static_cast<size_t>(y) * 1200 + x] =
+                    static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+            }
+        }
+        XDestroyImage(image);
+    }
+    uint32_t operator()(int x, int y) const { return values_[static_cast<size_t>(y) * 1200 + x]; }
+
+private:
+    std::vector<uint32_t> values_;
+};
+
+uint32_t image_pixel(const RgbImage& image, int x, int y) {
+    const size_t at = (static_cast<size_t>(y) * image.width + x) * 3;
+    return static_cast<uint32_t>(image.pixels[at]) << 16 |
+           static_cast<uint32_t>(image.pixels[at + 1]) << 8 | image.pixels[at + 2];
+}
+
+// Whether `image` appears with its top-left corner at (x0, y0), looking only
+// inside the clip rectangle [cx0, cx1) x [cy0, cy1).
+bool shows_image(const WindowPixels& pixels, const RgbImage& image, int x0, int y0, int cx0,
+                 int cy0, int cx1, int cy1) {
+    if (image.width == 0) {
+        return false;
+    }
+    for (int y = std::max(y0, cy0); y < std::min(y0 + image.height, cy1); ++y) {
+        for (int x = std::max(x0, cx0); x < std::min(x0 + image.width, cx1); ++x) {
+            if (pixels(x, y) != image_pixel(image, x - x0, y - y0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The preview's picture of `item` at `zoom`, fitted into the pilot's image
+// area (756, 52) 416 x 334, compared where nothing else draws over it.
+bool preview_shows(const WindowPixels& pixels, const MediaItem& item, double zoom) {
+    const double fit = std::min(334.0 / item.height, 416.0 / item.width);
+    const double s = std::max(zoom, 0.05) * fit;
+    const int w = static_cast<int>(std::lround(item.width * s));
+    const int h = static_cast<int>(std::lround(item.height * s));
+    RgbImage image = load_image(item, std::max(w, 1));
+    if (image.height != h) {
+        RgbImage exact;
+        exact.width = w;
+        exact.height = h;
+        exact.pixels.resize(static_cast<size_t>(w) * h * 3);
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                const size_t from = (static_cast<size_t>(j * image.height / h) * image.width +
+                                     i * image.width / w) *
+                                    3;
+                std::copy_n(&image.pixels[from], 3,
+                            &exact.pixels[(static_cast<size_t>(j) * w + i) * 3]);
+            }
+        }
+        image = std::move(exact);
+    }
+    return shows_image(pixels, image, 756 + (416 - w) / 2, 52 + (334 - h) / 2, 756, 52, 1172, 386);
+}
+
+class PilotInput : public InteractivePilot {
+protected:
+    void SetUp() override {
+        InteractivePilot::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        start();
+    }
+    void TearDown() override {
+        if (child && child->running()) {
+            press_keys("q");
+            EXPECT_EQ(child->wait_for(5s), std::optional<int>(0));
+        }
+        InteractivePilot::TearDown();
+    }
+    void xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "/usr/bin/xdotool");
+        const RunResult result = run_program(args, options());
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+    void click(int x, int y, int button = 1) {
+        xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
+                 std::to_string(y), "click", std::to_string(button)});
+    }
+    // Polls what the window shows until `condition` holds, for a few seconds.
+    bool eventually(const std::function<bool(const WindowPixels&)>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        do {
+            XSync(display, False);
+            if (condition(WindowPixels(display, window))) {
+                return true;
+            }
+            std::this_thread::sleep_for(30ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
+    const std::vector<MediaItem> items = sample_photos();
+};
+
+TEST_F(PilotInput, ClickingAThumbnailShowsItInThePreview) {
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return preview_shows(p, items[3], 1.0); }));
+    click(28 + 64, 84 + 40); // the first tile
+    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return preview_shows(p, items[0], 1.0); }));
+}
+
+TEST_F(PilotInput, ZoomKeysResizeThePreviewAndStopAtTheLimits) {
+    ASSERT_FALSE(HasFatalFailure());
+    press_keys("plus");
+    EXPECT_TRUE(
+        eventually([&](const WindowPixels& p) { return preview_shows(p, items[3], 1.25); }));
+    press_keys("plus", 20);
+    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return preview_shows(p, items[3], 8.0); }));
+    press_keys("minus", 30);
+    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return preview_shows(p, items[3], 0.1); }));
+}
+
+TEST_F(PilotInput, WheelScrollsTheGridByRows) {
+    ASSERT_FALSE(HasFatalFailure());
+    const RgbImage first = load_image(items[0], 128);
+    const RgbImage fifth = load_image(items[4], 128);
+    EXPECT_TRUE(eventually(
+        [&](const WindowPixels& p) { return shows_image(p, first, 28, 84, 0, 0, 740, 760); }));
+    // Two rows down: the second row is drawn first, at the grid's top + 72.
+    click(300, 300, 5);
+    click(300, 300, 5);
+    EXPECT_TRUE(eventually(
+        [&](const WindowPixels& p) { return shows_image(p, fifth, 28, 84, 0, 0, 740, 760); }));
+    click(300, 300, 4);
+    click(300, 300, 4);
+    EXPECT_TRUE(eventually(
+        [&](const WindowPixels& p) { return shows_image(p, first, 28, 84, 0, 0, 740, 760); }));
+}
+
+TEST_F(PilotInput, SliderClickChangesTheTileSize) {
+    ASSERT_FALSE(HasFatalFailure());
+    click(12 + 212, 12 + 45); // the slider's middle: 192-pixel tiles
+    const RgbImage large = load_image(items[0], 192);
+    EXPECT_TRUE(eventually(
+        [&](const WindowPixels& p) { return shows_image(p, large, 28, 84, 0, 0, 740, 760); }));
+}
+
+TEST_F(PilotInput, SeekClickMovesTheProgressFill) {
+    ASSERT_FALSE(HasFatalFailure());
+    const uint32_t accent = 0x0969DA;
+    // At 0.35 of the clip the fill ends at x 901.
+    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return p(890, 690) == accent; }));
+    EXPECT_NE(WindowPixels(display, window)(950, 690), accent);
+    click(964, 690); // the middle of the bar
+    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return p(950, 690) == accent; }));
+    EXPECT_NE(WindowPixels(display, window)(975, 690), accent);
+}
+
+TEST_F(PilotInput, PlayClickHidesThePlaySymbol) {
+    ASSERT_FALSE(HasFatalFailure());
+    const uint32_t accent = 0x0969DA;
+    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return p(960, 579) == accent; }));
+    click(770, 720);
+    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return p(960, 579) == 0x000000; }));
+    click(770, 720);
+    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return p(960, 579) == accent; }));
+}
+
+// A server whose font path holds no font at all: the pilot says so and runs.
+TEST_F(InteractivePilot, WithoutAnyFontTheMessageIsPrintedAndThePilotRuns) {
+    const fs::path fonts = dir / "no-fonts";
+    fs::create_directories(fonts);
+    std::ofstream(fonts / "fonts.dir") << "0\n";
+    Display* setup = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(setup, nullptr);
+    std::string element = fonts.string();
+    char* path[] = {element.data()};
+    XSetFontPath(setup, path, 1);
+    XSync(setup, False);
+    XFontStruct* font = XLoadQueryFont(setup, "fixed");
+    if (font != nullptr) {
+        XFreeFont(setup, font);
+    }
+    XCloseDisplay(setup);
+    ASSERT_EQ(font, nullptr) << "the server still finds a font";
+
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    press_keys("q");
+    EXPECT_EQ(child->wait_for(5s), std::optional<int>(0));
+    EXPECT_EQ(child->out(), "Failed to load any font (tried: -misc-fixed-medium-r-normal--13-*, "
+                            "fixed, helvetica)\n");
 }
 
 } // namespace
