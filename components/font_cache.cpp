@@ -26,6 +26,10 @@ XFontStruct* FontCache::load(Display* display, const std::string& name) {
     return font;
 }
 
+void FontCache::forget(Display* display) {
+    std::erase_if(fonts_, [display](const auto& entry) { return entry.first.first == display; });
+}
+
 XFontStruct* load_font(Display* display, const std::string& name) {
     if (name.empty()) {
         return nullptr;
@@ -34,4 +38,8 @@ XFontStruct* load_font(Display* display, const std::string& name) {
         return XLoadQueryFont(display, name.c_str());
     }
     return process_cache().load(display, name);
+}
+
+void forget_fonts(Display* display) {
+    process_cache().forget(display);
 }

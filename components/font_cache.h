@@ -20,6 +20,9 @@ public:
     // matches; a failed name is tried again next time.
     XFontStruct* load(Display* display, const std::string& name);
 
+    // Drops every entry of `display`; call it before closing the connection.
+    void forget(Display* display);
+
     int size() const { return static_cast<int>(fonts_.size()); }
 
 private:
@@ -30,3 +33,9 @@ private:
 // (a new record on every call) when caches_disabled(). The pointer stays
 // valid until the connection is closed.
 XFontStruct* load_font(Display* display, const std::string& name);
+
+// Drops the process-wide cache's fonts of `display`, whose records die with
+// the connection. A program that closes a connection and may open another
+// calls this first, so a new connection at the same address cannot be handed
+// the freed records.
+void forget_fonts(Display* display);

@@ -2,6 +2,7 @@
 // the X server so the figure includes the server's drawing.
 #include "app/pilot.h"
 #include "app/scene.h"
+#include "components/font_cache.h"
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@ struct Session {
     ~Session() {
         if (pilot.display != nullptr) {
             destroy_scene();
+            forget_fonts(pilot.display);
             XCloseDisplay(pilot.display);
         }
     }

@@ -85,6 +85,20 @@ TEST_F(FontCacheTest, ConnectionsAreSeparateKeys) {
     XCloseDisplay(other); // frees its font
 }
 
+TEST_F(FontCacheTest, ForgettingAConnectionDropsOnlyItsFonts) {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    XFontStruct* here = load("fixed");
+    cache.load(other, "fixed");
+    cache.load(other, "-misc-fixed-medium-r-normal--13-*");
+    EXPECT_EQ(cache.size(), 3);
+    cache.forget(other);
+    XCloseDisplay(other);
+    EXPECT_EQ(cache.size(), 1);
+    EXPECT_EQ(load("fixed"), here);
+    EXPECT_EQ(x_calls::load_query_font, 3);
+}
+
 // The process-wide cache obeys TARN_NO_CACHE, which is decided once per
 // process, so each value runs in a fresh one. The exit code carries the
 // number of loads and, in bit 4, whether the two results were one record.
