@@ -19,7 +19,7 @@
 struct XThumbnailGrid : XComponent {
     std::vector<MediaItem> items; // item i is tile i
     int32_t thumb_size = 128;     // tile edge; the slider sets 64-320
-    int32_t scroll = 0;           // pixels; kept within [0, maximum scroll]
+    int32_t scroll = 0;           // pixels, at least 0; wheel-down stops at the maximum
     int32_t selected = -1;        // negative: none
     ThumbnailCache cache{8388608};
 

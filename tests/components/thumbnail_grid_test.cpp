@@ -128,4 +128,341 @@ INSTANTIATE_TEST_SUITE_P(
         Press{"no_items", 128, 0, 0, 28, 84, 1, false, 128, 0, 3}),
     [](const ::testing::TestParamInfo<Press>& info) { return std::string(info.param.label); });
 
+// The grid drawing into a 1200 x 760 pixmap, the pilot's window size, with
+// the pilot's "default" style and the core font "fixed".
+class ThumbnailGridPaintTest : public XDisplayTest {
+protected:
+    static constexpr int canvas_width = 1200;
+    static constexpr int canvas_height = 760;
+    static constexpr uint32_t background = 0x102030;
+    static constexpr uint32_t surface = 0xF6F8FA; // the panel's fill without a theme
+    static constexpr uint32_t accent = 0x0969DA;
+
+    void SetUp() override {
+        XDisplayTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Visual* visual = DefaultVisual(display, screen);
+        if (visual->c_class != TrueColor || DefaultDepth(display, screen) != 24 ||
+            visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
+            visual->blue_mask != 0xFF) {
+            GTEST_SKIP() << "needs a 24-bit true-colour screen";
+        }
+        pixmap =
+            XCreatePixmap(display, RootWindow(display, screen), canvas_width, canvas_height, 24);
+        ASSERT_NE(pixmap, 0u);
+        gc = XCreateGC(display, pixmap, 0, nullptr);
+        ASSERT_NE(gc, nullptr);
+        font = XLoadQueryFont(display, "fixed");
+        ASSERT_NE(font, nullptr) << "the core font \"fixed\" is missing (xfonts-base)";
+        XSetForeground(display, gc, background);
+        XFillRectangle(display, pixmap, gc, 0, 0, canvas_width, canvas_height);
+
+        styles.display = display;
+        styles.screen = screen;
+        styles.window = pixmap;
+        styles.gc = gc;
+        Style style;
+        style.fill_rgb = {225, 225, 225};
+        style.border_rgb = {120, 120, 120};
+        style.stroke_rgb = {60, 60, 60};
+        style.text_rgb = {20, 20, 20};
+        style.fill_pixel = rgb_pixel(225, 225, 225);
+        style.border_pixel = rgb_pixel(120, 120, 120);
+        style.stroke_pixel = rgb_pixel(60, 60, 60);
+        style.text_pixel = rgb_pixel(20, 20, 20);
+        style.smooth = true;
+        style.radius = 18;
+        style.font = font;
+        style.name = "default";
+        styles.styles.push_back(style);
+
+        grid.display = display;
+        grid.screen = screen;
+        grid.window = pixmap;
+        grid.gc = gc;
+        grid.styles = &styles;
+        place(grid);
+        grid.selected = 3;
+    }
+
+    void TearDown() override {
+        set_current_theme(nullptr);
+        if (font != nullptr) {
+            XFreeFont(display, font);
+        }
+        if (gc != nullptr) {
+            XFreeGC(display, gc);
+        }
+        if (pixmap != 0) {
+            XFreePixmap(display, pixmap);
+        }
+        XDisplayTest::TearDown();
+    }
+
+    Pixels read() {
+        XSync(display, False);
+        XImage* image =
+            XGetImage(display, pixmap, 0, 0, canvas_width, canvas_height, AllPlanes, ZPixmap);
+        std::vector<uint32_t> values(static_cast<size_t>(canvas_width) * canvas_height, 0);
+        EXPECT_NE(image, nullptr);
+        if (image != nullptr) {
+            for (int y = 0; y < canvas_height; ++y) {
+                for (int x = 0; x < canvas_width; ++x) {
+                    values[static_cast<size_t>(y) * canvas_width + x] =
+                        static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+                }
+            }
+            XDestroyImage(image);
+        }
+        return Pixels(canvas_width, canvas_height, std::move(values));
+    }
+
+    // Pixels of `picture` at (x, y) that differ from what was drawn, leaving
+    // out squares of side `corner` in the picture's four corners.
+    static int mismatches(const Pixels& pixels, const RgbImage& picture, int x, int y,
+                          int corner = 0) {
+        int wrong = 0;
+        for (int py = 0; py < picture.height; ++py) {
+            for (int px = 0; px < picture.width; ++px) {
+                const bool in_corner = (px < corner || px >= picture.width - corner) &&
+                                       (py < corner || py >= picture.height - corner);
+                if (in_corner) {
+                    continue;
+                }
+                const uint8_t* rgb =
+                    &picture.pixels[(static_cast<size_t>(py) * picture.width + px) * 3];
+                wrong += pixels(x + px, y + py) != rgb_pixel(rgb[0], rgb[1], rgb[2]);
+            }
+        }
+        return wrong;
+    }
+
+    int line_width_in_gc() {
+        XGCValues values{};
+        EXPECT_NE(XGetGCValues(display, gc, GCLineWidth, &values), 0);
+        return values.line_width;
+    }
+
+    Pixmap pixmap = 0;
+    GC gc = nullptr;
+    XFontStruct* font = nullptr;
+    StyleSet styles;
+    XThumbnailGrid grid;
+};
+
+TEST_F(ThumbnailGridPaintTest, DrawsEachThumbnailOfTheFirstFourRowsExactlyAtItsTileOrigin) {
+    grid.paint();
+    const Pixels pixels = read();
+    const GridLayout layout = grid.layout();
+    ASSERT_EQ(layout.first, 0);
+    ASSERT_EQ(layout.end, 24);
+    // The outline's corner arcs (radius 0.9 line heights, 3 wide) reach into
+    // the selected picture's corners.
+    const int corner = static_cast<int>(std::lround(line_height(grid) * 0.9)) + 2;
+    for (int64_t i = 0; i < 16; ++i) {
+        const TileOrigin tile = tile_origin(layout, i);
+        const RgbImage picture = load_image(grid.items[static_cast<size_t>(i)], 128);
+        ASSERT_EQ(picture.width, 128);
+        EXPECT_EQ(mismatches(pixels, picture, static_cast<int>(tile.x), static_cast<int>(tile.y),
+                             i == grid.selected ? corner : 0),
+                  0)
+            << "tile " << i << " at " << tile.x << ", " << tile.y;
+    }
+    // The fifth row starts at y 708, too low for a 128-pixel tile: neither
+    // pictures nor captions are drawn there.
+    int drawn = 0;
+    for (int y = 708; y < 747; ++y) {
+        for (int x = 28; x < 28 + 3 * 140 + 128; ++x) {
+            drawn += pixels(x, y) != surface;
+        }
+    }
+    EXPECT_EQ(drawn, 0);
+}
+
+TEST_F(ThumbnailGridPaintTest, DecodesAndDrawsOnlyTheVisibleRange) {
+    struct Case {
+        int32_t scroll;
+        int64_t first, end; // the range cached; `first` is drawn at (28, 84)
+    };
+    const Case cases[] = {{0, 0, 24}, {156, 0, 28}, {312, 4, 32}, {most, 200, 224}};
+    for (const Case& c : cases) {
+        XThumbnailGrid fresh;
+        static_cast<XComponent&>(fresh) = grid;
+        fresh.items = grid.items;
+        fresh.scroll = c.scroll;
+        fresh.paint();
+        std::set<std::string> want;
+        for (int64_t i = c.first; i < c.end; ++i) {
+            want.insert(thumbnail_key(fresh.items[static_cast<size_t>(i)], 128));
+        }
+        const std::set<std::string> cached(fresh.cache.recency().begin(),
+                                           fresh.cache.recency().end());
+        EXPECT_EQ(cached, want) << "scroll " << c.scroll;
+        const RgbImage picture = load_image(fresh.items[static_cast<size_t>(c.first)], 128);
+        EXPECT_EQ(mismatches(read(), picture, 28, 84), 0) << "scroll " << c.scroll;
+    }
+}
+
+Theme test_theme() {
+    Theme theme{};
+    theme.id = "test";
+    theme.colors[static_cast<int>(ThemeSlot::surface)] = {30, 40, 50};
+    theme.colors[static_cast<int>(ThemeSlot::fg)] = {230, 231, 232};
+    theme.colors[static_cast<int>(ThemeSlot::border)] = {90, 91, 92};
+    theme.colors[static_cast<int>(ThemeSlot::accent)] = {200, 30, 40};
+    theme.colors[static_cast<int>(ThemeSlot::muted)] = {150, 151, 152};
+    return theme;
+}
+
+// An accent pixel on the diagonal from (x, y) running `steps` pixels in
+// direction (dx, dy): the outline is closed across that corner.
+bool crosses_corner(const Pixels& pixels, int x, int y, int dx, int dy, int steps, uint32_t ink) {
+    for (int i = 0; i <= steps; ++i) {
+        if (pixels(x + i * dx, y + i * dy) == ink) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ThumbnailGridPaintTest, OutlinesTheSelectionAndDrawsTheSliderInTheAccentColour) {
+    const Theme theme = test_theme();
+    struct Case {
+        const Theme* theme;
+        uint32_t accent, track, surface;
+    };
+    const Case cases[] = {
+        {nullptr, accent, rgb_pixel(255, 255, 255), surface},
+        {&theme, rgb_pixel(200, 30, 40), rgb_pixel(90, 91, 92), rgb_pixel(30, 40, 50)},
+    };
+    for (const Case& c : cases) {
+        set_current_theme(c.theme);
+        grid.paint();
+        const Pixels pixels = read();
+        const char* label = c.theme ? "theme" : "no theme";
+        // Tile 3 is at (448, 84) with an 80-pixel picture: the outline's
+        // edges run 3 pixels outside it, at x 445 and 579, y 81 and 167,
+        // each 3 pixels wide.
+        for (int d = -1; d <= 1; ++d) {
+            EXPECT_EQ(pixels(512, 81 + d), c.accent) << "top, " << label;
+            EXPECT_EQ(pixels(512, 167 + d), c.accent) << "bottom, " << label;
+            EXPECT_EQ(pixels(445 + d, 124), c.accent) << "left, " << label;
+            EXPECT_EQ(pixels(579 + d, 124), c.accent) << "right, " << label;
+        }
+        EXPECT_EQ(pixels(512, 78), c.surface) << label;
+        EXPECT_EQ(pixels(512, 170), c.surface) << label;
+        EXPECT_TRUE(crosses_corner(pixels, 445, 81, 1, 1, 14, c.accent)) << label;
+        EXPECT_TRUE(crosses_corner(pixels, 579, 81, -1, 1, 14, c.accent)) << label;
+        EXPECT_TRUE(crosses_corner(pixels, 579, 167, -1, -1, 14, c.accent)) << label;
+        EXPECT_TRUE(crosses_corner(pixels, 445, 167, 1, -1, 14, c.accent)) << label;
+        // No outline around an unselected tile.
+        EXPECT_EQ(pixels(92, 81), c.surface) << label;
+        EXPECT_EQ(pixels(25, 124), c.surface) << label;
+        // The knob's centre sits at 64 + 0.25 x 392 for T 128, on the track
+        // (28, 52)-(420, 64).
+        EXPECT_EQ(pixels(126, 56), c.accent) << label;
+        EXPECT_EQ(pixels(60, 57), c.track) << label;
+        EXPECT_EQ(pixels(300, 62), c.track) << label;
+        EXPECT_EQ(pixels(300, 50), c.surface) << label;
+    }
+}
+
+TEST_F(ThumbnailGridPaintTest, KnobFollowsTheTileSize) {
+    struct Case {
+        int32_t thumb;
+        int centre_x; // the knob's centre is at y 56
+    };
+    const Case cases[] = {{64, 28}, {128, 126}, {192, 224}, {320, 420}};
+    for (const Case& c : cases) {
+        grid.thumb_size = c.thumb;
+        grid.paint();
+        const Pixels pixels = read();
+        EXPECT_EQ(pixels(c.centre_x, 56), accent) << "T " << c.thumb;
+        EXPECT_EQ(pixels(c.centre_x - 6, 56), accent) << "T " << c.thumb;
+        EXPECT_EQ(pixels(c.centre_x + 6, 56), accent) << "T " << c.thumb;
+        EXPECT_NE(pixels(c.centre_x - 10, 56), accent) << "T " << c.thumb;
+        EXPECT_NE(pixels(c.centre_x + 10, 56), accent) << "T " << c.thumb;
+    }
+}
+
+TEST_F(ThumbnailGridPaintTest, TextsAppearInTheirColoursInsideTheirBoxes) {
+    grid.paint();
+    const Pixels pixels = read();
+    EXPECT_EQ(grid_status_text(grid.thumb_size, 24, 224, grid.cache.size()),
+              "thumb 128px  visible 24/224  cache 24");
+    struct Case {
+        const char* label;
+        int x, y; // left end of the baseline
+        size_t length;
+        uint32_t ink;
+    };
+    const Case cases[] = {
+        {"title", 28, 40, 40, rgb_pixel(20, 20, 20)},
+        {"status line", 440, 64, 37, rgb_pixel(100, 100, 100)},
+        {"caption of tile 0", 28, 84 + 80 + 16, 11, rgb_pixel(100, 100, 100)},
+        {"caption of tile 7", 448, 240 + 80 + 16, 11, rgb_pixel(100, 100, 100)},
+        {"caption in the fourth row", 28, 552 + 80 + 16, 12, rgb_pixel(100, 100, 100)},
+    };
+    for (const Case& c : cases) {
+        const int right = c.x + font->max_bounds.width * static_cast<int>(c.length);
+        int ink = 0;
+        for (int y = c.y - font->ascent; y < c.y + font->descent; ++y) {
+            for (int x = c.x; x < right; ++x) {
+                ink += pixels(x, y) == c.ink;
+            }
+        }
+        EXPECT_GT(ink, 0) << c.label;
+    }
+}
+
+TEST_F(ThumbnailGridPaintTest, LeavesTheOutlineWidthInTheSharedGc) {
+    struct Case {
+        int32_t selected;
+        int width; // 1 is the panel's outline width
+    };
+    const Case cases[] = {{3, 3}, {-1, 1}, {16, 1}, {23, 1}};
+    for (const Case& c : cases) {
+        XGCValues values{};
+        values.line_width = 7;
+        XChangeGC(display, gc, GCLineWidth, &values);
+        grid.selected = c.selected;
+        grid.paint();
+        EXPECT_EQ(line_width_in_gc(), c.width) << "selected " << c.selected;
+    }
+}
+
+TEST_F(ThumbnailGridPaintTest, ItemWithoutAPictureKeepsCaptionAndOutline) {
+    grid.items[3].path =
+        std::string(ORRERY_SOURCE_DIR) + "/tests/fixtures/ppm/malformed/raster_23_bytes.ppm";
+    grid.paint();
+    const Pixels pixels = read();
+    EXPECT_EQ(grid.cache.size(), 23u);
+    // No picture at (448, 84); the outline takes the tile's full height.
+    EXPECT_EQ(pixels(512, 124), surface);
+    EXPECT_EQ(pixels(512, 167), surface);
+    EXPECT_EQ(pixels(512, 215), accent);
+    EXPECT_EQ(pixels(579, 200), accent);
+    int ink = 0;
+    for (int y = 228 - font->ascent; y < 228 + font->descent; ++y) {
+        for (int x = 448; x < 448 + font->max_bounds.width * 11; ++x) {
+            ink += pixels(x, y) == rgb_pixel(100, 100, 100);
+        }
+    }
+    EXPECT_GT(ink, 0);
+}
+
+TEST_F(ThumbnailGridPaintTest, InvisibleGridDrawsAndDecodesNothing) {
+    grid.visible = false;
+    grid.paint();
+    const Pixels pixels = read();
+    EXPECT_EQ(grid.cache.size(), 0u);
+    for (int y = 0; y < canvas_height; y += 7) {
+        for (int x = 0; x < canvas_width; x += 7) {
+            ASSERT_EQ(pixels(x, y), background) << x << ", " << y;
+        }
+    }
+}
+
 } // namespace
