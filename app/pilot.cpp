@@ -4,7 +4,6 @@
 #include "app/exit_status.h"
 #include "app/scene.h"
 #include "app/theme_select.h"
-#include "components/font_cache.h"
 #include "components/pixel_cache.h"
 #include "components/theme.h"
 
@@ -158,7 +157,6 @@ int pilot_main(int argc, char** argv) {
         run_event_loop(pilot);
     }
 
-    forget_fonts(pilot.display);
     XCloseDisplay(pilot.display);
     destroy_scene();
     return status;

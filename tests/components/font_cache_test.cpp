@@ -82,17 +82,25 @@ TEST_F(FontCacheTest, ConnectionsAreSeparateKeys) {
     EXPECT_NE(here, there);
     EXPECT_EQ(cache.load(other, "fixed"), there);
     EXPECT_EQ(x_calls::load_query_font, 2);
-    XCloseDisplay(other); // frees its font
+    if (there != nullptr) {
+        XFreeFont(other, there);
+    }
+    XCloseDisplay(other);
 }
 
 TEST_F(FontCacheTest, ForgettingAConnectionDropsOnlyItsFonts) {
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
     XFontStruct* here = load("fixed");
-    cache.load(other, "fixed");
-    cache.load(other, "-misc-fixed-medium-r-normal--13-*");
+    XFontStruct* there[] = {cache.load(other, "fixed"),
+                            cache.load(other, "-misc-fixed-medium-r-normal--13-*")};
     EXPECT_EQ(cache.size(), 3);
     cache.forget(other);
+    for (XFontStruct* font : there) {
+        if (font != nullptr) {
+            XFreeFont(other, font);
+        }
+    }
     XCloseDisplay(other);
     EXPECT_EQ(cache.size(), 1);
     EXPECT_EQ(load("fixed"), here);
