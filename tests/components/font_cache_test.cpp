@@ -82,7 +82,12 @@ TEST_F(FontCacheTest, ConnectionsAreSeparateKeys) {
     EXPECT_NE(here, there);
     EXPECT_EQ(cache.load(other, "fixed"), there);
     EXPECT_EQ(x_calls::load_query_font, 2);
-    XCloseDisplay(other); // frees its font
+    // Closing a connection releases its fonts on the server but not the
+    // client's XFontStruct records.
+    if (there != nullptr) {
+        XFreeFont(other, there);
+    }
+    XCloseDisplay(other);
 }
 
 // The process-wide cache obeys TARN_NO_CACHE, which is decided once per
