@@ -153,7 +153,7 @@ TEST_F(VideoPlayerTest, VideoAreaTriangleAndTrackAtTheirPlaces) {
             {1172, 579, c.panel},
             {756, 486, c.panel}, // corner
             {1171, 671, c.panel},
-            {760, 490, c.panel},
+            {758, 488, c.panel}, // well outside the corner arc
             {800, 600, c.video},
             // Track (756, 684)-(1172, 696), radius 5.
             {800, 684, c.track},
