@@ -342,6 +342,8 @@ TEST_F(ImagePreviewTest, TitleAndCaptionInTheirColoursInsideTheirBoxes) {
         EXPECT_EQ(title.outside, 0) << label;
         EXPECT_GT(under.inside, 0) << label;
         EXPECT_EQ(under.outside, 0) << label;
+        EXPECT_TRUE(text_drawn(pixels, 756, 40, "Image preview", c.title)) << label;
+        EXPECT_TRUE(text_drawn(pixels, 756, 414, caption, c.caption)) << label;
     }
 }
 

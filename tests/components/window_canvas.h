@@ -10,6 +10,7 @@
 
 #include <X11/Xutil.h>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,43 @@ protected:
     Box text_box(int x, int y, size_t length) const {
         return Box{x, y - font->ascent, x + font->max_bounds.width * static_cast<int>(length),
                    y + font->descent};
+    }
+
+    // Whether the ink of `colour` inside the text's box is exactly what
+    // XDrawString of `text` with the same font puts there (glyph shapes are
+    // the font's; only their place and the string are checked).
+    ::testing::AssertionResult text_drawn(const WindowPixels& pixels, int x, int y,
+                                          const std::string& text, uint32_t colour) {
+        const Box box = text_box(x, y, text.size());
+        const int w = box.right - box.left, h = box.bottom - box.top;
+        Pixmap reference = XCreatePixmap(display, pixmap, w, h, 24);
+        GC own = XCreateGC(display, reference, 0, nullptr);
+        XSetForeground(display, own, 0);
+        XFillRectangle(display, reference, own, 0, 0, w, h);
+        XSetForeground(display, own, 0xFFFFFF);
+        XSetFont(display, own, font->fid);
+        XDrawString(display, reference, own, x - box.left, y - box.top, text.data(),
+                    static_cast<int>(text.size()));
+        XImage* image = XGetImage(display, reference, 0, 0, w, h, AllPlanes, ZPixmap);
+        XFreeGC(display, own);
+        XFreePixmap(display, reference);
+        if (image == nullptr) {
+            return ::testing::AssertionFailure() << "no reference image";
+        }
+        int wrong = 0, ink = 0;
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                const bool expected = (XGetPixel(image, i, j) & 0xFFFFFF) != 0;
+                ink += expected;
+                wrong += expected != (pixels(box.left + i, box.top + j) == colour);
+            }
+        }
+        XDestroyImage(image);
+        if (ink == 0 || wrong != 0) {
+            return ::testing::AssertionFailure() << "\"" << text << "\": " << wrong << " of "
+                                                 << w * h << " pixels differ, " << ink << " inked";
+        }
+        return ::testing::AssertionSuccess();
     }
 
     void clear() {

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include "components/player_text.h"
+#include "components/video_player.h"
+#include "window_canvas.h"
+
+#include <limits>
+#include <string>
+
+namespace {
+
+using namespace pilot_canvas;
+
+constexpr Box pilot_rect{740, 446, 1188, 748};
+const uint32_t panel_surface = rgb_value(246, 248, 250);
+
+TEST(PlayerText, TimeLine) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        Transport transport;
+        double position, duration, volume;
+        const char* line;
+    };
+    const Case cases[] = {
+        {Transport::paused, 33.25, 95.0, 0.8, "> 0:33 / 1:35   vol 80%"},
+        {Transport::playing, 33.25, 95.0, 0.8, "|| 0:33 / 1:35   vol 80%"},
+        {Transport::paused, 59.99, 60.0, 1.0, "> 0:59 / 1:00   vol 100%"},
+        {Transport::paused, 0.0, 0.0, 0.0, "> 0:00 / 0:00   vol 0%"},
+        {Transport::paused, 3725.9, 95.0, 0.555, "> 62:05 / 1:35   vol 55%"},
+        // Beyond 32 bits saturates instead of overflowing; not a number is 0.
+        {Transport::paused, 1e300, nan, 1e12, "> 35791394:07 / 0:00   vol 2147483647%"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(time_line(c.transport, c.position, c.duration, c.volume), c.line) << c.line;
+    }
+}
+
+TEST(PlayerText, BackendLine) {
+    const std::string long_path = "/opt/media-tools/gstreamer-1.0/installed/bin/gst-launch-1.0";
+    const std::string long_line = "backend: gstreamer (" + long_path + ")";
+    ASSERT_GT(long_line.size(), 52u);
+    const std::string fallback = "fallback: poster only (no decode)";
+    struct Case {
+        std::string name, path, media, line;
+    };
+    const Case cases[] = {
+        {"gstreamer", "/usr/bin/gst-launch-1.0", "/media/clip.mp4",
+         "backend: gstreamer (/usr/bin/gst-launch-1.0)"},
+        {"ffmpeg", "/usr/bin/ffplay", "/media/clip.mp4", "backend: ffmpeg (/usr/bin/ffplay)"},
+        {"gstreamer", "/usr/bin/gst-launch-1.0", "", fallback},     // the pilot's clip has no path
+        {"ffmpeg", "/usr/bin/ffmpeg", "/media/clip.mp4", fallback}, // no command for ffmpeg
+        {"", "", "/media/clip.mp4", fallback},
+        {"gstreamer", long_path, "/media/clip.mp4", long_line.substr(0, 52)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(backend_line(c.name, c.path, c.media), c.line) << c.name << " " << c.path;
+    }
+    EXPECT_EQ(backend_line("gstreamer", long_path, "/m").size(), 52u);
+}
+
+TEST(PlayerText, ProgressFillWidth) {
+    struct Case {
+        double position, duration;
+        int32_t width; // -1: no fill
+    };
+    const Case cases[] = {
+        {33.25, 95.0, 145}, {95.0, 95.0, 416}, {190.0, 95.0, 832}, // not clamped
+        {0.5, 95.0, -1},    {0.95, 95.0, -1},  {0.96, 95.0, 4},    // above 0.01 only
+        {10.0, 0.0, -1},    {-5.0, 95.0, -1},  {1e300, 1.0, std::numeric_limits<int32_t>::max()},
+    };
+    for (const Case& c : cases) {
+        const auto width = progress_fill_width(416, c.position, c.duration);
+        EXPECT_EQ(width.value_or(-1), c.width) << c.position << " of " << c.duration;
+    }
+}
+
+Theme player_theme() {
+    Theme theme{};
+    theme.id = "test";
+    theme.colors[int(ThemeSlot::bg)] = {11, 12, 13};
+    theme.colors[int(ThemeSlot::fg)] = {230, 231, 232};
+    theme.colors[int(ThemeSlot::surface)] = {30, 40, 50};
+    theme.colors[int(ThemeSlot::accent)] = {200, 60, 70};
+    theme.colors[int(ThemeSlot::border)] = {90, 91, 92};
+    theme.colors[int(ThemeSlot::muted)] = {140, 141, 142};
+    return theme;
+}
+
+// The colours a paint uses, with or without a theme.
+struct PlayerColours {
+    uint32_t panel, video, accent, track, text, muted;
+};
+PlayerColours colours_for(const Theme* theme) {
+    if (theme == nullptr) {
+        return {panel_surface,          rgb_value(0, 0, 0),
+                rgb_value(9, 105, 218), rgb_value(255, 255, 255),
+                rgb_value(20, 20, 20),  rgb_value(100, 100, 100)};
+    }
+    return {rgb_value(30, 40, 50), rgb_value(11, 12, 13),    rgb_value(200, 60, 70),
+            rgb_value(90, 91, 92), rgb_value(230, 231, 232), rgb_value(140, 141, 142)};
+}
+
+class VideoPlayerTest : public WindowCanvasTest {
+protected:
+    void SetUp() override {
+        WindowCanvasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        place(player, pilot_rect.left, pilot_rect.top, pilot_rect.right, pilot_rect.bottom,
+              "XVideoPlayer");
+        player.item.name = "clip.mp4";
+        player.item.width = 1280;
+        player.item.height = 720;
+        player.item.index = 99;
+        player.item.is_video = true;
+        player.item.duration = 95.0;
+        player.position = 33.25;
+    }
+
+    XVideoPlayer player;
+};
+
+// The triangle's box and the video area, both right and bottom exclusive.
+constexpr Box triangle_box{942, 549, 999, 610};
+constexpr Box video_area{756, 486, 1172, 672};
+
+TEST_F(VideoPlayerTest, VideoAreaTriangleAndTrackAtTheirPlaces) {
+    const Theme theme = player_theme();
+    for (const Theme* t : {static_cast<const Theme*>(nullptr), &theme}) {
+        set_current_theme(t);
+        const PlayerColours c = colours_for(t);
+        const char* label = t ? "theme" : "no theme";
+        use_fixed_font();      // line height 16: video radius 14
+        player.position = 0.5; // no fill
+        clear();
+        player.paint();
+        const WindowPixels pixels = read();
+
+        // Video area (756, 486)-(1172, 672), corners rounded with radius 14.
+        struct Probe {
+            int x, y;
+            uint32_t colour;
+        };
+        const Probe probes[] = {
+            {770, 486, c.video},
+            {770, 485, c.panel},
+            {770, 671, c.video},
+            {770, 672, c.panel},
+            {756, 579, c.video},
+            {755, 579, c.panel},
+            {1171, 579, c.video},
+            {1172, 579, c.panel},
+            {756, 486, c.panel}, // corner
+            {1171, 671, c.panel},
+            {758, 488, c.panel}, // well outside the corner arc
+            {800, 600, c.video},
+            // Track (756, 684)-(1172, 696), radius 5.
+            {800, 684, c.track},
+            {800, 683, c.panel},
+            {800, 695, c.track},
+            {800, 696, c.panel},
+            {756, 690, c.track},
+            {755, 690, c.panel},
+            {1171, 690, c.track},
+            {1172, 690, c.panel},
+            {756, 684, c.panel}, // corner
+            // Triangle (942, 549), (942, 609), (998, 579) in the accent colour.
+            {942, 579, c.accent},
+            {941, 579, c.video},
+            {944, 552, c.accent},
+            {944, 606, c.accent},
+            {995, 579, c.accent},
+            {1000, 579, c.video},
+            {944, 546, c.video},
+            {944, 612, c.video},
+            {970, 560, c.video},
+            // Its exact edges by the X fill rule: pixel centres inside, or on
+            // a left edge; the top vertex and the right tip are outside.
+            {942, 549, c.video},
+            {942, 550, c.accent},
+            {942, 608, c.accent},
+            {942, 609, c.video},
+            {997, 579, c.accent},
+            {998, 579, c.video},
+        };
+        for (const Probe& p : probes) {
+            EXPECT_EQ(pixels(p.x, p.y), p.colour) << label << " at " << p.x << ", " << p.y;
+        }
+        const InkCount accent = count_ink(pixels, pilot_rect, c.accent, {triangle_box});
+        EXPECT_GT(accent.inside, 1000) << label;
+        EXPECT_EQ(accent.outside, 0) << label;
+    }
+}
+
+TEST_F(VideoPlayerTest, PlayingHidesTheTriangle) {
+    use_fixed_font();
+    player.playing = true;
+    player.position = 0.5;
+    player.paint();
+    const WindowPixels pixels = read();
+    const InkCount accent = count_ink(pixels, pilot_rect, rgb_value(9, 105, 218), {});
+    EXPECT_EQ(accent.inside + accent.outside, 0);
+    EXPECT_EQ(pixels(960, 579), rgb_value(0, 0, 0));
+}
+
+TEST_F(VideoPlayerTest, ProgressFillFollowsThePosition) {
+    const uint32_t accent = rgb_value(9, 105, 218);
+    struct Case {
+        double position;
+        int fill_end; // first column after the fill on the bar's middle row; 0: no fill
+    };
+    const Case cases[] = {
+        {33.25, 901},  // 756 + 145
+        {0.5, 0},      // a fraction of about 0.0053
+        {95.0, 1172},  // the whole track
+        {100.0, 1193}, // past the duration: beyond the track's right end
+    };
+    use_fixed_font();
+    player.playing = true; // keep the accent for the fill alone
+    for (const Case& c : cases) {
+        player.position = c.position;
+        clear();
+        player.paint();
+        const WindowPixels pixels = read();
+        const Box fill{756, 684, c.fill_end, 696};
+        const InkCount ink = count_ink(pixels, {0, 0, canvas_width, canvas_height}, accent, {fill});
+        EXPECT_EQ(ink.outside, 0) << c.position;
+        if (c.fill_end == 0) {
+            EXPECT_EQ(ink.inside, 0) << c.position;
+            continue;
+        }
+        for (int y : {689, 690}) {
+            int run = 0;
+            for (int x = 756; x < c.fill_end; ++x) {
+                run += pixels(x, y) == accent;
+            }
+            EXPECT_EQ(run, c.fill_end - 756) << c.position << ", row " << y;
+            EXPECT_NE(pixels(c.fill_end, y), accent) << c.position << ", row " << y;
+        }
+        EXPECT_NE(pixels(756, 684), accent) << "rounded corner, " << c.position;
+    }
+}
+
+TEST_F(VideoPlayerTest, TextsInTheirColoursInsideTheirBoxes) {
+    const Theme theme = player_theme();
+    struct Case {
+        const Theme* theme;
+        bool playing;
+        const char* time;
+    };
+    const Case cases[] = {
+        {nullptr, false, "> 0:33 / 1:35   vol 80%"},
+        {nullptr, true, "|| 0:33 / 1:35   vol 80%"},
+        {&theme, false, "> 0:33 / 1:35   vol 80%"},
+    };
+    use_fixed_font();
+    const std::string backend = "fallback: poster only (no decode)";
+    for (const Case& c : cases) {
+        set_current_theme(c.theme);
+        const PlayerColours colours = colours_for(c.theme);
+        player.playing = c.playing;
+        clear();
+        player.paint();
+        const WindowPixels pixels = read();
+        const Box title = text_box(756, 474, 12);
+        const Box time = text_box(756, 720, std::string(c.time).size());
+        const Box line = text_box(756, 738, backend.size());
+        const InkCount fg = count_ink(pixels, pilot_rect, colours.text, {title, time});
+        const InkCount time_ink = count_ink(pixels, time, colours.text, {time});
+        const InkCount muted = count_ink(pixels, pilot_rect, colours.muted, {line});
+        EXPECT_EQ(fg.outside, 0) << c.time;
+        EXPECT_GT(fg.inside - time_ink.inside, 0) << "title, " << c.time;
+        EXPECT_GT(time_ink.inside, 0) << c.time;
+        EXPECT_GT(muted.inside, 0) << c.time;
+        EXPECT_EQ(muted.outside, 0) << c.time;
+        EXPECT_TRUE(text_drawn(pixels, 756, 474, "Video player", colours.text));
+        EXPECT_TRUE(text_drawn(pixels, 756, 720, c.time, colours.text));
+        EXPECT_TRUE(text_drawn(pixels, 756, 738, backend, colours.muted));
+    }
+}
+
+TEST_F(VideoPlayerTest, WithoutAFontShapesAreDrawnAndTextsAreNot) {
+    player.paint();
+    const WindowPixels pixels = read();
+    EXPECT_EQ(pixels(800, 600), rgb_value(0, 0, 0));
+    EXPECT_EQ(pixels(942, 579), rgb_value(9, 105, 218));
+    EXPECT_EQ(pixels(800, 690), rgb_value(9, 105, 218));
+    EXPECT_EQ(pixels(1000, 690), rgb_value(255, 255, 255));
+    // Without a font the line height is 16 too: the same video radius.
+    EXPECT_EQ(pixels(756, 486), panel_surface);
+    EXPECT_EQ(pixels(770, 486), rgb_value(0, 0, 0));
+    for (uint32_t ink : {rgb_value(20, 20, 20), rgb_value(100, 100, 100)}) {
+        const InkCount count = count_ink(pixels, pilot_rect, ink, {});
+        EXPECT_EQ(count.inside + count.outside, 0) << std::hex << ink;
+    }
+}
+
+TEST_F(VideoPlayerTest, HiddenPlayerDrawsNothing) {
+    use_fixed_font();
+    player.visible = false;
+    player.paint();
+    const WindowPixels pixels = read();
+    const InkCount untouched = count_ink(pixels, {0, 0, canvas_width, canvas_height}, background,
+                                         {{0, 0, canvas_width, canvas_height}});
+    EXPECT_EQ(untouched.inside, canvas_width * canvas_height);
+}
+
+} // namespace
