@@ -4,6 +4,7 @@
 #include "app/exit_status.h"
 #include "app/scene.h"
 #include "app/theme_select.h"
+#include "components/font_cache.h"
 #include "components/pixel_cache.h"
 #include "components/theme.h"
 
@@ -157,6 +158,7 @@ int pilot_main(int argc, char** argv) {
         run_event_loop(pilot);
     }
 
+    release_fonts(pilot.display);
     XCloseDisplay(pilot.display);
     destroy_scene();
     return status;

@@ -26,8 +26,14 @@ XFontStruct* FontCache::load(Display* display, const std::string& name) {
     return font;
 }
 
-void FontCache::forget(Display* display) {
-    std::erase_if(fonts_, [display](const auto& entry) { return entry.first.first == display; });
+void FontCache::release(Display* display) {
+    std::erase_if(fonts_, [display](const auto& entry) {
+        if (entry.first.first != display) {
+            return false;
+        }
+        XFreeFont(display, entry.second);
+        return true;
+    });
 }
 
 XFontStruct* load_font(Display* display, const std::string& name) {
@@ -40,6 +46,6 @@ XFontStruct* load_font(Display* display, const std::string& name) {
     return process_cache().load(display, name);
 }
 
-void forget_fonts(Display* display) {
-    process_cache().forget(display);
+void release_fonts(Display* display) {
+    process_cache().release(display);
 }

@@ -20,8 +20,10 @@ public:
     // matches; a failed name is tried again next time.
     XFontStruct* load(Display* display, const std::string& name);
 
-    // Drops every entry of `display`; call it before closing the connection.
-    void forget(Display* display);
+    // Frees every font cached for `display` (XFreeFont) and drops the
+    // entries. Called before the connection closes: Xlib does not free a
+    // font's client-side record when the connection closes.
+    void release(Display* display);
 
     int size() const { return static_cast<int>(fonts_.size()); }
 
@@ -34,8 +36,7 @@ private:
 // valid until the connection is closed.
 XFontStruct* load_font(Display* display, const std::string& name);
 
-// Drops the process-wide cache's fonts of `display`, whose records die with
-// the connection. A program that closes a connection and may open another
-// calls this first, so a new connection at the same address cannot be handed
-// the freed records.
-void forget_fonts(Display* display);
+// Frees the process-wide cache's fonts of `display` and drops them, so that
+// nothing of the connection outlives it and a later connection at the same
+// address cannot be handed stale records. Call it right before XCloseDisplay.
+void release_fonts(Display* display);

@@ -32,7 +32,7 @@ struct Session {
     ~Session() {
         if (pilot.display != nullptr) {
             destroy_scene();
-            forget_fonts(pilot.display);
+            release_fonts(pilot.display);
             XCloseDisplay(pilot.display);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/sample_data.h"
 #include "app/scene.h"
+#include "components/font_cache.h"
 #include "components/theme.h"
 #include "support/x_call_counts.h"
 #include "support/x_display.h"
@@ -60,6 +61,7 @@ protected:
     }
     void TearDown() override {
         scene.reset();
+        release_fonts(display);
         set_current_theme(nullptr);
         x_calls::reset();
         XDisplayTest::TearDown();

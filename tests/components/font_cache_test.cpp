@@ -88,19 +88,15 @@ TEST_F(FontCacheTest, ConnectionsAreSeparateKeys) {
     XCloseDisplay(other);
 }
 
-TEST_F(FontCacheTest, ForgettingAConnectionDropsOnlyItsFonts) {
+TEST_F(FontCacheTest, ReleasingAConnectionFreesOnlyItsFonts) {
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
     XFontStruct* here = load("fixed");
-    XFontStruct* there[] = {cache.load(other, "fixed"),
-                            cache.load(other, "-misc-fixed-medium-r-normal--13-*")};
+    cache.load(other, "fixed");
+    cache.load(other, "-misc-fixed-medium-r-normal--13-*");
     EXPECT_EQ(cache.size(), 3);
-    cache.forget(other);
-    for (XFontStruct* font : there) {
-        if (font != nullptr) {
-            XFreeFont(other, font);
-        }
-    }
+    // Under LeakSanitizer a font left unfreed here would be reported.
+    cache.release(other);
     XCloseDisplay(other);
     EXPECT_EQ(cache.size(), 1);
     EXPECT_EQ(load("fixed"), here);
