@@ -1,4 +1,5 @@
 #include "app/scene.h"
+#include "components/theme_rgb.h"
 
 #include "app/sample_data.h"
 #include "components/font_cache.h"
@@ -11,18 +12,13 @@
 
 namespace {
 
-Rgb slot_rgb(ThemeSlot slot, ThemeColor fallback) {
-    const ThemeColor c = theme_color(slot, fallback);
-    return Rgb{c.red, c.green, c.blue};
-}
-
 // The scene's one style, or nothing when no font loads.
 void add_default_style(StyleSet& styles) {
     Style style;
-    style.fill_rgb = slot_rgb(ThemeSlot::surface, {225, 225, 225});
-    style.border_rgb = slot_rgb(ThemeSlot::border, {120, 120, 120});
-    style.stroke_rgb = slot_rgb(ThemeSlot::fg, {60, 60, 60});
-    style.text_rgb = slot_rgb(ThemeSlot::fg, {20, 20, 20});
+    style.fill_rgb = theme_rgb(ThemeSlot::surface, {225, 225, 225});
+    style.border_rgb = theme_rgb(ThemeSlot::border, {120, 120, 120});
+    style.stroke_rgb = theme_rgb(ThemeSlot::fg, {60, 60, 60});
+    style.text_rgb = theme_rgb(ThemeSlot::fg, {20, 20, 20});
     auto pixel = [&](Rgb rgb) {
         return alloc_pixel(styles.display, styles.screen, rgb.red, rgb.green, rgb.blue);
     };

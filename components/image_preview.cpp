@@ -1,4 +1,5 @@
 #include "components/image_preview.h"
+#include "components/theme_rgb.h"
 
 #include "components/image_resize.h"
 #include "components/image_source.h"
@@ -19,10 +20,6 @@ constexpr int32_t area_margin_height = 84; // top inset plus caption band
 constexpr int32_t title_baseline = 28;     // below the top
 constexpr int32_t caption_baseline = 16;   // above the bottom
 
-Rgb to_rgb(ThemeColor colour) {
-    return Rgb{colour.red, colour.green, colour.blue};
-}
-
 } // namespace
 
 void XImagePreview::paint() {
@@ -31,7 +28,7 @@ void XImagePreview::paint() {
     }
     paint_panel(*this, left, top, right, bottom);
     draw_label(*this, left + area_inset_x, top + title_baseline, "Image preview",
-               to_rgb(theme_color(ThemeSlot::fg, default_title)));
+               theme_rgb(ThemeSlot::fg, default_title));
 
     const int32_t area_x = left + area_inset_x;
     const int32_t area_y = top + area_inset_top;
@@ -57,5 +54,5 @@ void XImagePreview::paint() {
     }
 
     draw_label(*this, left + area_inset_x, bottom - caption_baseline, preview_caption(item, zoom),
-               to_rgb(theme_color(ThemeSlot::muted, default_caption)));
+               theme_rgb(ThemeSlot::muted, default_caption));
 }

@@ -1,4 +1,5 @@
 #include "components/painting.h"
+#include "components/theme_rgb.h"
 
 #include "components/theme.h"
 #include "render/rounded_rect.h"
@@ -16,10 +17,6 @@ constexpr ThemeColor default_text{20, 20, 20};
 constexpr ThemeColor default_border{120, 120, 120};
 constexpr double panel_radius_factor = 0.65;
 
-Rgb to_rgb(ThemeColor colour) {
-    return Rgb{colour.red, colour.green, colour.blue};
-}
-
 // Grows or shrinks to the picture being drawn; lives as long as its thread.
 thread_local std::vector<uint32_t> scratch;
 
@@ -36,9 +33,9 @@ bool has_all_pixels(const RgbImage& image) {
 Style panel_style(const XComponent& component) {
     const double e = line_height(component);
     Style style = current_style(component);
-    style.fill_rgb = to_rgb(theme_color(ThemeSlot::surface, default_surface));
-    style.text_rgb = to_rgb(theme_color(ThemeSlot::fg, default_text));
-    style.stroke_rgb = to_rgb(theme_color(ThemeSlot::border, default_border));
+    style.fill_rgb = theme_rgb(ThemeSlot::surface, default_surface);
+    style.text_rgb = theme_rgb(ThemeSlot::fg, default_text);
+    style.stroke_rgb = theme_rgb(ThemeSlot::border, default_border);
     style.fill_pixel = component_pixel(component, style.fill_rgb);
     style.text_pixel = component_pixel(component, style.text_rgb);
     style.stroke_pixel = component_pixel(component, style.stroke_rgb);

@@ -1,4 +1,5 @@
 #include "components/thumbnail_grid.h"
+#include "components/theme_rgb.h"
 
 #include "components/painting.h"
 #include "components/style_set.h"
@@ -35,14 +36,6 @@ constexpr double outline_radius_factor = 0.9;
 constexpr int degrees = 64; // Xlib angles are in 1/64 degree
 
 enum WheelButton : uint32_t { wheel_up = 4, wheel_down = 5 };
-
-Rgb to_rgb(ThemeColor colour) {
-    return Rgb{colour.red, colour.green, colour.blue};
-}
-
-Rgb theme_rgb(ThemeSlot slot, ThemeColor fallback) {
-    return to_rgb(theme_color(slot, fallback));
-}
 
 int32_t clamp_to_int32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),

@@ -1,4 +1,5 @@
 #include "components/video_player.h"
+#include "components/theme_rgb.h"
 
 #include "components/painting.h"
 #include "components/player_text.h"
@@ -26,11 +27,6 @@ constexpr double video_radius_factor = 0.9; // of a line height
 constexpr int32_t bar_radius = 5;
 constexpr int32_t inset = 16;
 
-Rgb slot_rgb(ThemeSlot slot, ThemeColor fallback) {
-    const ThemeColor colour = theme_color(slot, fallback);
-    return Rgb{colour.red, colour.green, colour.blue};
-}
-
 // The play triangle around the centre of the video area.
 void fill_play_symbol(const XComponent& c, int32_t cx, int32_t cy) {
     XPoint points[3] = {
@@ -48,8 +44,8 @@ void XVideoPlayer::paint() {
         return;
     }
     const int32_t l = left, t = top, r = right, b = bottom;
-    const Rgb fg_dark = slot_rgb(ThemeSlot::fg, default_dark_text);
-    const Rgb fg_light = slot_rgb(ThemeSlot::fg, default_light_text);
+    const Rgb fg_dark = theme_rgb(ThemeSlot::fg, default_dark_text);
+    const Rgb fg_light = theme_rgb(ThemeSlot::fg, default_light_text);
 
     paint_panel(*this, l, t, r, b);
     draw_label(*this, l + inset, t + 28, "Video player", fg_dark);
@@ -58,10 +54,10 @@ void XVideoPlayer::paint() {
         static_cast<int32_t>(std::lround(line_height(*this) * video_radius_factor));
     fill_rounded_rect(
         display, window, gc,
-        make_style(*this, slot_rgb(ThemeSlot::bg, default_video_fill), fg_light, video_radius),
+        make_style(*this, theme_rgb(ThemeSlot::bg, default_video_fill), fg_light, video_radius),
         l + inset, t + 40, r - inset, b - 76);
 
-    const Rgb accent = slot_rgb(ThemeSlot::accent, default_symbol);
+    const Rgb accent = theme_rgb(ThemeSlot::accent, default_symbol);
     XSetForeground(display, gc, component_pixel(*this, accent));
     if (!playing) {
         fill_play_symbol(*this, (l + r) / 2, (t + b - 36) / 2);
@@ -69,7 +65,7 @@ void XVideoPlayer::paint() {
 
     fill_rounded_rect(
         display, window, gc,
-        make_style(*this, slot_rgb(ThemeSlot::border, default_track_fill), fg_dark, bar_radius),
+        make_style(*this, theme_rgb(ThemeSlot::border, default_track_fill), fg_dark, bar_radius),
         l + inset, b - 64, r - inset, b - 52);
     if (const auto fill = progress_fill_width(r - l - 2 * inset, position, item.duration)) {
         // A position far past the duration must not wrap the right edge.
@@ -77,7 +73,7 @@ void XVideoPlayer::paint() {
             std::clamp<int64_t>(int64_t{l} + inset + *fill, std::numeric_limits<int32_t>::min(),
                                 std::numeric_limits<int32_t>::max());
         fill_rounded_rect(display, window, gc,
-                          make_style(*this, slot_rgb(ThemeSlot::accent, default_progress_fill),
+                          make_style(*this, theme_rgb(ThemeSlot::accent, default_progress_fill),
                                      fg_light, bar_radius),
                           l + inset, b - 64, static_cast<int32_t>(fill_right), b - 52);
     }
@@ -87,5 +83,5 @@ void XVideoPlayer::paint() {
                          volume),
                fg_dark);
     draw_label(*this, l + inset, b - 10, backend_line(backend_name, backend_path, item.path),
-               slot_rgb(ThemeSlot::muted, default_muted));
+               theme_rgb(ThemeSlot::muted, default_muted));
 }
