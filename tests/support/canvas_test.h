@@ -1,45 +1,23 @@
-// A test fixture with a pixmap to draw into and read back exactly. Runs on
-// 24-bit true-colour screens, where a pixel value is 0x00RRGGBB; elsewhere
-// the test is skipped.
+// A test fixture with a Width x Height pixmap to draw into and read back
+// exactly. Runs on 24-bit true-colour screens, where a pixel value is
+// 0x00RRGGBB; elsewhere the test is skipped. Ordinary Xlib calls only, so it
+// runs on either Xlib.
 #pragma once
 
+#include "support/pixels.h"
 #include "support/x_display.h"
 
 #include <X11/Xutil.h>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-// Pixels of a drawable read back with XGetImage, as 0x00RRGGBB.
-class Pixels {
-public:
-    Pixels(int width, int height, std::vector<uint32_t> values)
-        : width_(width), height_(height), values_(std::move(values)) {}
-    uint32_t operator()(int x, int y) const {
-        EXPECT_TRUE(x >= 0 && x < width_ && y >= 0 && y < height_) << x << ", " << y;
-        if (x < 0 || x >= width_ || y < 0 || y >= height_) {
-            return 0xFFFFFFFFu;
-        }
-        return values_[static_cast<size_t>(y) * width_ + x];
-    }
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-private:
-    int width_;
-    int height_;
-    std::vector<uint32_t> values_;
-};
-
-inline uint32_t rgb_pixel(int red, int green, int blue) {
-    return static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 |
-           static_cast<uint32_t>(blue);
-}
-
-class PixmapCanvasTest : public XDisplayTest {
+template <int Width, int Height>
+class CanvasTest : public XDisplayTest {
 protected:
-    static constexpr int canvas_width = 440;
-    static constexpr int canvas_height = 340;
+    static constexpr int canvas_width = Width;
+    static constexpr int canvas_height = Height;
     static constexpr uint32_t background = 0x102030;
 
     void SetUp() override {
