@@ -7,9 +7,9 @@
 #include "support/pixels.h"
 #include "support/x_display.h"
 
-#include <X11/Xutil.h>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,22 +58,16 @@ protected:
         XFreeGC(display, own);
     }
 
+    // The canvas as drawn so far; all 0 (and a failure) when it cannot be read.
     Pixels read() {
         XSync(display, False);
-        XImage* image =
-            XGetImage(display, pixmap, 0, 0, canvas_width, canvas_height, AllPlanes, ZPixmap);
-        std::vector<uint32_t> values(static_cast<size_t>(canvas_width) * canvas_height, 0);
-        EXPECT_NE(image, nullptr);
-        if (image != nullptr) {
-            for (int y = 0; y < canvas_height; ++y) {
-                for (int x = 0; x < canvas_width; ++x) {
-                    values[static_cast<size_t>(y) * canvas_width + x] =
-                        static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
-                }
-            }
-            XDestroyImage(image);
+        std::optional<Pixels> pixels = read_pixels(display, pixmap, canvas_width, canvas_height);
+        EXPECT_TRUE(pixels.has_value()) << "XGetImage failed";
+        if (!pixels) {
+            return Pixels(canvas_width, canvas_height,
+                          std::vector<uint32_t>(static_cast<size_t>(canvas_width) * canvas_height));
         }
-        return Pixels(canvas_width, canvas_height, std::move(values));
+        return std::move(*pixels);
     }
 
     Pixmap pixmap = 0;

@@ -1,11 +1,16 @@
 // Pixels read back from a drawable, and the questions tests ask of them:
 // one pixel's value, and how much of a colour lies inside given boxes.
+// Ordinary Xlib calls only, so it runs on either Xlib.
 #pragma once
 
+// gtest comes before Xlib: Xlib defines macros (None, Bool) that clash with it.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,6 +47,26 @@ private:
     int height_;
     std::vector<uint32_t> values_;
 };
+
+// The pixels of `drawable` from (0, 0), width x height, on a 24-bit
+// true-colour screen; none when XGetImage fails.
+inline std::optional<Pixels> read_pixels(Display* display, Drawable drawable, int width,
+                                         int height) {
+    XImage* image = XGetImage(display, drawable, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<uint32_t> values(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            values[static_cast<size_t>(y) * width + x] =
+                static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+        }
+    }
+    XDestroyImage(image);
+    return Pixels(width, height, std::move(values));
+}
 
 // Pixels of one colour within an area, inside and outside the allowed boxes.
 struct InkCount {
