@@ -3,6 +3,7 @@
 
 #include "app/sample_data.h"
 #include "components/image_source.h"
+#include "support/pixels.h"
 #include "support/process.h"
 #include "support/x_server.h"
 
@@ -322,27 +323,12 @@ TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {
     EXPECT_EQ(child->wait_for(5s), std::optional<int>(0));
 }
 
-// What the window shows, as 0x00RRGGBB pixels.
-class WindowPixels {
-public:
-    WindowPixels(Display* display, Window window) : values_(1200 * 760, 0xFFFFFFFFu) {
-        XImage* image = XGetImage(display, window, 0, 0, 1200, 760, AllPlanes, ZPixmap);
-        if (image == nullptr) {
-            return;
-        }
-        for (int y = 0; y < 760; ++y) {
-            for (int x = 0; x < 1200; ++x) {
-                values_[static_cast<size_t>(y) * 1200 + x] =
-                    static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-            }
-        }
-        XDestroyImage(image);
-    }
-    uint32_t operator()(int x, int y) const { return values_[static_cast<size_t>(y) * 1200 + x]; }
-
-private:
-    std::vector<uint32_t> values_;
-};
+// What the window shows, as 0x00RRGGBB pixels; all 0xFFFFFFFF while it
+// cannot be read.
+Pixels window_pixels(Display* display, Window window) {
+    return read_pixels(display, window, 1200, 760)
+        .value_or(Pixels(1200, 760, std::vector<uint32_t>(1200 * 760, 0xFFFFFFFFu)));
+}
 
 uint32_t image_pixel(const RgbImage& image, int x, int y) {
     const size_t at = (static_cast<size_t>(y) * image.width + x) * 3;
@@ -352,8 +338,8 @@ uint32_t image_pixel(const RgbImage& image, int x, int y) {
 
 // Whether `image` appears with its top-left corner at (x0, y0), looking only
 // inside the clip rectangle [cx0, cx1) x [cy0, cy1).
-bool shows_image(const WindowPixels& pixels, const RgbImage& image, int x0, int y0, int cx0,
-                 int cy0, int cx1, int cy1) {
+bool shows_image(const Pixels& pixels, const RgbImage& image, int x0, int y0, int cx0, int cy0,
+                 int cx1, int cy1) {
     if (image.width == 0) {
         return false;
     }
@@ -369,7 +355,7 @@ bool shows_image(const WindowPixels& pixels, const RgbImage& image, int x0, int 
 
 // The preview's picture of `item` at `zoom`, fitted into the pilot's image
 // area (756, 52) 416 x 334, compared where nothing else draws over it.
-bool preview_shows(const WindowPixels& pixels, const MediaItem& item, double zoom) {
+bool preview_shows(const Pixels& pixels, const MediaItem& item, double zoom) {
     const double fit = std::min(334.0 / item.height, 416.0 / item.width);
     const double s = std::max(zoom, 0.05) * fit;
     const int w = static_cast<int>(std::lround(item.width * s));
@@ -420,11 +406,11 @@ protected:
                  std::to_string(y), "click", std::to_string(button)});
     }
     // Polls what the window shows until `condition` holds, for a few seconds.
-    bool eventually(const std::function<bool(const WindowPixels&)>& condition) {
+    bool eventually(const std::function<bool(const Pixels&)>& condition) {
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         do {
             XSync(display, False);
-            if (condition(WindowPixels(display, window))) {
+            if (condition(window_pixels(display, window))) {
                 return true;
             }
             std::this_thread::sleep_for(30ms);
@@ -437,66 +423,65 @@ protected:
 
 TEST_F(PilotInput, ClickingAThumbnailShowsItInThePreview) {
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return preview_shows(p, items[3], 1.0); }));
+    EXPECT_TRUE(eventually([&](const Pixels& p) { return preview_shows(p, items[3], 1.0); }));
     click(28 + 64, 84 + 40); // the first tile
-    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return preview_shows(p, items[0], 1.0); }));
+    EXPECT_TRUE(eventually([&](const Pixels& p) { return preview_shows(p, items[0], 1.0); }));
 }
 
 TEST_F(PilotInput, ZoomKeysResizeThePreviewAndStopAtTheLimits) {
     ASSERT_FALSE(HasFatalFailure());
     press_keys("plus");
-    EXPECT_TRUE(
-        eventually([&](const WindowPixels& p) { return preview_shows(p, items[3], 1.25); }));
+    EXPECT_TRUE(eventually([&](const Pixels& p) { return preview_shows(p, items[3], 1.25); }));
     press_keys("plus", 20);
-    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return preview_shows(p, items[3], 8.0); }));
+    EXPECT_TRUE(eventually([&](const Pixels& p) { return preview_shows(p, items[3], 8.0); }));
     press_keys("minus", 30);
-    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return preview_shows(p, items[3], 0.1); }));
+    EXPECT_TRUE(eventually([&](const Pixels& p) { return preview_shows(p, items[3], 0.1); }));
 }
 
 TEST_F(PilotInput, WheelScrollsTheGridByRows) {
     ASSERT_FALSE(HasFatalFailure());
     const RgbImage first = load_image(items[0], 128);
     const RgbImage fifth = load_image(items[4], 128);
-    EXPECT_TRUE(eventually(
-        [&](const WindowPixels& p) { return shows_image(p, first, 28, 84, 0, 0, 740, 760); }));
+    EXPECT_TRUE(
+        eventually([&](const Pixels& p) { return shows_image(p, first, 28, 84, 0, 0, 740, 760); }));
     // Two rows down: the second row is drawn first, at the grid's top + 72.
     click(300, 300, 5);
     click(300, 300, 5);
-    EXPECT_TRUE(eventually(
-        [&](const WindowPixels& p) { return shows_image(p, fifth, 28, 84, 0, 0, 740, 760); }));
+    EXPECT_TRUE(
+        eventually([&](const Pixels& p) { return shows_image(p, fifth, 28, 84, 0, 0, 740, 760); }));
     click(300, 300, 4);
     click(300, 300, 4);
-    EXPECT_TRUE(eventually(
-        [&](const WindowPixels& p) { return shows_image(p, first, 28, 84, 0, 0, 740, 760); }));
+    EXPECT_TRUE(
+        eventually([&](const Pixels& p) { return shows_image(p, first, 28, 84, 0, 0, 740, 760); }));
 }
 
 TEST_F(PilotInput, SliderClickChangesTheTileSize) {
     ASSERT_FALSE(HasFatalFailure());
     click(12 + 212, 12 + 45); // the slider's middle: 192-pixel tiles
     const RgbImage large = load_image(items[0], 192);
-    EXPECT_TRUE(eventually(
-        [&](const WindowPixels& p) { return shows_image(p, large, 28, 84, 0, 0, 740, 760); }));
+    EXPECT_TRUE(
+        eventually([&](const Pixels& p) { return shows_image(p, large, 28, 84, 0, 0, 740, 760); }));
 }
 
 TEST_F(PilotInput, SeekClickMovesTheProgressFill) {
     ASSERT_FALSE(HasFatalFailure());
     const uint32_t accent = 0x0969DA;
     // At 0.35 of the clip the fill ends at x 901.
-    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return p(890, 690) == accent; }));
-    EXPECT_NE(WindowPixels(display, window)(950, 690), accent);
+    EXPECT_TRUE(eventually([&](const Pixels& p) { return p(890, 690) == accent; }));
+    EXPECT_NE(window_pixels(display, window)(950, 690), accent);
     click(964, 690); // the middle of the bar
-    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return p(950, 690) == accent; }));
-    EXPECT_NE(WindowPixels(display, window)(975, 690), accent);
+    EXPECT_TRUE(eventually([&](const Pixels& p) { return p(950, 690) == accent; }));
+    EXPECT_NE(window_pixels(display, window)(975, 690), accent);
 }
 
 TEST_F(PilotInput, PlayClickHidesThePlaySymbol) {
     ASSERT_FALSE(HasFatalFailure());
     const uint32_t accent = 0x0969DA;
-    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return p(960, 579) == accent; }));
+    EXPECT_TRUE(eventually([&](const Pixels& p) { return p(960, 579) == accent; }));
     click(770, 720);
-    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return p(960, 579) == 0x000000; }));
+    EXPECT_TRUE(eventually([&](const Pixels& p) { return p(960, 579) == 0x000000; }));
     click(770, 720);
-    EXPECT_TRUE(eventually([&](const WindowPixels& p) { return p(960, 579) == accent; }));
+    EXPECT_TRUE(eventually([&](const Pixels& p) { return p(960, 579) == accent; }));
 }
 
 // A server whose font path holds no font at all: the pilot says so and runs.

@@ -5,15 +5,13 @@
 #include "components/image_source.h"
 #include "components/preview_fit.h"
 #include "components/temp_dir.h"
-#include "window_canvas.h"
+#include "support/component_canvas_test.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
 namespace {
-
-using namespace pilot_canvas;
 
 // The pilot's preview item and rectangle.
 MediaItem photo_4() {
@@ -25,7 +23,7 @@ MediaItem photo_4() {
     return item;
 }
 constexpr Box pilot_rect{740, 12, 1188, 430};
-const uint32_t panel_surface = rgb_value(246, 248, 250);
+const uint32_t panel_surface = rgb_pixel(246, 248, 250);
 
 TEST(PreviewFit, PlacesThePictureInTheArea) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -152,22 +150,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        place(preview, pilot_rect.left, pilot_rect.top, pilot_rect.right, pilot_rect.bottom,
-              "XImagePreview");
+        place(preview, pilot_rect, "XImagePreview");
         preview.item = photo_4();
-    }
-
-    // Pixels of the canvas inside `box` that differ from `expected` placed
-    // with its top-left at the box's corner.
-    static int mismatches(const WindowPixels& pixels, const RgbImage& expected, int x0, int y0) {
-        int wrong = 0;
-        for (int y = 0; y < expected.height; ++y) {
-            for (int x = 0; x < expected.width; ++x) {
-                const uint8_t* p = &expected.pixels[(size_t(y) * expected.width + x) * 3];
-                wrong += pixels(x0 + x, y0 + y) != rgb_value(p[0], p[1], p[2]);
-            }
-        }
-        return wrong;
     }
 
     XImagePreview preview;
@@ -187,7 +171,7 @@ TEST_F(ImagePreviewTest, PictureIsTheSourceImageAtItsFittedPlace) {
         clear();
         preview.zoom = c.zoom;
         preview.paint();
-        const WindowPixels pixels = read();
+        const Pixels pixels = read();
         const RgbImage expected = load_image(preview.item, c.w);
         ASSERT_EQ(expected.height, c.h) << "no height correction expected at zoom " << c.zoom;
         EXPECT_EQ(mismatches(pixels, expected, c.x, c.y), 0) << "zoom " << c.zoom;
@@ -203,14 +187,14 @@ TEST_F(ImagePreviewTest, HeightDifferingFromTheTargetIsCorrectedByNearestNeighbo
     // Zoom 0.125: target 52 x 33, while the placeholder at width 52 has 32 rows.
     preview.zoom = 0.125;
     preview.paint();
-    WindowPixels pixels = read();
+    Pixels pixels = read();
     const RgbImage placeholder = load_image(preview.item, 52);
     ASSERT_EQ(placeholder.height, 32);
     int wrong = 0;
     for (int j = 0; j < 33; ++j) {
         for (int i = 0; i < 52; ++i) {
             const uint8_t* p = &placeholder.pixels[(size_t(j * 32 / 33) * 52 + i) * 3];
-            wrong += pixels(756 + 182 + i, 52 + 150 + j) != rgb_value(p[0], p[1], p[2]);
+            wrong += pixels(756 + 182 + i, 52 + 150 + j) != rgb_pixel(p[0], p[1], p[2]);
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -231,7 +215,7 @@ TEST_F(ImagePreviewTest, HeightDifferingFromTheTargetIsCorrectedByNearestNeighbo
     for (int j = 0; j < 260; ++j) {
         for (int i = 0; i < 416; ++i) {
             const int k = (j * 416 / 260) * 4 / 416 * 4 + i * 4 / 416;
-            wrong += pixels(756 + i, 89 + j) != rgb_value(k * 16, 255 - k * 16, k);
+            wrong += pixels(756 + i, 89 + j) != rgb_pixel(k * 16, 255 - k * 16, k);
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -243,14 +227,14 @@ TEST_F(ImagePreviewTest, LargePictureCoversEverythingUnclipped) {
     // Zoom 8: 3328 x 2080 at (756 - 1456, 52 - 873) covers the whole canvas.
     preview.zoom = 8.0;
     preview.paint();
-    const WindowPixels pixels = read();
+    const Pixels pixels = read();
     const RgbImage expected = load_image(preview.item, 3328);
     ASSERT_EQ(expected.height, 2080);
     int wrong = 0;
     for (int y = 0; y < canvas_height; y += 3) {
         for (int x = 0; x < canvas_width; x += 3) {
             const uint8_t* p = &expected.pixels[(size_t(y + 821) * 3328 + x + 700) * 3];
-            wrong += pixels(x, y) != rgb_value(p[0], p[1], p[2]);
+            wrong += pixels(x, y) != rgb_pixel(p[0], p[1], p[2]);
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -275,17 +259,17 @@ TEST_F(ImagePreviewTest, ItemsWithoutSizeOrAreaGetTheOnePixelColumn) {
     };
     for (const Case& c : cases) {
         clear();
-        place(preview, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom, "XImagePreview");
+        place(preview, c.rect, "XImagePreview");
         preview.item = c.item;
         preview.paint();
-        const WindowPixels pixels = read();
+        const Pixels pixels = read();
         const RgbImage expected = load_image(c.item, 1);
         ASSERT_EQ(expected.width, 1) << c.label;
         ASSERT_EQ(expected.height, c.column_height) << c.label;
         const int x = c.rect.left + 16, y = c.rect.top + 40;
         EXPECT_EQ(mismatches(pixels, expected, x, y), 0) << c.label;
         const uint8_t* first = expected.pixels.data();
-        EXPECT_NE(pixels(x + 1, y), rgb_value(first[0], first[1], first[2])) << c.label;
+        EXPECT_NE(pixels(x + 1, y), rgb_pixel(first[0], first[1], first[2])) << c.label;
     }
 }
 
@@ -295,7 +279,7 @@ TEST_F(ImagePreviewTest, OversizedPictureIsLeftOut) {
         clear();
         preview.zoom = zoom;
         preview.paint();
-        const WindowPixels pixels = read();
+        const Pixels pixels = read();
         int not_panel = 0;
         for (int y = 52; y < 52 + 334; ++y) {
             for (int x = 756; x < 756 + 416; ++x) {
@@ -304,7 +288,7 @@ TEST_F(ImagePreviewTest, OversizedPictureIsLeftOut) {
         }
         EXPECT_EQ(not_panel, 0) << "zoom " << zoom;
         const InkCount caption =
-            count_ink(pixels, pilot_rect, rgb_value(100, 100, 100), {text_box(756, 414, 40)});
+            count_ink(pixels, pilot_rect, rgb_pixel(100, 100, 100), {text_box(756, 414, 40)});
         EXPECT_GT(caption.inside, 0) << "the caption is still drawn, zoom " << zoom;
     }
 }
@@ -321,8 +305,8 @@ TEST_F(ImagePreviewTest, TitleAndCaptionInTheirColoursInsideTheirBoxes) {
         uint32_t title, caption;
     };
     const Case cases[] = {
-        {nullptr, rgb_value(20, 20, 20), rgb_value(100, 100, 100)},
-        {&theme, rgb_value(230, 231, 232), rgb_value(140, 141, 142)},
+        {nullptr, rgb_pixel(20, 20, 20), rgb_pixel(100, 100, 100)},
+        {&theme, rgb_pixel(230, 231, 232), rgb_pixel(140, 141, 142)},
     };
     use_fixed_font();
     const std::string caption = "photo-4.ppm  640x400  zoom 0.01x";
@@ -332,7 +316,7 @@ TEST_F(ImagePreviewTest, TitleAndCaptionInTheirColoursInsideTheirBoxes) {
         clear();
         preview.zoom = 0.01;
         preview.paint();
-        const WindowPixels pixels = read();
+        const Pixels pixels = read();
         const char* label = c.theme ? "theme" : "no theme";
         const Box title_box = text_box(756, 40, 13);
         const Box caption_box = text_box(756, 414, caption.size());
@@ -351,7 +335,7 @@ TEST_F(ImagePreviewTest, HiddenPreviewDrawsNothing) {
     use_fixed_font();
     preview.visible = false;
     preview.paint();
-    const WindowPixels pixels = read();
+    const Pixels pixels = read();
     int touched = 0;
     for (int y = 0; y < canvas_height; ++y) {
         for (int x = 0; x < canvas_width; ++x) {

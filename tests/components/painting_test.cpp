@@ -3,7 +3,7 @@
 #include "components/painting.h"
 #include "components/pixel_cache.h"
 #include "components/theme.h"
-#include "support/pixmap_canvas.h"
+#include "support/component_canvas_test.h"
 
 #include <cmath>
 #include <string>
@@ -12,46 +12,17 @@ namespace {
 
 // A component drawing into the canvas, with one "default" style as the pilot
 // builds it (its own fill differs from the panel's).
-class PaintingTest : public PixmapCanvasTest {
+class PaintingTest : public ComponentCanvasTest<440, 340> {
 protected:
     void SetUp() override {
-        PixmapCanvasTest::SetUp();
+        ComponentCanvasTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        styles.display = display;
-        styles.screen = screen;
-        styles.window = pixmap;
-        styles.gc = gc;
-        Style style;
-        style.fill_rgb = {225, 225, 225};
-        style.fill_pixel = rgb_pixel(225, 225, 225);
-        style.stroke_pixel = rgb_pixel(60, 60, 60);
-        style.text_pixel = rgb_pixel(20, 20, 20);
-        style.smooth = true;
-        style.radius = 18;
-        style.name = "default";
-        styles.styles.push_back(style);
-
-        component.display = display;
-        component.screen = screen;
-        component.window = pixmap;
-        component.gc = gc;
-        component.styles = &styles;
-        component.name = "XTestComponent";
+        place(component, Box{0, 0, 0, 0}, "XTestComponent");
     }
-    void TearDown() override {
-        set_current_theme(nullptr);
-        if (font != nullptr) {
-            XFreeFont(display, font);
-        }
-        PixmapCanvasTest::TearDown();
-    }
-    void use_font(XFontStruct* f) { styles.styles[0].font = f; }
 
-    StyleSet styles;
     XComponent component;
-    XFontStruct* font = nullptr;
 };
 
 Theme test_theme() {
@@ -140,8 +111,7 @@ TEST_F(PaintingTest, PanelWithoutAnyStyleStillDraws) {
 }
 
 TEST_F(PaintingTest, LabelNeedsAFontAndText) {
-    font = XLoadQueryFont(display, "fixed");
-    ASSERT_NE(font, nullptr) << "the core font \"fixed\" is missing (xfonts-base)";
+    ASSERT_NO_FATAL_FAILURE(use_fixed_font());
     const uint32_t ink = rgb_pixel(250, 200, 10);
     struct Case {
         bool with_font;
@@ -168,16 +138,14 @@ TEST_F(PaintingTest, LabelNeedsAFontAndText) {
             << "font " << c.with_font << ", text size " << c.text.size();
         // Ink only inside the text's box: from the baseline's left end,
         // ascent above to descent below, at most max_bounds.width per byte.
-        const int box_right = x + font->max_bounds.width * static_cast<int>(c.text.size());
+        const Box box = text_box(x, y, c.text.size());
         int inside = 0, outside = 0;
         for (int py = 0; py < pixels.height(); ++py) {
             for (int px = 0; px < pixels.width(); ++px) {
                 if (pixels(px, py) == background || (px == 400 && py == 300)) {
                     continue;
                 }
-                const bool in_box =
-                    px >= x && px < box_right && py >= y - font->ascent && py < y + font->descent;
-                (in_box && pixels(px, py) == ink ? inside : outside) += 1;
+                (box.contains(px, py) && pixels(px, py) == ink ? inside : outside) += 1;
             }
         }
         EXPECT_EQ(inside > 0, c.drawn) << "font " << c.with_font << ", text size " << c.text.size();

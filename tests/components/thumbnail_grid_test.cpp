@@ -4,7 +4,7 @@
 #include "components/style_set.h"
 #include "components/theme.h"
 #include "components/thumbnail_grid.h"
-#include "support/pixmap_canvas.h"
+#include "support/component_canvas_test.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,13 +32,16 @@ std::vector<MediaItem> sample_items() {
     return items;
 }
 
+// Where the pilot places the grid.
+constexpr Box pilot_rect{12, 12, 724, 748};
+
 // The grid as the pilot places it, without a display: the hit test draws
 // nothing.
-void place(XThumbnailGrid& grid) {
-    grid.left = 12;
-    grid.top = 12;
-    grid.right = 724;
-    grid.bottom = 748;
+void place_without_display(XThumbnailGrid& grid) {
+    grid.left = pilot_rect.left;
+    grid.top = pilot_rect.top;
+    grid.right = pilot_rect.right;
+    grid.bottom = pilot_rect.bottom;
     grid.name = "XThumbnailGrid";
     grid.items = sample_items();
 }
@@ -80,7 +83,7 @@ class ThumbnailGridHitTest : public ::testing::TestWithParam<Press> {};
 TEST_P(ThumbnailGridHitTest, ChangesViewOrSelection) {
     const Press& p = GetParam();
     XThumbnailGrid grid;
-    place(grid);
+    place_without_display(grid);
     grid.items.resize(p.count);
     grid.thumb_size = p.thumb;
     grid.scroll = p.scroll;
@@ -128,115 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
         Press{"no_items", 128, 0, 0, 28, 84, 1, false, 128, 0, 3}),
     [](const ::testing::TestParamInfo<Press>& info) { return std::string(info.param.label); });
 
-// The grid drawing into a 1200 x 760 pixmap, the pilot's window size, with
-// the pilot's "default" style and the core font "fixed".
-class ThumbnailGridPaintTest : public XDisplayTest {
+// The grid drawing into the pilot's window with the pilot's "default" style
+// and the core font "fixed".
+class ThumbnailGridPaintTest : public WindowCanvasTest {
 protected:
-    static constexpr int canvas_width = 1200;
-    static constexpr int canvas_height = 760;
-    static constexpr uint32_t background = 0x102030;
     static constexpr uint32_t surface = 0xF6F8FA; // the panel's fill without a theme
     static constexpr uint32_t accent = 0x0969DA;
 
     void SetUp() override {
-        XDisplayTest::SetUp();
-        if (HasFatalFailure()) {
+        WindowCanvasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        Visual* visual = DefaultVisual(display, screen);
-        if (visual->c_class != TrueColor || DefaultDepth(display, screen) != 24 ||
-            visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
-            visual->blue_mask != 0xFF) {
-            GTEST_SKIP() << "needs a 24-bit true-colour screen";
-        }
-        pixmap =
-            XCreatePixmap(display, RootWindow(display, screen), canvas_width, canvas_height, 24);
-        ASSERT_NE(pixmap, 0u);
-        gc = XCreateGC(display, pixmap, 0, nullptr);
-        ASSERT_NE(gc, nullptr);
-        font = XLoadQueryFont(display, "fixed");
-        ASSERT_NE(font, nullptr) << "the core font \"fixed\" is missing (xfonts-base)";
-        XSetForeground(display, gc, background);
-        XFillRectangle(display, pixmap, gc, 0, 0, canvas_width, canvas_height);
-
-        styles.display = display;
-        styles.screen = screen;
-        styles.window = pixmap;
-        styles.gc = gc;
-        Style style;
-        style.fill_rgb = {225, 225, 225};
-        style.border_rgb = {120, 120, 120};
-        style.stroke_rgb = {60, 60, 60};
-        style.text_rgb = {20, 20, 20};
-        style.fill_pixel = rgb_pixel(225, 225, 225);
-        style.border_pixel = rgb_pixel(120, 120, 120);
-        style.stroke_pixel = rgb_pixel(60, 60, 60);
-        style.text_pixel = rgb_pixel(20, 20, 20);
-        style.smooth = true;
-        style.radius = 18;
-        style.font = font;
-        style.name = "default";
-        styles.styles.push_back(style);
-
-        grid.display = display;
-        grid.screen = screen;
-        grid.window = pixmap;
-        grid.gc = gc;
-        grid.styles = &styles;
-        place(grid);
+        ASSERT_NO_FATAL_FAILURE(use_fixed_font());
+        place(grid, pilot_rect, "XThumbnailGrid");
+        grid.items = sample_items();
         grid.selected = 3;
-    }
-
-    void TearDown() override {
-        set_current_theme(nullptr);
-        if (font != nullptr) {
-            XFreeFont(display, font);
-        }
-        if (gc != nullptr) {
-            XFreeGC(display, gc);
-        }
-        if (pixmap != 0) {
-            XFreePixmap(display, pixmap);
-        }
-        XDisplayTest::TearDown();
-    }
-
-    Pixels read() {
-        XSync(display, False);
-        XImage* image =
-            XGetImage(display, pixmap, 0, 0, canvas_width, canvas_height, AllPlanes, ZPixmap);
-        std::vector<uint32_t> values(static_cast<size_t>(canvas_width) * canvas_height, 0);
-        EXPECT_NE(image, nullptr);
-        if (image != nullptr) {
-            for (int y = 0; y < canvas_height; ++y) {
-                for (int x = 0; x < canvas_width; ++x) {
-                    values[static_cast<size_t>(y) * canvas_width + x] =
-                        static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
-                }
-            }
-            XDestroyImage(image);
-        }
-        return Pixels(canvas_width, canvas_height, std::move(values));
-    }
-
-    // Pixels of `picture` at (x, y) that differ from what was drawn, leaving
-    // out squares of side `corner` in the picture's four corners.
-    static int mismatches(const Pixels& pixels, const RgbImage& picture, int x, int y,
-                          int corner = 0) {
-        int wrong = 0;
-        for (int py = 0; py < picture.height; ++py) {
-            for (int px = 0; px < picture.width; ++px) {
-                const bool in_corner = (px < corner || px >= picture.width - corner) &&
-                                       (py < corner || py >= picture.height - corner);
-                if (in_corner) {
-                    continue;
-                }
-                const uint8_t* rgb =
-                    &picture.pixels[(static_cast<size_t>(py) * picture.width + px) * 3];
-                wrong += pixels(x + px, y + py) != rgb_pixel(rgb[0], rgb[1], rgb[2]);
-            }
-        }
-        return wrong;
     }
 
     int line_width_in_gc() {
@@ -245,10 +155,6 @@ protected:
         return values.line_width;
     }
 
-    Pixmap pixmap = 0;
-    GC gc = nullptr;
-    XFontStruct* font = nullptr;
-    StyleSet styles;
     XThumbnailGrid grid;
 };
 
@@ -406,14 +312,8 @@ TEST_F(ThumbnailGridPaintTest, TextsAppearInTheirColoursInsideTheirBoxes) {
         {"caption in the fourth row", 28, 552 + 80 + 16, 12, rgb_pixel(100, 100, 100)},
     };
     for (const Case& c : cases) {
-        const int right = c.x + font->max_bounds.width * static_cast<int>(c.length);
-        int ink = 0;
-        for (int y = c.y - font->ascent; y < c.y + font->descent; ++y) {
-            for (int x = c.x; x < right; ++x) {
-                ink += pixels(x, y) == c.ink;
-            }
-        }
-        EXPECT_GT(ink, 0) << c.label;
+        const Box box = text_box(c.x, c.y, c.length);
+        EXPECT_GT(count_ink(pixels, box, c.ink, {box}).inside, 0) << c.label;
     }
 }
 
@@ -444,13 +344,8 @@ TEST_F(ThumbnailGridPaintTest, ItemWithoutAPictureKeepsCaptionAndOutline) {
     EXPECT_EQ(pixels(512, 167), surface);
     EXPECT_EQ(pixels(512, 215), accent);
     EXPECT_EQ(pixels(579, 200), accent);
-    int ink = 0;
-    for (int y = 228 - font->ascent; y < 228 + font->descent; ++y) {
-        for (int x = 448; x < 448 + font->max_bounds.width * 11; ++x) {
-            ink += pixels(x, y) == rgb_pixel(100, 100, 100);
-        }
-    }
-    EXPECT_GT(ink, 0);
+    const Box caption = text_box(448, 228, 11);
+    EXPECT_GT(count_ink(pixels, caption, rgb_pixel(100, 100, 100), {caption}).inside, 0);
 }
 
 TEST_F(ThumbnailGridPaintTest, InvisibleGridDrawsAndDecodesNothing) {

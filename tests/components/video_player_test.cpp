@@ -2,17 +2,15 @@
 
 #include "components/player_text.h"
 #include "components/video_player.h"
-#include "window_canvas.h"
+#include "support/component_canvas_test.h"
 
 #include <limits>
 #include <string>
 
 namespace {
 
-using namespace pilot_canvas;
-
 constexpr Box pilot_rect{740, 446, 1188, 748};
-const uint32_t panel_surface = rgb_value(246, 248, 250);
+const uint32_t panel_surface = rgb_pixel(246, 248, 250);
 
 TEST(PlayerText, TimeLine) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -92,12 +90,12 @@ struct PlayerColours {
 };
 PlayerColours colours_for(const Theme* theme) {
     if (theme == nullptr) {
-        return {panel_surface,          rgb_value(0, 0, 0),
-                rgb_value(9, 105, 218), rgb_value(255, 255, 255),
-                rgb_value(20, 20, 20),  rgb_value(100, 100, 100)};
+        return {panel_surface,          rgb_pixel(0, 0, 0),
+                rgb_pixel(9, 105, 218), rgb_pixel(255, 255, 255),
+                rgb_pixel(20, 20, 20),  rgb_pixel(100, 100, 100)};
     }
-    return {rgb_value(30, 40, 50), rgb_value(11, 12, 13),    rgb_value(200, 60, 70),
-            rgb_value(90, 91, 92), rgb_value(230, 231, 232), rgb_value(140, 141, 142)};
+    return {rgb_pixel(30, 40, 50), rgb_pixel(11, 12, 13),    rgb_pixel(200, 60, 70),
+            rgb_pixel(90, 91, 92), rgb_pixel(230, 231, 232), rgb_pixel(140, 141, 142)};
 }
 
 class VideoPlayerTest : public WindowCanvasTest {
@@ -107,8 +105,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        place(player, pilot_rect.left, pilot_rect.top, pilot_rect.right, pilot_rect.bottom,
-              "XVideoPlayer");
+        place(player, pilot_rect, "XVideoPlayer");
         player.item.name = "clip.mp4";
         player.item.width = 1280;
         player.item.height = 720;
@@ -135,7 +132,7 @@ TEST_F(VideoPlayerTest, VideoAreaTriangleAndTrackAtTheirPlaces) {
         player.position = 0.5; // no fill
         clear();
         player.paint();
-        const WindowPixels pixels = read();
+        const Pixels pixels = read();
 
         // Video area (756, 486)-(1172, 672), corners rounded with radius 14.
         struct Probe {
@@ -198,14 +195,14 @@ TEST_F(VideoPlayerTest, PlayingHidesTheTriangle) {
     player.playing = true;
     player.position = 0.5;
     player.paint();
-    const WindowPixels pixels = read();
-    const InkCount accent = count_ink(pixels, pilot_rect, rgb_value(9, 105, 218), {});
+    const Pixels pixels = read();
+    const InkCount accent = count_ink(pixels, pilot_rect, rgb_pixel(9, 105, 218), {});
     EXPECT_EQ(accent.inside + accent.outside, 0);
-    EXPECT_EQ(pixels(960, 579), rgb_value(0, 0, 0));
+    EXPECT_EQ(pixels(960, 579), rgb_pixel(0, 0, 0));
 }
 
 TEST_F(VideoPlayerTest, ProgressFillFollowsThePosition) {
-    const uint32_t accent = rgb_value(9, 105, 218);
+    const uint32_t accent = rgb_pixel(9, 105, 218);
     struct Case {
         double position;
         int fill_end; // first column after the fill on the bar's middle row; 0: no fill
@@ -222,7 +219,7 @@ TEST_F(VideoPlayerTest, ProgressFillFollowsThePosition) {
         player.position = c.position;
         clear();
         player.paint();
-        const WindowPixels pixels = read();
+        const Pixels pixels = read();
         const Box fill{756, 684, c.fill_end, 696};
         const InkCount ink = count_ink(pixels, {0, 0, canvas_width, canvas_height}, accent, {fill});
         EXPECT_EQ(ink.outside, 0) << c.position;
@@ -262,7 +259,7 @@ TEST_F(VideoPlayerTest, TextsInTheirColoursInsideTheirBoxes) {
         player.playing = c.playing;
         clear();
         player.paint();
-        const WindowPixels pixels = read();
+        const Pixels pixels = read();
         const Box title = text_box(756, 474, 12);
         const Box time = text_box(756, 720, std::string(c.time).size());
         const Box line = text_box(756, 738, backend.size());
@@ -282,15 +279,15 @@ TEST_F(VideoPlayerTest, TextsInTheirColoursInsideTheirBoxes) {
 
 TEST_F(VideoPlayerTest, WithoutAFontShapesAreDrawnAndTextsAreNot) {
     player.paint();
-    const WindowPixels pixels = read();
-    EXPECT_EQ(pixels(800, 600), rgb_value(0, 0, 0));
-    EXPECT_EQ(pixels(942, 579), rgb_value(9, 105, 218));
-    EXPECT_EQ(pixels(800, 690), rgb_value(9, 105, 218));
-    EXPECT_EQ(pixels(1000, 690), rgb_value(255, 255, 255));
+    const Pixels pixels = read();
+    EXPECT_EQ(pixels(800, 600), rgb_pixel(0, 0, 0));
+    EXPECT_EQ(pixels(942, 579), rgb_pixel(9, 105, 218));
+    EXPECT_EQ(pixels(800, 690), rgb_pixel(9, 105, 218));
+    EXPECT_EQ(pixels(1000, 690), rgb_pixel(255, 255, 255));
     // Without a font the line height is 16 too: the same video radius.
     EXPECT_EQ(pixels(756, 486), panel_surface);
-    EXPECT_EQ(pixels(770, 486), rgb_value(0, 0, 0));
-    for (uint32_t ink : {rgb_value(20, 20, 20), rgb_value(100, 100, 100)}) {
+    EXPECT_EQ(pixels(770, 486), rgb_pixel(0, 0, 0));
+    for (uint32_t ink : {rgb_pixel(20, 20, 20), rgb_pixel(100, 100, 100)}) {
         const InkCount count = count_ink(pixels, pilot_rect, ink, {});
         EXPECT_EQ(count.inside + count.outside, 0) << std::hex << ink;
     }
@@ -300,7 +297,7 @@ TEST_F(VideoPlayerTest, HiddenPlayerDrawsNothing) {
     use_fixed_font();
     player.visible = false;
     player.paint();
-    const WindowPixels pixels = read();
+    const Pixels pixels = read();
     const InkCount untouched = count_ink(pixels, {0, 0, canvas_width, canvas_height}, background,
                                          {{0, 0, canvas_width, canvas_height}});
     EXPECT_EQ(untouched.inside, canvas_width * canvas_height);

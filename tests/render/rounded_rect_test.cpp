@@ -2,7 +2,7 @@
 
 #include "render/rounded_rect.h"
 #include "render/smooth_shape_config.h"
-#include "support/pixmap_canvas.h"
+#include "support/canvas_test.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,16 +27,16 @@ Style shape_style(int radius, int line_width = 1) {
     return style;
 }
 
-class RoundedRectTest : public PixmapCanvasTest {
+class RoundedRectTest : public CanvasTest<440, 340> {
 protected:
     void SetUp() override {
-        PixmapCanvasTest::SetUp();
+        CanvasTest::SetUp();
         // With the master switch off the variable has no effect.
         setenv("TARN_ROUNDED", "1", 1);
     }
     void TearDown() override {
         unsetenv("TARN_ROUNDED");
-        PixmapCanvasTest::TearDown();
+        CanvasTest::TearDown();
     }
 };
 
