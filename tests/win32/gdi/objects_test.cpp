@@ -39,7 +39,7 @@ TEST(GdiHandles, NullStaleAndWrongKindHandlesFailCleanly) {
     EXPECT_FALSE(FillRect(canvas.dc(), &r, reinterpret_cast<HBRUSH>(pen))) << "pen as brush";
     EXPECT_FALSE(FillRect(reinterpret_cast<HDC>(brush), &r, brush)) << "brush as DC";
     EXPECT_FALSE(FillRect(nullptr, &r, brush));
-    EXPECT_FALSE(MoveToEx(nullptr, 1, 1, nullptr));
+    EXPECT_FALSE(LineTo(nullptr, 1, 1));
     EXPECT_EQ(GetPixel(reinterpret_cast<HDC>(uintptr_t{0x123456789}), 0, 0), CLR_INVALID);
     EXPECT_FALSE(DeleteDC(nullptr));
     EXPECT_EQ(SelectClipRgn(canvas.dc(), reinterpret_cast<HRGN>(brush)), ERROR);
