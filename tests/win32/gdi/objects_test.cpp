@@ -128,8 +128,13 @@ TEST(GdiObjects, SelectedObjectsAreNotDeleted) {
     EXPECT_FALSE(DeleteObject(pen));
     EXPECT_EQ(GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP));
 
+    // Both DCs can go back to the bitmap they started with.
+    HBITMAP second = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    HGDIOBJ other_old = SelectObject(other, second);
     EXPECT_EQ(SelectObject(dc, old_bitmap), bitmap);
+    EXPECT_EQ(SelectObject(other, other_old), second);
     EXPECT_EQ(SelectObject(dc, old_pen), pen);
+    EXPECT_TRUE(DeleteObject(second));
     EXPECT_TRUE(DeleteObject(bitmap));
     EXPECT_TRUE(DeleteObject(pen));
     DeleteDC(dc);
