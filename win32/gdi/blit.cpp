@@ -97,6 +97,12 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     if (!dst) {
         return FALSE;
     }
+    x = device_coordinate(x);
+    y = device_coordinate(y);
+    x1 = device_coordinate(x1);
+    y1 = device_coordinate(y1);
+    cx = device_coordinate(cx);
+    cy = device_coordinate(cy);
     if (rop == BLACKNESS || rop == WHITENESS) {
         if (cx > 0 && cy > 0) {
             fill_clipped(*dst, pixman_box32_t{x, y, x + cx, y + cy},

@@ -10,6 +10,7 @@
 #include "gdi/raster_ops.h"
 #include "gdi/stroke.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,7 +97,7 @@ private:
             stroke_path(path, shape, style, outline);
             return;
         }
-        for (const auto& piece : dash_path(path, shape, dashes)) {
+        for (const auto& piece : dash_path(path, shape, dashes, outline.rows(), pen_.width + 2.0)) {
             stroke_path(piece, PathShape::open, style, outline);
         }
     }
@@ -131,9 +132,24 @@ Box fill_box_of(const Box& box, const ShapePainter& painter) {
 
 enum class Piece { arc, pie, chord };
 
+Box device_box(int x1, int y1, int x2, int y2) {
+    return normalized_box(device_coordinate(x1), device_coordinate(y1), device_coordinate(x2),
+                          device_coordinate(y2));
+}
+
+std::vector<POINT> device_points(const POINT* points, int count) {
+    std::vector<POINT> out;
+    for (int i = 0; i < count; ++i) {
+        out.push_back(device_point(points[i]));
+    }
+    return out;
+}
+
 BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT start, POINT end) {
+    start = device_point(start);
+    end = device_point(end);
     return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
-        Box box = normalized_box(x1, y1, x2, y2);
+        Box box = device_box(x1, y1, x2, y2);
         if (box.left == box.right || box.top == box.bottom) {
             return TRUE;
         }
@@ -196,7 +212,8 @@ using namespace tarn::gdi;
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
     return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
-        painter.outline_points({dc.position, POINT{x, y}}, PathShape::open);
+        painter.outline_points({device_point(dc.position), device_point(POINT{x, y})},
+                               PathShape::open);
         painter.finish(false);
         dc.position = POINT{x, y};
         return TRUE;
@@ -209,7 +226,7 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-        painter.outline_points(std::vector<POINT>(apt, apt + cpt), PathShape::open);
+        painter.outline_points(device_points(apt, cpt), PathShape::open);
         painter.finish(false);
         return TRUE;
     });
@@ -221,14 +238,15 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
+        std::vector<POINT> vertices = device_points(apt, cpt);
         std::vector<PointD> points;
-        for (int i = 0; i < cpt; ++i) {
-            points.push_back(PointD{static_cast<double>(apt[i].x), static_cast<double>(apt[i].y)});
+        for (const POINT& p : vertices) {
+            points.push_back(PointD{static_cast<double>(p.x), static_cast<double>(p.y)});
         }
         fill_polygon(points.data(), points.size(),
                      dc.poly_fill_mode == WINDING ? FillRule::winding : FillRule::alternate,
                      painter.fill);
-        painter.outline_points(std::vector<POINT>(apt, apt + cpt), PathShape::closed);
+        painter.outline_points(vertices, PathShape::closed);
         painter.finish(true);
         return TRUE;
     });
@@ -236,12 +254,13 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) {
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
-        Box box = normalized_box(left, top, right, bottom);
+        Box box = device_box(left, top, right, bottom);
         if (box.left == box.right || box.top == box.bottom) {
             return TRUE;
         }
         painter.outline_points(corners(box), PathShape::closed);
-        for (int y = box.top; y < box.bottom - 1; ++y) {
+        RowRange rows = painter.fill.rows();
+        for (int y = std::max(box.top, rows.first); y < std::min(box.bottom - 1, rows.last); ++y) {
             painter.fill.add(y, box.left, box.right - 1);
         }
         painter.finish(true);
@@ -251,7 +270,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
-        Box box = normalized_box(left, top, right, bottom);
+        Box box = device_box(left, top, right, bottom);
         if (box.left == box.right || box.top == box.bottom) {
             return TRUE;
         }

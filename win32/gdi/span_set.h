@@ -12,8 +12,8 @@ struct Span {
     int x1; // one past the last pixel
 };
 
-// Rows outside [first, last) are dropped as they are added; generators may
-// also skip what lies beyond the columns [left, right).
+// The part of the plane a pixel set keeps: rows [first, last) and columns
+// [left, right); pixels outside are dropped as they are added.
 struct RowRange {
     int first;
     int last;
@@ -27,6 +27,8 @@ public:
 
     RowRange rows() const { return rows_; }
     void add(int y, int x0, int x1) {
+        x0 = x0 < rows_.left ? rows_.left : x0;
+        x1 = x1 > rows_.right ? rows_.right : x1;
         if (x0 < x1 && y >= rows_.first && y < rows_.last) {
             spans_.push_back(Span{y, x0, x1});
             sorted_ = false;

@@ -1,5 +1,6 @@
 #include "gdi/stroke.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarn::gdi {
@@ -125,44 +126,133 @@ void stroke_path(const std::vector<PointD>& path, PathShape shape, const StrokeS
     }
 }
 
-std::vector<std::vector<PointD>> dash_path(const std::vector<PointD>& path, PathShape shape,
-                                           const std::vector<double>& pattern) {
+namespace {
+
+// The part [t0, t1] of the segment p + (q - p) t, 0 <= t <= 1, inside the
+// box; false when none is (Liang and Barsky's clipping).
+bool clip_segment(PointD p, PointD q, double left, double top, double right, double bottom,
+                  double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    double d[2] = {q.x - p.x, q.y - p.y};
+    double start[2] = {p.x, p.y};
+    double low[2] = {left, top}, high[2] = {right, bottom};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (start[axis] < low[axis] || start[axis] > high[axis]) {
+                return false;
+            }
+            continue;
+        }
+        double a = (low[axis] - start[axis]) / d[axis];
+        double b = (high[axis] - start[axis]) / d[axis];
+        t0 = std::max(t0, std::min(a, b));
+        t1 = std::min(t1, std::max(a, b));
+    }
+    return t0 <= t1;
+}
+
+// Walks a dash pattern along a path, emitting the drawn pieces.
+class Dasher {
+public:
+    explicit Dasher(const std::vector<double>& pattern) : pattern_(pattern), left_(pattern[0]) {
+        for (double length : pattern) {
+            period_ += length;
+        }
+    }
+
+    void start(PointD p) { piece_ = {p}; }
+
+    // Moves along p -> q, drawing where the pattern is on.
+    void draw(PointD p, PointD q) {
+        double remaining = length(q - p);
+        while (remaining > left_) {
+            PointD cut = p + (q - p) * (left_ / remaining);
+            if (on_) {
+                piece_.push_back(cut);
+                pieces.push_back(std::move(piece_));
+            }
+            piece_ = {cut};
+            remaining -= left_;
+            p = cut;
+            flip();
+        }
+        left_ -= remaining;
+        piece_.push_back(q);
+    }
+
+    // Moves along a stretch that is not drawn, keeping the pattern's phase.
+    void skip(double distance, PointD to) {
+        if (on_ && piece_.size() > 1) {
+            pieces.push_back(std::move(piece_));
+        }
+        distance = std::fmod(distance, period_);
+        while (distance > left_) {
+            distance -= left_;
+            flip();
+        }
+        left_ -= distance;
+        piece_ = {to};
+    }
+
+    void finish() {
+        if (on_ && piece_.size() > 1) {
+            pieces.push_back(std::move(piece_));
+        }
+    }
+
     std::vector<std::vector<PointD>> pieces;
+
+private:
+    void flip() {
+        index_ = (index_ + 1) % pattern_.size();
+        left_ = pattern_[index_];
+        on_ = !on_;
+    }
+
+    const std::vector<double>& pattern_;
+    double period_ = 0;
+    size_t index_ = 0;
+    double left_;
+    bool on_ = true;
+    std::vector<PointD> piece_;
+};
+
+} // namespace
+
+std::vector<std::vector<PointD>> dash_path(const std::vector<PointD>& path, PathShape shape,
+                                           const std::vector<double>& pattern, RowRange visible,
+                                           double margin) {
+    Dasher dasher(pattern);
     if (path.empty()) {
-        return pieces;
+        return {};
     }
     std::vector<PointD> points = path;
     if (shape == PathShape::closed) {
         points.push_back(path.front());
     }
-    size_t index = 0;
-    double left = pattern[0]; // length left in the current dash or gap
-    bool on = true;
-    std::vector<PointD> piece{points[0]};
+    double left = visible.left - margin, right = visible.right + margin;
+    double top = visible.first - margin, bottom = visible.last + margin;
+    dasher.start(points[0]);
     for (size_t i = 0; i + 1 < points.size(); ++i) {
-        PointD p = points[i];
-        PointD q = points[i + 1];
-        double remaining = length(q - p);
-        while (remaining > left) {
-            PointD cut = p + (q - p) * (left / remaining);
-            if (on) {
-                piece.push_back(cut);
-                pieces.push_back(std::move(piece));
-            }
-            piece = {cut};
-            remaining -= left;
-            p = cut;
-            index = (index + 1) % pattern.size();
-            left = pattern[index];
-            on = !on;
+        PointD p = points[i], q = points[i + 1];
+        double t0 = 0, t1 = 0;
+        double full = length(q - p);
+        if (!clip_segment(p, q, left, top, right, bottom, t0, t1)) {
+            dasher.skip(full, q);
+            continue;
         }
-        left -= remaining;
-        piece.push_back(q);
+        PointD a = p + (q - p) * t0, b = p + (q - p) * t1;
+        if (t0 > 0) {
+            dasher.skip(full * t0, a);
+        }
+        dasher.draw(a, b);
+        if (t1 < 1) {
+            dasher.skip(full * (1 - t1), q);
+        }
     }
-    if (on && piece.size() > 1) {
-        pieces.push_back(std::move(piece));
-    }
-    return pieces;
+    dasher.finish();
+    return std::move(dasher.pieces);
 }
 
 std::vector<double> geometric_dashes(int style, double w) {

@@ -22,9 +22,11 @@ void stroke_path(const std::vector<PointD>& path, PathShape shape, const StrokeS
                  SpanSet& out);
 
 // The pieces of `path` that a dash pattern (lengths in pixels, on first)
-// leaves drawn. A closed path is walked back to its start.
+// leaves drawn. A closed path is walked back to its start. Only pieces within
+// `margin` of the visible area are made; the rest only advance the pattern.
 std::vector<std::vector<PointD>> dash_path(const std::vector<PointD>& path, PathShape shape,
-                                           const std::vector<double>& pattern);
+                                           const std::vector<double>& pattern, RowRange visible,
+                                           double margin);
 
 // The dash pattern of a geometric pen style, scaled to its width; empty for solid.
 std::vector<double> geometric_dashes(int style, double width);

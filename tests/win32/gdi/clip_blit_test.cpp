@@ -264,3 +264,34 @@ TEST(RowOrders, BottomUpBitmapsDrawTheRightWayUp) {
         EXPECT_EQ(other.count(0x404040u), 40 * 30);
     }
 }
+
+TEST(Coordinates, FarOutsideTheBitmapDrawOnlyWhatShows) {
+    constexpr int far = 2000000000;
+    Canvas canvas(50, 50, RowOrder::top_down, background);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0xFF));
+    HGDIOBJ old = SelectObject(canvas.dc(), brush);
+    ASSERT_TRUE(Rectangle(canvas.dc(), -far, -far, far, far));
+    EXPECT_EQ(canvas.count(0x0000FFu), 50 * 50) << "the inside covers everything";
+    canvas.fill(background);
+    MoveToEx(canvas.dc(), -far, -far, nullptr);
+    ASSERT_TRUE(LineTo(canvas.dc(), far, far));
+    EXPECT_EQ(canvas.at(10, 10), 0u);
+    EXPECT_EQ(canvas.count(0u), 50);
+    POINT huge[] = {{-far, 25}, {far, -far}, {far, far}};
+    EXPECT_TRUE(Polygon(canvas.dc(), huge, 3));
+    EXPECT_TRUE(Ellipse(canvas.dc(), -far, -far, far, far));
+    EXPECT_TRUE(Pie(canvas.dc(), -far, -far, far, far, far, 0, 0, -far));
+    LOGBRUSH lb{BS_SOLID, 0, 0};
+    HPEN wide = ExtCreatePen(PS_GEOMETRIC | PS_DASH, 7, &lb, 0, nullptr);
+    HGDIOBJ old_pen = SelectObject(canvas.dc(), wide);
+    EXPECT_TRUE(Arc(canvas.dc(), -far, -far, far, far, far, 0, 0, -far));
+    EXPECT_TRUE(Ellipse(canvas.dc(), -far, -far, far, far));
+    SelectObject(canvas.dc(), old_pen);
+    DeleteObject(wide);
+    EXPECT_TRUE(
+        BitBlt(canvas.dc(), -far, -far, 2147483647, 2147483647, canvas.dc(), far, far, SRCCOPY));
+    EXPECT_TRUE(TextOutW(canvas.dc(), far, -far, u"far", 3));
+    EXPECT_TRUE(canvas.top_bytes_clear());
+    SelectObject(canvas.dc(), old);
+    DeleteObject(brush);
+}
