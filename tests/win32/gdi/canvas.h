@@ -1,0 +1,84 @@
+// A memory DC with a 32-bit DIB section selected, for reading back what GDI drew.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace tarn::test {
+
+enum class RowOrder { top_down, bottom_up };
+
+class Canvas {
+public:
+    Canvas(int width, int height, RowOrder order = RowOrder::top_down, uint32_t fill = 0)
+        : width_(width), height_(height), order_(order) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = order == RowOrder::top_down ? -height : height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bits_ = static_cast<uint32_t*>(bits);
+        old_ = SelectObject(dc_, bitmap_);
+        for (int i = 0; i < width * height; ++i) {
+            bits_[i] = fill;
+        }
+    }
+    ~Canvas() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    HDC dc() const { return dc_; }
+    HBITMAP bitmap() const { return bitmap_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The pixel shown at (x, y), whatever the row order in memory.
+    uint32_t& at(int x, int y) {
+        int row = order_ == RowOrder::top_down ? y : height_ - 1 - y;
+        return bits_[row * width_ + x];
+    }
+    void fill(uint32_t pixel) {
+        for (int i = 0; i < width_ * height_; ++i) {
+            bits_[i] = pixel;
+        }
+    }
+    int count(const std::function<bool(uint32_t)>& match) {
+        int n = 0;
+        for (int i = 0; i < width_ * height_; ++i) {
+            n += match(bits_[i]) ? 1 : 0;
+        }
+        return n;
+    }
+    int count(uint32_t pixel) {
+        return count([pixel](uint32_t p) { return p == pixel; });
+    }
+    // True when no pixel has a non-zero top byte.
+    bool top_bytes_clear() {
+        return count([](uint32_t p) { return (p >> 24) != 0; }) == 0;
+    }
+
+private:
+    int width_, height_;
+    RowOrder order_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    uint32_t* bits_ = nullptr;
+};
+
+inline DWORD gdi_objects() {
+    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+}
+
+} // namespace tarn::test

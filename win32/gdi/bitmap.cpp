@@ -1,0 +1,112 @@
+// DIB sections and compatible bitmaps: 32-bit pixels in memory the bitmap owns.
+#include "gdi/dc.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tarn::gdi {
+namespace {
+
+constexpr size_t pixel_alignment = 64;
+constexpr int64_t max_bitmap_bytes = int64_t{1} << 31;
+
+uint32_t* allocate_pixels(int width, int height) {
+    size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    size_t rounded = (bytes + pixel_alignment - 1) / pixel_alignment * pixel_alignment;
+    void* memory = std::aligned_alloc(pixel_alignment, rounded);
+    if (memory) {
+        std::memset(memory, 0, rounded);
+    }
+    return static_cast<uint32_t*>(memory);
+}
+
+bool valid_size(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width * height * 4 <= max_bitmap_bytes;
+}
+
+HBITMAP make_bitmap(int width, int height, bool top_down, void** bits) {
+    uint32_t* memory = allocate_pixels(width, height);
+    if (!memory) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    auto bitmap =
+        std::make_unique<BitmapObject>(Lifetime::counted, width, height, top_down, memory, true);
+    if (!bitmap->image) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    HGDIOBJ handle = insert_object(std::move(bitmap));
+    if (handle && bits) {
+        *bits = memory;
+    }
+    return static_cast<HBITMAP>(handle);
+}
+
+} // namespace
+
+BitmapObject::BitmapObject(Lifetime lifetime_, int width, int height, bool top_down,
+                           uint32_t* memory_, bool owns_memory_)
+    : GdiObject(ObjectKind::bitmap, lifetime_), memory(memory_), owns_memory(owns_memory_) {
+    surface.width = width;
+    surface.height = height;
+    surface.stride = top_down ? width : -static_cast<ptrdiff_t>(width);
+    surface.top_row = top_down ? memory : memory + static_cast<ptrdiff_t>(height - 1) * width;
+    image = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, surface.top_row,
+                                     static_cast<int>(surface.stride * 4));
+}
+
+BitmapObject::~BitmapObject() {
+    if (image) {
+        pixman_image_unref(image);
+    }
+    if (owns_memory) {
+        std::free(memory);
+    }
+}
+
+BitmapObject* default_bitmap() {
+    return static_cast<BitmapObject*>(stock_object(-1));
+}
+
+} // namespace tarn::gdi
+
+using namespace tarn::gdi;
+
+HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
+                                HANDLE hSection, DWORD /*offset*/) {
+    GdiLock lock(gdi_mutex());
+    if (ppvBits) {
+        *ppvBits = nullptr;
+    }
+    if (hdc && !find<DcObject>(hdc)) {
+        return nullptr;
+    }
+    if (!pbmi || usage != DIB_RGB_COLORS || hSection) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const BITMAPINFOHEADER& header = pbmi->bmiHeader;
+    int64_t height = header.biHeight;
+    bool top_down = height < 0;
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 ||
+        header.biBitCount != 32 || header.biCompression != BI_RGB ||
+        !valid_size(header.biWidth, top_down ? -height : height)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return make_bitmap(header.biWidth, static_cast<int>(top_down ? -height : height), top_down,
+                       ppvBits);
+}
+
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
+    GdiLock lock(gdi_mutex());
+    if (!find<DcObject>(hdc)) {
+        return nullptr;
+    }
+    if (!valid_size(cx, cy)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return make_bitmap(cx, cy, true, nullptr);
+}

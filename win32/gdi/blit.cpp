@@ -1,0 +1,153 @@
+// FillRect, BitBlt and single pixels. None of these use the raster operation.
+#include "gdi/dc.h"
+#include "gdi/pixel_ops.h"
+
+#include <vector>
+
+namespace tarn::gdi {
+namespace {
+
+bool inside_clip(DcObject& dc, int x, int y) {
+    for (const auto& b : dc.clip_boxes()) {
+        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel) {
+    const Surface& surface = dc.bitmap->surface;
+    for (const auto& clip : dc.clip_boxes()) {
+        pixman_box32_t box;
+        if (intersect(area, clip, box)) {
+            fill_box(surface, box, pixel);
+        }
+    }
+}
+
+// Copies `box` of `dst` from `src` displaced by (dx, dy); rows run
+// in the order that keeps an overlapping copy on one surface correct.
+void copy_box(const Surface& dst, const Surface& src, const pixman_box32_t& box, int dx, int dy) {
+    int width = box.x2 - box.x1;
+    // With the source above the destination on one surface, go bottom-up.
+    bool upward = dst.top_row == src.top_row && dy < 0;
+    for (int i = 0; i < box.y2 - box.y1; ++i) {
+        int y = upward ? box.y2 - 1 - i : box.y1 + i;
+        copy_pixels(dst.row(y) + box.x1, src.row(y + dy) + box.x1 + dx, width);
+    }
+}
+
+void blit(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1, int y1) {
+    const Surface& d = dst.bitmap->surface;
+    Surface s = src.bitmap->surface;
+    int dx = x1 - x, dy = y1 - y; // source = destination + (dx, dy)
+    pixman_box32_t area{x, y, x + cx, y + cy};
+    pixman_box32_t source_in_dst{-dx, -dy, s.width - dx, s.height - dy};
+    if (!intersect(area, source_in_dst, area)) {
+        return;
+    }
+    const auto& boxes = dst.clip_boxes();
+    std::vector<uint32_t> staging;
+    bool same_surface = d.top_row == s.top_row;
+    if (same_surface && boxes.size() > 1) {
+        // Several boxes of one surface: read the whole source before writing.
+        int w = area.x2 - area.x1, h = area.y2 - area.y1;
+        staging.resize(static_cast<size_t>(w) * h);
+        for (int r = 0; r < h; ++r) {
+            copy_pixels(&staging[static_cast<size_t>(r) * w],
+                        s.row(area.y1 + r + dy) + area.x1 + dx, w);
+        }
+        s = Surface{staging.data() - static_cast<ptrdiff_t>(area.y1) * w - area.x1, w, w, h};
+        dx = dy = 0;
+    }
+    for (const auto& clip : boxes) {
+        pixman_box32_t box;
+        if (intersect(area, clip, box)) {
+            copy_box(d, s, box, dx, dy);
+        }
+    }
+}
+
+} // namespace
+} // namespace tarn::gdi
+
+using namespace tarn::gdi;
+
+int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+    GdiLock lock(gdi_mutex());
+    DcObject* dc = find<DcObject>(hDC);
+    BrushObject* brush = find<BrushObject>(hbr);
+    if (!dc || !brush) {
+        return FALSE;
+    }
+    if (!lprc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!brush->hollow && lprc->left < lprc->right && lprc->top < lprc->bottom) {
+        fill_clipped(*dc, pixman_box32_t{lprc->left, lprc->top, lprc->right, lprc->bottom},
+                     brush->pixel);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+    GdiLock lock(gdi_mutex());
+    DcObject* dst = find<DcObject>(hdc);
+    if (!dst) {
+        return FALSE;
+    }
+    x = device_coordinate(x);
+    y = device_coordinate(y);
+    x1 = device_coordinate(x1);
+    y1 = device_coordinate(y1);
+    cx = device_coordinate(cx);
+    cy = device_coordinate(cy);
+    if (rop == BLACKNESS || rop == WHITENESS) {
+        if (cx > 0 && cy > 0) {
+            fill_clipped(*dst, pixman_box32_t{x, y, x + cx, y + cy},
+                         rop == WHITENESS ? pixel_mask : 0);
+        }
+        return TRUE;
+    }
+    if (rop != SRCCOPY) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    DcObject* src = find<DcObject>(hdcSrc);
+    if (!src) {
+        return FALSE;
+    }
+    if (cx > 0 && cy > 0) {
+        blit(*dst, *src, x, y, cx, cy, x1, y1);
+    }
+    return TRUE;
+}
+
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    GdiLock lock(gdi_mutex());
+    DcObject* dc = find<DcObject>(hdc);
+    if (!dc) {
+        return CLR_INVALID;
+    }
+    if (!inside_clip(*dc, x, y)) {
+        return CLR_INVALID;
+    }
+    uint32_t pixel = pixel_from_colorref(color);
+    dc->bitmap->surface.row(y)[x] = pixel;
+    return colorref_from_pixel(pixel);
+}
+
+BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) {
+    return SetPixel(hdc, x, y, color) != CLR_INVALID;
+}
+
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+    GdiLock lock(gdi_mutex());
+    DcObject* dc = find<DcObject>(hdc);
+    if (!dc || !inside_clip(*dc, x, y)) {
+        return CLR_INVALID;
+    }
+    return colorref_from_pixel(dc->bitmap->surface.row(y)[x] & pixel_mask);
+}

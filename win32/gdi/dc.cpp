@@ -1,0 +1,308 @@
+// Memory and surface device contexts, object selection and drawing state.
+#include "gdi/dc.h"
+#include "gdi/surface_dc.h"
+
+namespace tarn::gdi {
+
+DcObject::DcObject(Lifetime lifetime_, DcType type_)
+    : GdiObject(ObjectKind::dc, lifetime_), type(type_) {
+    pixman_region32_init(&clip);
+    replace_selection(pen, static_cast<PenObject*>(stock_object(BLACK_PEN)));
+    replace_selection(brush, static_cast<BrushObject*>(stock_object(WHITE_BRUSH)));
+}
+
+DcObject::~DcObject() {
+    replace_selection(pen, static_cast<PenObject*>(nullptr));
+    replace_selection(brush, static_cast<BrushObject*>(nullptr));
+    replace_selection(font, static_cast<FontObject*>(nullptr));
+    if (bitmap) {
+        --bitmap->selections;
+        bitmap->selected_into = nullptr;
+    }
+    pixman_region32_fini(&clip);
+}
+
+const std::vector<pixman_box32_t>& DcObject::clip_boxes() {
+    if (clip_valid) {
+        return boxes;
+    }
+    boxes.clear();
+    const Surface& s = bitmap->surface;
+    pixman_box32_t bounds{0, 0, s.width, s.height};
+    if (!has_clip) {
+        boxes.push_back(bounds);
+    } else {
+        pixman_region32_t visible;
+        pixman_region32_init_rect(&visible, 0, 0, static_cast<unsigned>(s.width),
+                                  static_cast<unsigned>(s.height));
+        pixman_region32_intersect(&visible, &visible, &clip);
+        int n = 0;
+        const pixman_box32_t* rects = pixman_region32_rectangles(&visible, &n);
+        boxes.assign(rects, rects + n);
+        pixman_region32_fini(&visible);
+    }
+    clip_valid = true;
+    return boxes;
+}
+
+namespace {
+
+HDC insert_dc(std::unique_ptr<DcObject> dc) {
+    if (!dc->pen || !dc->brush || !dc->bitmap) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return static_cast<HDC>(insert_object(std::move(dc)));
+}
+
+HGDIOBJ select_bitmap(DcObject& dc, BitmapObject& bitmap) {
+    if (dc.type != DcType::memory) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    // A bitmap is in one DC at a time; the stock one-pixel bitmap that new
+    // memory DCs start with is shared by all of them.
+    bool shared = bitmap.lifetime == Lifetime::stock;
+    if (!shared && bitmap.selected_into && bitmap.selected_into != &dc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    HGDIOBJ previous = dc.bitmap->handle;
+    dc.bitmap->selected_into = nullptr;
+    replace_selection(dc.bitmap, &bitmap);
+    bitmap.selected_into = shared ? nullptr : &dc;
+    dc.invalidate_clip();
+    return previous;
+}
+
+HGDIOBJ font_handle(DcObject& dc) {
+    if (dc.font) {
+        return dc.font->handle;
+    }
+    GdiObject* system = stock_object(SYSTEM_FONT);
+    return system ? system->handle : nullptr;
+}
+
+} // namespace
+
+int select_clip_region(DcObject& dc, const RegionObject* region) {
+    dc.invalidate_clip();
+    if (!region) {
+        dc.has_clip = false;
+        pixman_region32_clear(&dc.clip);
+        return SIMPLEREGION;
+    }
+    pixman_region32_copy(&dc.clip, &region->region);
+    dc.has_clip = true;
+    return region_type(dc.clip);
+}
+
+FontObject* current_font(DcObject& dc) {
+    return dc.font ? dc.font : static_cast<FontObject*>(stock_object(SYSTEM_FONT));
+}
+
+} // namespace tarn::gdi
+
+using namespace tarn::gdi;
+
+HDC tarn_create_surface_dc(uint32_t* bits, int width, int height) {
+    GdiLock lock(gdi_mutex());
+    if (!bits || width <= 0 || height <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto dc = std::make_unique<DcObject>(Lifetime::internal, DcType::surface);
+    dc->lent_pixels =
+        std::make_unique<BitmapObject>(Lifetime::internal, width, height, true, bits, false);
+    if (!dc->lent_pixels->image) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    dc->bitmap = dc->lent_pixels.get();
+    dc->bitmap->selected_into = dc.get();
+    ++dc->bitmap->selections;
+    return insert_dc(std::move(dc));
+}
+
+HDC WINAPI CreateCompatibleDC(HDC hdc) {
+    GdiLock lock(gdi_mutex());
+    if (hdc && !find<DcObject>(hdc)) {
+        return nullptr;
+    }
+    auto dc = std::make_unique<DcObject>(Lifetime::counted, DcType::memory);
+    BitmapObject* bitmap = default_bitmap();
+    if (bitmap) {
+        replace_selection(dc->bitmap, bitmap);
+    }
+    return insert_dc(std::move(dc));
+}
+
+BOOL WINAPI DeleteDC(HDC hdc) {
+    GdiLock lock(gdi_mutex());
+    DcObject* dc = find<DcObject>(hdc);
+    if (!dc) {
+        return FALSE;
+    }
+    if (dc->lent_pixels) {
+        dc->bitmap = nullptr; // the DC's own bitmap goes with it
+    }
+    erase_object(hdc);
+    return TRUE;
+}
+
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
+    GdiLock lock(gdi_mutex());
+    DcObject* dc = find<DcObject>(hdc);
+    if (!dc) {
+        return nullptr;
+    }
+    GdiObject* object = find_any_object(h);
+    if (!object) {
+        return nullptr;
+    }
+    switch (object->kind) {
+    case ObjectKind::pen: {
+        HGDIOBJ previous = dc->pen->handle;
+        replace_selection(dc->pen, static_cast<PenObject*>(object));
+        return previous;
+    }
+    case ObjectKind::brush: {
+        HGDIOBJ previous = dc->brush->handle;
+        replace_selection(dc->brush, static_cast<BrushObject*>(object));
+        return previous;
+    }
+    case ObjectKind::font: {
+        HGDIOBJ previous = font_handle(*dc);
+        replace_selection(dc->font, static_cast<FontObject*>(object));
+        return previous;
+    }
+    case ObjectKind::bitmap:
+        return select_bitmap(*dc, *static_cast<BitmapObject*>(object));
+    case ObjectKind::region: {
+        int type = select_clip_region(*dc, static_cast<RegionObject*>(object));
+        return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(type));
+    }
+    case ObjectKind::dc:
+        break;
+    }
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+}
+
+HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
+    GdiLock lock(gdi_mutex());
+    DcObject* dc = find<DcObject>(hdc);
+    if (!dc) {
+        return nullptr;
+    }
+    switch (type) {
+    case OBJ_PEN:
+        return dc->pen->handle;
+    case OBJ_BRUSH:
+        return dc->brush->handle;
+    case OBJ_FONT:
+        return font_handle(*dc);
+    case OBJ_BITMAP:
+        return dc->lent_pixels ? nullptr : dc->bitmap->handle;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+}
+
+// State setters return the previous value, or the documented failure value
+// for a bad handle.
+namespace {
+
+template <class T, class F>
+T with_dc(HDC hdc, T failure, F&& f) {
+    GdiLock lock(gdi_mutex());
+    DcObject* dc = find<DcObject>(hdc);
+    return dc ? f(*dc) : failure;
+}
+
+} // namespace
+
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
+    return with_dc(hdc, CLR_INVALID,
+                   [&](DcObject& dc) { return std::exchange(dc.text_color, color & 0x00FFFFFF); });
+}
+
+COLORREF WINAPI GetTextColor(HDC hdc) {
+    return with_dc(hdc, CLR_INVALID, [](DcObject& dc) { return dc.text_color; });
+}
+
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
+    return with_dc(hdc, CLR_INVALID,
+                   [&](DcObject& dc) { return std::exchange(dc.bk_color, color & 0x00FFFFFF); });
+}
+
+COLORREF WINAPI GetBkColor(HDC hdc) {
+    return with_dc(hdc, CLR_INVALID, [](DcObject& dc) { return dc.bk_color; });
+}
+
+int WINAPI SetBkMode(HDC hdc, int mode) {
+    if (mode != TRANSPARENT && mode != OPAQUE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return with_dc(hdc, 0, [&](DcObject& dc) { return std::exchange(dc.bk_mode, mode); });
+}
+
+int WINAPI GetBkMode(HDC hdc) {
+    return with_dc(hdc, 0, [](DcObject& dc) { return dc.bk_mode; });
+}
+
+UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
+    return with_dc(hdc, static_cast<UINT>(GDI_ERROR),
+                   [&](DcObject& dc) { return std::exchange(dc.text_align, align); });
+}
+
+UINT WINAPI GetTextAlign(HDC hdc) {
+    return with_dc(hdc, static_cast<UINT>(GDI_ERROR), [](DcObject& dc) { return dc.text_align; });
+}
+
+int WINAPI SetROP2(HDC hdc, int rop2) {
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return with_dc(hdc, 0, [&](DcObject& dc) { return std::exchange(dc.rop2, rop2); });
+}
+
+int WINAPI GetROP2(HDC hdc) {
+    return with_dc(hdc, 0, [](DcObject& dc) { return dc.rop2; });
+}
+
+int WINAPI SetPolyFillMode(HDC hdc, int mode) {
+    if (mode != ALTERNATE && mode != WINDING) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return with_dc(hdc, 0, [&](DcObject& dc) { return std::exchange(dc.poly_fill_mode, mode); });
+}
+
+int WINAPI GetPolyFillMode(HDC hdc) {
+    return with_dc(hdc, 0, [](DcObject& dc) { return dc.poly_fill_mode; });
+}
+
+BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
+    return with_dc(hdc, FALSE, [&](DcObject& dc) {
+        if (lppt) {
+            *lppt = dc.position;
+        }
+        dc.position = POINT{x, y};
+        return TRUE;
+    });
+}
+
+BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
+    return with_dc(hdc, FALSE, [&](DcObject& dc) {
+        if (!lppt) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        *lppt = dc.position;
+        return TRUE;
+    });
+}

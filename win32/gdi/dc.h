@@ -1,0 +1,69 @@
+// Device contexts: the selected objects, the drawing state and the clip.
+#pragma once
+
+#include "gdi/objects.h"
+
+#include <utility>
+#include <vector>
+
+namespace tarn::gdi {
+
+enum class DcType : uint8_t { memory, surface };
+
+struct DcObject final : GdiObject {
+    static constexpr ObjectKind kind_tag = ObjectKind::dc;
+    DcObject(Lifetime lifetime, DcType type);
+    ~DcObject() override;
+
+    const DcType type;
+    BitmapObject* bitmap = nullptr;
+    PenObject* pen = nullptr;
+    BrushObject* brush = nullptr;
+    FontObject* font = nullptr;
+    std::unique_ptr<BitmapObject> lent_pixels; // the bitmap of a surface DC
+
+    COLORREF text_color = RGB(0, 0, 0);
+    COLORREF bk_color = RGB(255, 255, 255);
+    int bk_mode = OPAQUE;
+    UINT text_align = TA_LEFT | TA_TOP;
+    int rop2 = R2_COPYPEN;
+    int poly_fill_mode = ALTERNATE;
+    POINT position{0, 0};
+
+    bool has_clip = false;
+    pixman_region32_t clip; // device coordinates, valid while has_clip
+
+    // The clip in effect: the bitmap's bounds, intersected with the clip
+    // region when there is one. Rebuilt lazily after either changes.
+    const std::vector<pixman_box32_t>& clip_boxes();
+    void invalidate_clip() { clip_valid = false; }
+
+private:
+    std::vector<pixman_box32_t> boxes;
+    bool clip_valid = false;
+};
+
+// Selects `object` into `dc` in place of `slot`, keeping selection counts.
+template <class T>
+void replace_selection(T*& slot, T* object) {
+    if (slot) {
+        --slot->selections;
+    }
+    slot = object;
+    if (slot) {
+        ++slot->selections;
+    }
+}
+
+// Replaces the DC's clip region by a copy of `region` (null: no clipping);
+// returns the region type of the new clip.
+int select_clip_region(DcObject& dc, const RegionObject* region);
+
+// The font text is drawn with: the selected one, else the stock system font.
+FontObject* current_font(DcObject& dc);
+
+// The stock objects, made on first use. Callers hold the GDI lock.
+GdiObject* stock_object(int index);
+BitmapObject* default_bitmap();
+
+} // namespace tarn::gdi

@@ -1,0 +1,64 @@
+// Checked handles for GDI objects.
+//
+// A handle's value encodes the object's kind, its slot in the table and the
+// slot's generation, so a stale, null or wrong-kind handle is recognised
+// from its value alone and is never dereferenced. All GDI state is guarded
+// by one mutex; every public GDI function holds it for its whole duration.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace tarn::gdi {
+
+enum class ObjectKind : uint8_t { dc = 1, bitmap, pen, brush, font, region };
+
+// How an object counts towards GetGuiResources and whether DeleteObject may
+// free it.
+enum class Lifetime : uint8_t {
+    counted,  // made by a Create* call; counted and deletable
+    stock,    // from GetStockObject; never counted, never freed
+    internal, // held by the subset itself (surface DCs); never counted
+};
+
+struct GdiObject {
+    GdiObject(ObjectKind kind, Lifetime lifetime);
+    virtual ~GdiObject();
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+
+    const ObjectKind kind;
+    const Lifetime lifetime;
+    HGDIOBJ handle = nullptr; // set when the object enters the table
+    uint32_t selections = 0;  // number of device contexts it is selected into
+};
+
+// The lock that guards every GDI object and device context.
+std::mutex& gdi_mutex();
+using GdiLock = std::lock_guard<std::mutex>;
+
+// Takes ownership and returns the new handle; null (ERROR_NOT_ENOUGH_MEMORY)
+// when the table is full.
+HGDIOBJ insert_object(std::unique_ptr<GdiObject> object);
+
+// The live object behind `handle` if it is of `kind`; otherwise null with
+// ERROR_INVALID_HANDLE.
+GdiObject* find_object(HGDIOBJ handle, ObjectKind kind);
+// The live object behind `handle` of any kind, or null with ERROR_INVALID_HANDLE.
+GdiObject* find_any_object(HGDIOBJ handle);
+
+// Destroys the object and makes its handle stale.
+void erase_object(HGDIOBJ handle);
+
+// Objects with Lifetime::counted that exist now.
+int counted_object_count();
+
+template <class T>
+T* find(HGDIOBJ handle) {
+    return static_cast<T*>(find_object(handle, T::kind_tag));
+}
+
+} // namespace tarn::gdi

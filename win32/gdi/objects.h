@@ -1,0 +1,86 @@
+// The records behind GDI handles: bitmaps, pens, brushes, regions, fonts.
+#pragma once
+
+#include "gdi/handle_table.h"
+#include "gdi/surface.h"
+
+#include <pixman.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarn::gdi {
+
+class FontFace;
+struct DcObject;
+
+struct BitmapObject final : GdiObject {
+    static constexpr ObjectKind kind_tag = ObjectKind::bitmap;
+
+    // Pixels owned by the bitmap (DIB sections) or lent by the caller
+    // (surface DCs). `memory` is the first row in memory order.
+    BitmapObject(Lifetime lifetime, int width, int height, bool top_down, uint32_t* memory,
+                 bool owns_memory);
+    ~BitmapObject() override;
+
+    Surface surface;
+    pixman_image_t* image = nullptr; // the same pixels for pixman
+    uint32_t* memory = nullptr;
+    bool owns_memory = false;
+    DcObject* selected_into = nullptr;
+};
+
+enum class PenType : uint8_t { cosmetic, geometric };
+enum class PenCap : uint8_t { round, square, flat };
+enum class PenJoin : uint8_t { round, bevel, miter };
+
+struct PenObject final : GdiObject {
+    static constexpr ObjectKind kind_tag = ObjectKind::pen;
+    using GdiObject::GdiObject;
+
+    PenType type = PenType::cosmetic;
+    int style = PS_SOLID; // PS_SOLID ... PS_NULL
+    int width = 1;
+    uint32_t pixel = 0;
+    PenCap cap = PenCap::round;
+    PenJoin join = PenJoin::round;
+    bool extended = false; // made by ExtCreatePen
+};
+
+struct BrushObject final : GdiObject {
+    static constexpr ObjectKind kind_tag = ObjectKind::brush;
+    using GdiObject::GdiObject;
+
+    bool hollow = false;
+    uint32_t pixel = 0;
+};
+
+struct RegionObject final : GdiObject {
+    static constexpr ObjectKind kind_tag = ObjectKind::region;
+    explicit RegionObject(Lifetime lifetime);
+    ~RegionObject() override;
+
+    pixman_region32_t region;
+};
+
+struct FontRequest {
+    int height = 0;
+    int weight = FW_NORMAL;
+    bool italic = false;
+    int pitch_and_family = DEFAULT_PITCH | FF_DONTCARE;
+    std::u16string face_name;
+};
+
+struct FontObject final : GdiObject {
+    static constexpr ObjectKind kind_tag = ObjectKind::font;
+    using GdiObject::GdiObject;
+
+    FontRequest request;
+    std::shared_ptr<FontFace> face; // null when no installed font could serve it
+};
+
+// The region type of a pixman region: NULLREGION, SIMPLEREGION or COMPLEXREGION.
+int region_type(const pixman_region32_t& region);
+
+} // namespace tarn::gdi

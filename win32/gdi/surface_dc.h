@@ -1,0 +1,15 @@
+// A device context that draws on pixels the caller owns (a window's client
+// area, the screen): 0x00RRGGBB, rows top-down, stride = width. The memory
+// must outlive the DC. Released with DeleteDC. Not counted by GetGuiResources.
+//
+// It behaves like a memory DC with its bitmap fixed: default pen, brush and
+// font, SelectObject of pens, brushes, fonts and regions, clip regions, text,
+// BitBlt to and from it, CreateCompatibleDC and CreateDIBSection accept it.
+// Selecting a bitmap into it fails, as for any non-memory DC.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+HDC tarn_create_surface_dc(uint32_t* bits, int width, int height);
