@@ -1,4 +1,4 @@
-#include "win32/user/window_fixture.h"
+#include "tests/win32/user/window_fixture.h"
 
 #include <functional>
 #include <string>
