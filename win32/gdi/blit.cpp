@@ -26,11 +26,12 @@ void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel) {
     }
 }
 
-// Copies the box `dst_box` of `dst` from `src` displaced by (dx, dy); rows run
+// Copies `box` of `dst` from `src` displaced by (dx, dy); rows run
 // in the order that keeps an overlapping copy on one surface correct.
 void copy_box(const Surface& dst, const Surface& src, const pixman_box32_t& box, int dx, int dy) {
     int width = box.x2 - box.x1;
-    bool upward = dst.top_row == src.top_row && dy < 0; // source below destination
+    // With the source above the destination on one surface, go bottom-up.
+    bool upward = dst.top_row == src.top_row && dy < 0;
     for (int i = 0; i < box.y2 - box.y1; ++i) {
         int y = upward ? box.y2 - 1 - i : box.y1 + i;
         copy_pixels(dst.row(y) + box.x1, src.row(y + dy) + box.x1 + dx, width);
@@ -97,6 +98,12 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     if (!dst) {
         return FALSE;
     }
+    x = device_coordinate(x);
+    y = device_coordinate(y);
+    x1 = device_coordinate(x1);
+    y1 = device_coordinate(y1);
+    cx = device_coordinate(cx);
+    cy = device_coordinate(cy);
     if (rop == BLACKNESS || rop == WHITENESS) {
         if (cx > 0 && cy > 0) {
             fill_clipped(*dst, pixman_box32_t{x, y, x + cx, y + cy},

@@ -60,14 +60,17 @@ HGDIOBJ select_bitmap(DcObject& dc, BitmapObject& bitmap) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (bitmap.selected_into && bitmap.selected_into != &dc) {
+    // A bitmap is in one DC at a time; the stock one-pixel bitmap that new
+    // memory DCs start with is shared by all of them.
+    bool shared = bitmap.lifetime == Lifetime::stock;
+    if (!shared && bitmap.selected_into && bitmap.selected_into != &dc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     HGDIOBJ previous = dc.bitmap->handle;
     dc.bitmap->selected_into = nullptr;
     replace_selection(dc.bitmap, &bitmap);
-    bitmap.selected_into = &dc;
+    bitmap.selected_into = shared ? nullptr : &dc;
     dc.invalidate_clip();
     return previous;
 }

@@ -19,6 +19,16 @@ struct Surface {
 
 constexpr uint32_t pixel_mask = 0x00FFFFFF;
 
+// Device coordinates are limited to 28 signed bits, as on the platform; the
+// limit keeps every sum of coordinates and sizes inside int.
+constexpr int coordinate_limit = 1 << 27;
+constexpr int device_coordinate(int v) {
+    return v < -coordinate_limit ? -coordinate_limit : v > coordinate_limit ? coordinate_limit : v;
+}
+constexpr POINT device_point(POINT p) {
+    return POINT{device_coordinate(p.x), device_coordinate(p.y)};
+}
+
 // COLORREF is 0x00BBGGRR; pixels are 0x00RRGGBB.
 constexpr uint32_t pixel_from_colorref(COLORREF c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);

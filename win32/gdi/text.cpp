@@ -210,6 +210,8 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
         x = dc->position.x;
         y = dc->position.y;
     }
+    x = device_coordinate(x);
+    y = device_coordinate(y);
     int left = x;
     switch (dc->text_align & TA_CENTER) {
     case TA_RIGHT:

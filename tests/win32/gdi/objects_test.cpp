@@ -39,7 +39,7 @@ TEST(GdiHandles, NullStaleAndWrongKindHandlesFailCleanly) {
     EXPECT_FALSE(FillRect(canvas.dc(), &r, reinterpret_cast<HBRUSH>(pen))) << "pen as brush";
     EXPECT_FALSE(FillRect(reinterpret_cast<HDC>(brush), &r, brush)) << "brush as DC";
     EXPECT_FALSE(FillRect(nullptr, &r, brush));
-    EXPECT_FALSE(MoveToEx(nullptr, 1, 1, nullptr));
+    EXPECT_FALSE(LineTo(nullptr, 1, 1));
     EXPECT_EQ(GetPixel(reinterpret_cast<HDC>(uintptr_t{0x123456789}), 0, 0), CLR_INVALID);
     EXPECT_FALSE(DeleteDC(nullptr));
     EXPECT_EQ(SelectClipRgn(canvas.dc(), reinterpret_cast<HRGN>(brush)), ERROR);
@@ -128,8 +128,13 @@ TEST(GdiObjects, SelectedObjectsAreNotDeleted) {
     EXPECT_FALSE(DeleteObject(pen));
     EXPECT_EQ(GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP));
 
+    // Both DCs can go back to the bitmap they started with.
+    HBITMAP second = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    HGDIOBJ other_old = SelectObject(other, second);
     EXPECT_EQ(SelectObject(dc, old_bitmap), bitmap);
+    EXPECT_EQ(SelectObject(other, other_old), second);
     EXPECT_EQ(SelectObject(dc, old_pen), pen);
+    EXPECT_TRUE(DeleteObject(second));
     EXPECT_TRUE(DeleteObject(bitmap));
     EXPECT_TRUE(DeleteObject(pen));
     DeleteDC(dc);

@@ -1,0 +1,91 @@
+#include "gdi/cosmetic_line.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tarn::gdi {
+namespace {
+
+// Narrows [first, last) to the steps i where from + delta * i / steps lies
+// within [low, high], with a step to spare on either side.
+void limit_steps(int64_t from, int64_t delta, int64_t steps, int64_t low, int64_t high,
+                 int64_t& first, int64_t& last) {
+    if (delta == 0) {
+        if (from < low || from > high) {
+            last = first;
+        }
+        return;
+    }
+    int64_t a = (low - from) * steps / delta;
+    int64_t b = (high - from) * steps / delta;
+    first = std::max(first, std::min(a, b) - 1);
+    last = std::min(last, std::max(a, b) + 2);
+}
+
+} // namespace
+
+bool DashPattern::next() {
+    if (lengths_.empty()) {
+        return true;
+    }
+    bool on = index_ % 2 == 0;
+    if (++used_ >= lengths_[index_]) {
+        used_ = 0;
+        index_ = (index_ + 1) % lengths_.size();
+    }
+    return on;
+}
+
+void DashPattern::skip(int64_t pixels) {
+    if (lengths_.empty() || pixels <= 0) {
+        return;
+    }
+    int64_t period = 0;
+    for (int n : lengths_) {
+        period += n;
+    }
+    for (int64_t i = pixels % period; i > 0; --i) {
+        next();
+    }
+}
+
+void cosmetic_line(POINT from, POINT to, DashPattern& dash, SpanSet& out) {
+    int64_t dx = static_cast<int64_t>(to.x) - from.x;
+    int64_t dy = static_cast<int64_t>(to.y) - from.y;
+    int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    RowRange rows = out.rows();
+    int64_t first = 0, last = steps;
+    limit_steps(from.x, dx, steps, rows.left, rows.right, first, last);
+    limit_steps(from.y, dy, steps, rows.first, rows.last, first, last);
+    first = std::max<int64_t>(first, 0);
+    last = std::max(last, first);
+    dash.skip(first); // pixels outside still advance the pattern
+    for (int64_t i = first; i < last; ++i) {
+        // The minor coordinate rounds to nearest, halves away from the start.
+        int64_t x = from.x + (dx * 2 * i + (dx >= 0 ? steps : -steps)) / (2 * steps);
+        int64_t y = from.y + (dy * 2 * i + (dy >= 0 ? steps : -steps)) / (2 * steps);
+        bool on = dash.next();
+        if (on && y >= rows.first && y < rows.last) {
+            out.add_pixel(static_cast<int>(x), static_cast<int>(y));
+        }
+    }
+    dash.skip(steps - last);
+}
+
+std::vector<int> cosmetic_dashes(int style) {
+    switch (style) {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+    case PS_ALTERNATE:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+} // namespace tarn::gdi

@@ -1,0 +1,299 @@
+// Lines, polygons, rectangles, ellipses, arcs, pies and chords.
+//
+// Every shape gathers the pixels of its outline (pen) and of its inside
+// (brush) first and paints each pixel once: the inside without the outline
+// in the brush colour, then the outline in the pen colour, both through the
+// raster operation and the clip.
+#include "gdi/cosmetic_line.h"
+#include "gdi/dc.h"
+#include "gdi/ellipse.h"
+#include "gdi/raster_ops.h"
+#include "gdi/stroke.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tarn::gdi {
+namespace {
+
+class ShapePainter {
+public:
+    explicit ShapePainter(DcObject& dc)
+        : outline(visible_rows(dc)), fill(visible_rows(dc)), dc_(dc), pen_(*dc.pen) {}
+
+    bool has_pen() const { return pen_.style != PS_NULL; }
+    bool cosmetic_solid() const { return pen_.type == PenType::cosmetic && pen_.style == PS_SOLID; }
+
+    // A path through integer points: polylines, polygons, rectangles.
+    void outline_points(const std::vector<POINT>& points, PathShape shape) {
+        if (!has_pen() || points.empty()) {
+            return;
+        }
+        if (pen_.type == PenType::cosmetic) {
+            DashPattern dash(cosmetic_dashes(pen_.style));
+            size_t n = points.size();
+            size_t segments = shape == PathShape::closed ? n : n - 1;
+            bool moved = false;
+            for (size_t i = 0; i < segments; ++i) {
+                const POINT& a = points[i];
+                const POINT& b = points[(i + 1) % n];
+                moved = moved || a.x != b.x || a.y != b.y;
+                cosmetic_line(a, b, dash, outline);
+            }
+            if (!moved && shape == PathShape::closed) {
+                outline.add_pixel(points[0].x, points[0].y); // a one-pixel figure
+            }
+            return;
+        }
+        std::vector<PointD> path;
+        for (const POINT& p : points) {
+            path.push_back(PointD{static_cast<double>(p.x), static_cast<double>(p.y)});
+        }
+        stroke(path, shape);
+    }
+
+    // A flattened curve: ellipses and arcs.
+    void outline_curve(const std::vector<PointD>& path, PathShape shape) {
+        if (!has_pen()) {
+            return;
+        }
+        if (pen_.type == PenType::geometric) {
+            stroke(path, shape);
+            return;
+        }
+        std::vector<POINT> points;
+        for (const PointD& p : path) {
+            POINT q{clamp_coordinate(std::round(p.x)), clamp_coordinate(std::round(p.y))};
+            if (points.empty() || q.x != points.back().x || q.y != points.back().y) {
+                points.push_back(q);
+            }
+        }
+        outline_points(points, shape);
+    }
+
+    // Paints the gathered pixels; the brush only when `filled`.
+    void finish(bool filled) {
+        BrushObject& brush = *dc_.brush;
+        if (filled && !brush.hollow) {
+            if (has_pen()) {
+                fill.subtract(outline);
+            }
+            paint_spans(dc_, fill, brush.pixel);
+        }
+        if (has_pen()) {
+            paint_spans(dc_, outline, pen_.pixel);
+        }
+    }
+
+    SpanSet outline;
+    SpanSet fill;
+
+private:
+    void stroke(const std::vector<PointD>& path, PathShape shape) {
+        StrokeStyle style{static_cast<double>(pen_.width), pen_.cap, pen_.join};
+        std::vector<double> dashes = geometric_dashes(pen_.style, pen_.width);
+        if (dashes.empty()) {
+            stroke_path(path, shape, style, outline);
+            return;
+        }
+        for (const auto& piece : dash_path(path, shape, dashes, outline.rows(), pen_.width + 2.0)) {
+            stroke_path(piece, PathShape::open, style, outline);
+        }
+    }
+
+    DcObject& dc_;
+    PenObject& pen_;
+};
+
+template <class F>
+BOOL with_dc(HDC hdc, F&& draw) {
+    GdiLock lock(gdi_mutex());
+    DcObject* dc = find<DcObject>(hdc);
+    if (!dc) {
+        return FALSE;
+    }
+    ShapePainter painter(*dc);
+    return draw(*dc, painter);
+}
+
+std::vector<POINT> corners(const Box& box) {
+    return {{box.left, box.top},
+            {box.right - 1, box.top},
+            {box.right - 1, box.bottom - 1},
+            {box.left, box.bottom - 1}};
+}
+
+// The box the brush fills: without a pen, a figure is one pixel smaller to
+// the right and bottom.
+Box fill_box_of(const Box& box, const ShapePainter& painter) {
+    return painter.has_pen() ? box : Box{box.left, box.top, box.right - 1, box.bottom - 1};
+}
+
+enum class Piece { arc, pie, chord };
+
+Box device_box(int x1, int y1, int x2, int y2) {
+    return normalized_box(device_coordinate(x1), device_coordinate(y1), device_coordinate(x2),
+                          device_coordinate(y2));
+}
+
+std::vector<POINT> device_points(const POINT* points, int count) {
+    std::vector<POINT> out;
+    for (int i = 0; i < count; ++i) {
+        out.push_back(device_point(points[i]));
+    }
+    return out;
+}
+
+BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT start, POINT end) {
+    start = device_point(start);
+    end = device_point(end);
+    return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
+        Box box = device_box(x1, y1, x2, y2);
+        if (box.left == box.right || box.top == box.bottom) {
+            return TRUE;
+        }
+        EllipseGeometry ellipse(box);
+        Sweep sweep(ellipse, start, end);
+        RowRange rows = painter.outline.rows();
+
+        // The curved part of the outline.
+        if (painter.has_pen() && painter.cosmetic_solid()) {
+            SpanSet boundary(rows), inside(rows);
+            ellipse_boundary(box, boundary, inside);
+            boundary.filter([&](int x, int y) { return sweep.contains(x, y); });
+            for (const Span& s : boundary.spans()) {
+                painter.outline.add(s.y, s.x0, s.x1);
+            }
+        } else if (piece == Piece::arc || sweep.full()) {
+            painter.outline_curve(sweep.arc_path(),
+                                  sweep.full() ? PathShape::closed : PathShape::open);
+        }
+
+        // The straight part: radials for a pie, the chord for a chord.
+        POINT centre{clamp_coordinate(std::round(ellipse.cx)),
+                     clamp_coordinate(std::round(ellipse.cy))};
+        if (!sweep.full() && piece != Piece::arc) {
+            std::vector<PointD> arc = sweep.arc_path();
+            if (painter.cosmetic_solid() || !painter.has_pen()) {
+                std::vector<POINT> lines =
+                    piece == Piece::pie
+                        ? std::vector<POINT>{sweep.end_point(), centre, sweep.start_point()}
+                        : std::vector<POINT>{sweep.end_point(), sweep.start_point()};
+                painter.outline_points(lines, PathShape::open);
+                if (painter.has_pen()) {
+                    painter.outline.add_pixel(lines.back().x, lines.back().y);
+                }
+            } else {
+                if (piece == Piece::pie) {
+                    arc.push_back(PointD{ellipse.cx, ellipse.cy});
+                }
+                painter.outline_curve(arc, PathShape::closed);
+            }
+        }
+
+        if (piece != Piece::arc) {
+            ellipse_region(fill_box_of(box, painter), painter.fill);
+            if (piece == Piece::pie) {
+                painter.fill.filter([&](int x, int y) { return sweep.contains(x, y); });
+            } else {
+                painter.fill.filter([&](int x, int y) { return sweep.beyond_chord(x, y); });
+            }
+        }
+        painter.finish(piece != Piece::arc);
+        return TRUE;
+    });
+}
+
+} // namespace
+} // namespace tarn::gdi
+
+using namespace tarn::gdi;
+
+BOOL WINAPI LineTo(HDC hdc, int x, int y) {
+    return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
+        painter.outline_points({device_point(dc.position), device_point(POINT{x, y})},
+                               PathShape::open);
+        painter.finish(false);
+        dc.position = POINT{x, y};
+        return TRUE;
+    });
+}
+
+BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) {
+    return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
+        if (!apt || cpt < 2) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        painter.outline_points(device_points(apt, cpt), PathShape::open);
+        painter.finish(false);
+        return TRUE;
+    });
+}
+
+BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) {
+    return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
+        if (!apt || cpt < 2) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        std::vector<POINT> vertices = device_points(apt, cpt);
+        std::vector<PointD> points;
+        for (const POINT& p : vertices) {
+            points.push_back(PointD{static_cast<double>(p.x), static_cast<double>(p.y)});
+        }
+        fill_polygon(points.data(), points.size(),
+                     dc.poly_fill_mode == WINDING ? FillRule::winding : FillRule::alternate,
+                     painter.fill);
+        painter.outline_points(vertices, PathShape::closed);
+        painter.finish(true);
+        return TRUE;
+    });
+}
+
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
+        Box box = device_box(left, top, right, bottom);
+        if (box.left == box.right || box.top == box.bottom) {
+            return TRUE;
+        }
+        painter.outline_points(corners(box), PathShape::closed);
+        RowRange rows = painter.fill.rows();
+        for (int y = std::max(box.top, rows.first); y < std::min(box.bottom - 1, rows.last); ++y) {
+            painter.fill.add(y, box.left, box.right - 1);
+        }
+        painter.finish(true);
+        return TRUE;
+    });
+}
+
+BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+    return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
+        Box box = device_box(left, top, right, bottom);
+        if (box.left == box.right || box.top == box.bottom) {
+            return TRUE;
+        }
+        if (painter.has_pen() && painter.cosmetic_solid()) {
+            ellipse_boundary(box, painter.outline, painter.fill);
+        } else {
+            painter.outline_curve(ellipse_path(EllipseGeometry(box)), PathShape::closed);
+            ellipse_region(fill_box_of(box, painter), painter.fill);
+        }
+        painter.finish(true);
+        return TRUE;
+    });
+}
+
+BOOL WINAPI Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    return draw_piece(hdc, Piece::arc, x1, y1, x2, y2, POINT{x3, y3}, POINT{x4, y4});
+}
+
+BOOL WINAPI Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2,
+                int yr2) {
+    return draw_piece(hdc, Piece::pie, left, top, right, bottom, POINT{xr1, yr1}, POINT{xr2, yr2});
+}
+
+BOOL WINAPI Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    return draw_piece(hdc, Piece::chord, x1, y1, x2, y2, POINT{x3, y3}, POINT{x4, y4});
+}

@@ -1,0 +1,70 @@
+// Sets of pixels as horizontal spans, so that a shape's pixels can be
+// gathered from overlapping pieces and still be painted exactly once.
+#pragma once
+
+#include <vector>
+
+namespace tarn::gdi {
+
+struct Span {
+    int y;
+    int x0; // first pixel
+    int x1; // one past the last pixel
+};
+
+// The part of the plane a pixel set keeps: rows [first, last) and columns
+// [left, right); pixels outside are dropped as they are added.
+struct RowRange {
+    int first;
+    int last;
+    int left = -(1 << 28);
+    int right = 1 << 28;
+};
+
+class SpanSet {
+public:
+    explicit SpanSet(RowRange rows) : rows_(rows) {}
+
+    RowRange rows() const { return rows_; }
+    void add(int y, int x0, int x1) {
+        x0 = x0 < rows_.left ? rows_.left : x0;
+        x1 = x1 > rows_.right ? rows_.right : x1;
+        if (x0 < x1 && y >= rows_.first && y < rows_.last) {
+            spans_.push_back(Span{y, x0, x1});
+            sorted_ = false;
+        }
+    }
+    void add_pixel(int x, int y) { add(y, x, x + 1); }
+
+    // Sorted by row and column, with overlapping and touching spans merged.
+    const std::vector<Span>& spans();
+    // Removes every pixel that `other` contains.
+    void subtract(SpanSet& other);
+    // Keeps only the pixels for which `keep(x, y)` holds.
+    template <class F>
+    void filter(F&& keep);
+
+private:
+    RowRange rows_;
+    std::vector<Span> spans_;
+    bool sorted_ = true;
+};
+
+template <class F>
+void SpanSet::filter(F&& keep) {
+    std::vector<Span> kept;
+    for (const Span& s : spans()) {
+        int start = s.x0;
+        for (int x = s.x0; x <= s.x1; ++x) {
+            if (x == s.x1 || !keep(x, s.y)) {
+                if (start < x) {
+                    kept.push_back(Span{s.y, start, x});
+                }
+                start = x + 1;
+            }
+        }
+    }
+    spans_ = std::move(kept);
+}
+
+} // namespace tarn::gdi
