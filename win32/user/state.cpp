@@ -77,6 +77,10 @@ void release_thread(DWORD thread) {
         }
         it = s.windows.erase(it);
     }
+    if (s.window_owner == thread) {
+        // Quit signals go on to a thread that still has windows, if any.
+        s.window_owner = s.windows.empty() ? 0 : s.windows.begin()->second->thread;
+    }
     const auto q = s.queues.find(thread);
     if (q == s.queues.end()) {
         return;

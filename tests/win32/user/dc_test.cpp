@@ -1,5 +1,5 @@
-#include "win32/host/client_pixels.h"
 #include "tests/win32/user/window_fixture.h"
+#include "win32/host/client_pixels.h"
 
 namespace tarn::test {
 namespace {

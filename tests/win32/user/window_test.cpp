@@ -342,6 +342,22 @@ TEST_F(Windows, OnlyTheOwningThreadDestroys) {
     EXPECT_TRUE(IsWindow(hwnd));
 }
 
+TEST_F(Windows, WindowsEndWithTheirThread) {
+    HWND orphan = nullptr;
+    std::thread other([&] {
+        orphan = CreateWindowExW(0, recording_class, u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ShowWindow(orphan, SW_SHOW);
+    });
+    other.join();
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_FALSE(IsWindow(orphan));
+    EXPECT_FALSE(PostMessageW(orphan, WM_USER, 0, 0));
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+    // No messages reach a procedure once its thread is gone.
+    EXPECT_TRUE(recorder.only(orphan, {WM_DESTROY, WM_NCDESTROY}).empty());
+}
+
 TEST(SystemServices, ScreenMetricsAndCursors) {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
