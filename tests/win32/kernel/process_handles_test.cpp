@@ -1,0 +1,178 @@
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <windows.h>
+
+namespace {
+
+// A child that waits for a byte on a pipe, then exits with `code`.
+class Child {
+public:
+    explicit Child(int code) {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[1]);
+            char c;
+            while (read(fds[0], &c, 1) < 0) {
+            }
+            _exit(code);
+        }
+        close(fds[0]);
+        release_fd_ = fds[1];
+    }
+    ~Child() {
+        if (release_fd_ >= 0) {
+            close(release_fd_);
+        }
+        // Collect it if the test did not.
+        waitpid(pid_, nullptr, WNOHANG);
+    }
+    DWORD pid() const { return static_cast<DWORD>(pid_); }
+    void release() {
+        EXPECT_EQ(write(release_fd_, "x", 1), 1);
+        close(release_fd_);
+        release_fd_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_fd_ = -1;
+};
+
+// Polls until the process stops reporting STILL_ACTIVE (or 5 s pass).
+DWORD wait_for_exit(HANDLE h) {
+    DWORD code = STILL_ACTIVE;
+    for (int i = 0; i < 5000 && code == STILL_ACTIVE; ++i) {
+        EXPECT_TRUE(GetExitCodeProcess(h, &code));
+        if (code == STILL_ACTIVE) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return code;
+}
+
+TEST(ProcessHandles, ChildReportsStillActiveThenItsExitCodeModulo256) {
+    Child child(300);
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, child.pid());
+    ASSERT_NE(h, nullptr);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(h, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+    child.release();
+    EXPECT_EQ(wait_for_exit(h), 44u);
+    // Reaped: the pid is no longer a child of ours, but the handle keeps the code.
+    EXPECT_EQ(waitpid(static_cast<pid_t>(child.pid()), nullptr, WNOHANG), -1);
+    ASSERT_TRUE(GetExitCodeProcess(h, &code));
+    EXPECT_EQ(code, 44u);
+    EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST(ProcessHandles, HandlesOnOneProcessShareItsExitCode) {
+    Child child(7);
+    HANDLE a = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, child.pid());
+    HANDLE b = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, child.pid());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    child.release();
+    EXPECT_EQ(wait_for_exit(a), 7u);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(b, &code));
+    EXPECT_EQ(code, 7u);
+    CloseHandle(a);
+    CloseHandle(b);
+}
+
+TEST(ProcessHandles, TerminateKillsWithTheGivenCode) {
+    Child child(0);
+    HANDLE h = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, child.pid());
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(TerminateProcess(h, 1));
+    EXPECT_EQ(wait_for_exit(h), 1u);
+    // An ended process cannot be terminated again.
+    SetLastError(0);
+    EXPECT_FALSE(TerminateProcess(h, 2));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    CloseHandle(h);
+}
+
+TEST(ProcessHandles, RightsAreChecked) {
+    Child child(0);
+    HANDLE query_only = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, child.pid());
+    HANDLE terminate_only = OpenProcess(PROCESS_TERMINATE, FALSE, child.pid());
+    ASSERT_NE(query_only, nullptr);
+    ASSERT_NE(terminate_only, nullptr);
+    SetLastError(0);
+    EXPECT_FALSE(TerminateProcess(query_only, 1));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    DWORD code = 0;
+    SetLastError(0);
+    EXPECT_FALSE(GetExitCodeProcess(terminate_only, &code));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(TerminateProcess(terminate_only, 3));
+    EXPECT_EQ(wait_for_exit(query_only), 3u);
+    CloseHandle(query_only);
+    CloseHandle(terminate_only);
+}
+
+TEST(ProcessHandles, BadHandlesAndIdsFailCleanly) {
+    DWORD code = 0;
+    for (HANDLE bad : {static_cast<HANDLE>(nullptr), reinterpret_cast<HANDLE>(0x1234)}) {
+        SetLastError(0);
+        EXPECT_FALSE(GetExitCodeProcess(bad, &code));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        EXPECT_FALSE(TerminateProcess(bad, 1));
+        EXPECT_FALSE(CloseHandle(bad));
+    }
+    // A closed handle is stale for good.
+    Child child(0);
+    HANDLE h = OpenProcess(PROCESS_ALL_ACCESS, FALSE, child.pid());
+    ASSERT_TRUE(CloseHandle(h));
+    SetLastError(0);
+    EXPECT_FALSE(CloseHandle(h));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(GetExitCodeProcess(h, &code));
+
+    SetLastError(0);
+    EXPECT_EQ(OpenProcess(PROCESS_TERMINATE, FALSE, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    // A pid that names no process (beyond the kernel's pid range).
+    EXPECT_EQ(OpenProcess(PROCESS_TERMINATE, FALSE, 0x7FFFFFF0u), nullptr);
+    child.release();
+}
+
+TEST(ProcessHandles, CurrentProcessPseudoHandle) {
+    HANDLE self = GetCurrentProcess();
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(self, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_EQ(GetProcessId(self), GetCurrentProcessId());
+    EXPECT_TRUE(CloseHandle(self)); // harmless, as on the platform
+    // Library code never ends the program.
+    EXPECT_FALSE(TerminateProcess(self, 0));
+    HANDLE own = OpenProcess(PROCESS_ALL_ACCESS, FALSE, GetCurrentProcessId());
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(TerminateProcess(own, 0));
+    CloseHandle(own);
+}
+
+TEST(KernelServices, ModuleAndTickCount) {
+    EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
+    EXPECT_EQ(GetModuleHandleW(nullptr), GetModuleHandleW(nullptr));
+    SetLastError(0);
+    EXPECT_EQ(GetModuleHandleW(u"user32.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+    const DWORD before = GetTickCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const DWORD elapsed = GetTickCount() - before;
+    EXPECT_GE(elapsed, 19u);
+    EXPECT_LT(elapsed, 5000u);
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "tests/win32/user/window_fixture.h"
+#include "win32/host/client_pixels.h"
+
+namespace tarn::test {
+namespace {
+
+using WindowDcs = WindowTest;
+
+constexpr uint32_t red = 0xFF0000, blue = 0x0000FF, green = 0x00FF00;
+
+host::ClientImage shown(HWND hwnd) {
+    host::ClientImage image;
+    EXPECT_TRUE(host::read_client_pixels(hwnd, image));
+    return image;
+}
+
+uint32_t at(const host::ClientImage& image, int x, int y) {
+    return image.pixels[static_cast<size_t>(y) * image.width + x];
+}
+
+void fill(HDC hdc, RECT r, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(hdc, &r, brush);
+    DeleteObject(brush);
+}
+
+TEST_F(WindowDcs, DrawingOnTheWindowDcIsWhatTheWindowShows) {
+    HWND hwnd = create_shown(100, 100, 64, 48);
+    HDC hdc = GetDC(hwnd);
+    ASSERT_NE(hdc, nullptr);
+    fill(hdc, RECT{8, 4, 16, 12}, RGB(255, 0, 0));
+    EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
+    EXPECT_EQ(ReleaseDC(hwnd, hdc), 0); // already released
+
+    const host::ClientImage image = shown(hwnd);
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 48);
+    EXPECT_EQ(at(image, 8, 4), red);
+    EXPECT_EQ(at(image, 15, 11), red);
+    EXPECT_EQ(at(image, 16, 11), 0u);
+    EXPECT_EQ(at(image, 7, 4), 0u);
+}
+
+TEST_F(WindowDcs, PaintingIsClippedToTheUpdateRegion) {
+    HWND hwnd = create_shown(0, 0, 40, 40);
+    recorder.handlers[WM_PAINT] = [](HWND h, WPARAM, LPARAM) -> LRESULT {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(h, &ps);
+        fill(hdc, RECT{0, 0, 40, 40}, RGB(0, 0, 255));
+        EndPaint(h, &ps);
+        return 0;
+    };
+    const RECT a{2, 2, 6, 6}, b{30, 30, 35, 36};
+    InvalidateRect(hwnd, &a, FALSE);
+    InvalidateRect(hwnd, &b, FALSE);
+    UpdateWindow(hwnd);
+    const host::ClientImage image = shown(hwnd);
+    EXPECT_EQ(at(image, 2, 2), blue);
+    EXPECT_EQ(at(image, 34, 35), blue);
+    EXPECT_EQ(at(image, 10, 10), 0u); // inside the bounds, outside the region
+    EXPECT_EQ(at(image, 6, 6), 0u);
+}
+
+TEST_F(WindowDcs, ClassBackgroundIsErasedWhenPainting) {
+    HBRUSH background = CreateSolidBrush(RGB(0, 255, 0));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = recording_proc;
+    wc.hbrBackground = background;
+    wc.lpszClassName = u"TarnGreen";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND hwnd = CreateWindowExW(0, u"TarnGreen", u"", WS_POPUP, 0, 0, 20, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+    windows.push_back(hwnd);
+    BOOL erase_left = TRUE;
+    recorder.handlers[WM_PAINT] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        erase_left = ps.fErase;
+        EndPaint(h, &ps);
+        return 0;
+    };
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    EXPECT_FALSE(erase_left);
+    const host::ClientImage image = shown(hwnd);
+    EXPECT_EQ(at(image, 0, 0), green);
+    EXPECT_EQ(at(image, 19, 9), green);
+    DestroyWindow(hwnd);
+    UnregisterClassW(u"TarnGreen", nullptr);
+    DeleteObject(background);
+}
+
+TEST_F(WindowDcs, ResizingKeepsTheTopLeftPixels) {
+    HWND hwnd = create_shown(0, 0, 30, 30);
+    HDC hdc = GetDC(hwnd);
+    fill(hdc, RECT{0, 0, 30, 30}, RGB(255, 0, 0));
+    ReleaseDC(hwnd, hdc);
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left - 10, outer.bottom - outer.top + 10,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const host::ClientImage image = shown(hwnd);
+    ASSERT_EQ(image.width, 20);
+    ASSERT_EQ(image.height, 40);
+    EXPECT_EQ(at(image, 19, 29), red);
+    EXPECT_EQ(at(image, 0, 30), 0u); // uncovered: not painted yet
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+    EXPECT_EQ(update.top, 30);
+}
+
+TEST_F(WindowDcs, ScreenDcServesAsTheReferenceForMemoryDcs) {
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    EXPECT_NE(memory, nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = -4;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    EXPECT_NE(dib, nullptr);
+    EXPECT_NE(bits, nullptr);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+}
+
+TEST_F(WindowDcs, DcsAreReleasedWithoutLeaksEvenAfterTheWindowIsGone) {
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    HWND hwnd = create_shown(0, 0, 10, 10);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    pump(); // default painting, with a clip region for the update region
+    HDC held = GetDC(hwnd);
+    ASSERT_NE(held, nullptr);
+    DestroyWindow(hwnd);
+    fill(held, RECT{0, 0, 10, 10}, RGB(1, 2, 3)); // draws on pixels nobody shows; safe
+    EXPECT_EQ(ReleaseDC(hwnd, held), 1);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+    host::ClientImage image;
+    SetLastError(0);
+    EXPECT_FALSE(host::read_client_pixels(hwnd, image));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST_F(WindowDcs, AnEmptyClientAreaStillHasADc) {
+    HWND hwnd = CreateWindowExW(0, recording_class, u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                nullptr, nullptr);
+    windows.push_back(hwnd);
+    HDC hdc = GetDC(hwnd);
+    ASSERT_NE(hdc, nullptr);
+    fill(hdc, RECT{0, 0, 5, 5}, RGB(255, 255, 255)); // clipped away
+    EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
+    EXPECT_EQ(shown(hwnd).width, 0);
+}
+
+} // namespace
+} // namespace tarn::test

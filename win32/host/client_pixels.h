@@ -1,0 +1,21 @@
+// Reading back what a window shows: the pixels last presented to its client
+// area, for tests and screen captures.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace tarn::host {
+
+struct ClientImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0x00RRGGBB, top-down, stride = width
+};
+
+// False (ERROR_INVALID_WINDOW_HANDLE) for an unknown window.
+bool read_client_pixels(HWND hwnd, ClientImage& image);
+
+} // namespace tarn::host

@@ -1,0 +1,42 @@
+// What the window manager needs from the place its windows appear. The
+// headless host (the default) has a primary screen of 1920 x 1080 and no
+// desktop: windows exist only as state and pixels in this process. A desktop
+// host would mirror the notifications below onto real windows and feed real
+// input in through SendInput's path.
+//
+// The notifications are made with the window manager's lock held: a host
+// must not call USER32 from them.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string_view>
+
+namespace tarn::host {
+
+struct Screen {
+    int width = 0;
+    int height = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual Screen primary_screen() const = 0;
+
+    virtual void window_created(HWND) {}
+    virtual void window_destroyed(HWND) {}
+    virtual void window_shown(HWND, bool /*visible*/) {}
+    // Both rectangles in screen coordinates.
+    virtual void window_placed(HWND, const RECT& /*window_rect*/, const RECT& /*client_rect*/) {}
+    virtual void window_titled(HWND, std::u16string_view) {}
+    // A DC drawing on the client area was released or painting ended: the
+    // client area now shows these pixels (0x00RRGGBB, top-down).
+    virtual void client_presented(HWND, const uint32_t* /*pixels*/, int /*width*/, int /*height*/) {
+    }
+};
+
+Host& current_host();
+
+} // namespace tarn::host

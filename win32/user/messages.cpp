@@ -1,0 +1,321 @@
+// The message queue: PeekMessageW, GetMessageW, WaitMessage, posting,
+// sending, TranslateMessage and DispatchMessageW.
+//
+// Retrieval order: messages sent by other threads are run first (never
+// returned), then posted messages, then a pending quit, then input in
+// arrival order, then WM_PAINT for a visible window of the thread with a
+// non-empty update region, only when nothing else matches.
+#include "host/quit_signals.h"
+#include "user/window_ops.h"
+
+#include <cerrno>
+#include <poll.h>
+
+using namespace tarn::user;
+
+namespace {
+
+const HWND thread_messages_only = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
+
+struct Filter {
+    HWND hwnd;
+    UINT min;
+    UINT max;
+
+    bool matches(HWND target, UINT message) const {
+        if (hwnd == thread_messages_only) {
+            if (target) {
+                return false;
+            }
+        } else if (hwnd && target != hwnd) {
+            return false;
+        }
+        return (min == 0 && max == 0) || (message >= min && message <= max);
+    }
+};
+
+// The quit signals (SIGINT, SIGTERM) become WM_QUIT for the thread that owns
+// the windows, with exit code 128 + the signal number.
+void take_quit_signal(State& s, ThreadQueue& q) {
+    if (q.thread != s.window_owner) {
+        return;
+    }
+    if (const int signo = tarn::host::take_quit_signal()) {
+        q.quit = true;
+        q.quit_code = 128 + signo;
+        q.new_arrivals = true;
+    }
+}
+
+bool is_button_down(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_non_client(UINT message) {
+    return message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK;
+}
+
+enum class Found { nothing, message, eaten };
+
+// A click on a window that is not active activates it first, as the window's
+// answer to WM_MOUSEACTIVATE decides; the click may be eaten.
+Found mouse_activate(const MSG& m) {
+    const int hit = is_non_client(m.message) ? static_cast<int>(m.wParam) : HTCLIENT;
+    const LRESULT answer = send_message(m.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m.hwnd),
+                                        MAKELPARAM(hit, m.message));
+    if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) {
+        activate_window(m.hwnd, WA_CLICKACTIVE);
+    }
+    return answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT ? Found::eaten
+                                                                        : Found::message;
+}
+
+Found find_message(MSG& out, const Filter& filter, bool remove) {
+    State& s = state();
+    Lock lock(s.mutex);
+    ThreadQueue& q = current_queue(s);
+    q.new_arrivals = false;
+    take_quit_signal(s, q);
+
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+        if (filter.matches(it->hwnd, it->message)) {
+            out = *it;
+            if (remove) {
+                q.posted.erase(it);
+            }
+            q.last = out;
+            return Found::message;
+        }
+    }
+    if (q.quit && (!filter.hwnd || filter.hwnd == thread_messages_only)) {
+        out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, GetTickCount(), s.cursor};
+        if (remove) {
+            q.quit = false;
+        }
+        q.last = out;
+        return Found::message;
+    }
+    for (auto it = q.input.begin(); it != q.input.end(); ++it) {
+        if (filter.matches(it->msg.hwnd, it->msg.message)) {
+            out = it->msg;
+            q.last = out;
+            if (!remove) {
+                return Found::message;
+            }
+            q.keys = it->keys;
+            q.input.erase(it);
+            const bool activate =
+                is_button_down(out.message) && s.active != out.hwnd && find_window(s, out.hwnd);
+            lock.unlock();
+            return activate ? mouse_activate(out) : Found::message;
+        }
+    }
+    for (HWND hwnd : s.z_order) {
+        const Window& w = *find_window(s, hwnd);
+        if (w.thread == q.thread && w.visible && !w.update.empty() &&
+            filter.matches(hwnd, WM_PAINT)) {
+            out = MSG{hwnd, WM_PAINT, 0, 0, GetTickCount(), s.cursor};
+            q.last = out;
+            return Found::message;
+        }
+    }
+    return Found::nothing;
+}
+
+} // namespace
+
+BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
+                         UINT wRemoveMsg) {
+    if (!lpMsg) {
+        return fail(ERROR_INVALID_PARAMETER);
+    }
+    if (hWnd && hWnd != thread_messages_only && !IsWindow(hWnd)) {
+        return fail(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
+    for (;;) {
+        run_sent_messages();
+        switch (find_message(*lpMsg, filter, (wRemoveMsg & PM_REMOVE) != 0)) {
+        case Found::nothing:
+            return FALSE;
+        case Found::message:
+            return TRUE;
+        case Found::eaten:
+            continue;
+        }
+    }
+}
+
+BOOL WINAPI WaitMessage(void) {
+    State& s = state();
+    for (;;) {
+        if (run_sent_messages()) {
+            return TRUE;
+        }
+        Lock lock(s.mutex);
+        ThreadQueue& q = current_queue(s);
+        q.drain_wakes();
+        take_quit_signal(s, q);
+        if (q.new_arrivals) {
+            q.new_arrivals = false;
+            return TRUE;
+        }
+        if (!q.sent.empty()) {
+            continue;
+        }
+        const bool owner = q.thread == s.window_owner;
+        pollfd fds[2] = {{q.wake_fd(), POLLIN, 0},
+                         {owner ? tarn::host::quit_signal_fd() : -1, POLLIN, 0}};
+        lock.unlock();
+        // The queue outlives this wait: only its own thread removes it.
+        while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        if (PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) {
+            return lpMsg->message != WM_QUIT;
+        }
+        if (GetLastError() != ERROR_SUCCESS) {
+            return -1;
+        }
+        WaitMessage();
+    }
+}
+
+BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (hWnd == HWND_BROADCAST) {
+        return fail(ERROR_INVALID_PARAMETER); // broadcasting is not supported
+    }
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!post_locked(s, hWnd, Msg, wParam, lParam)) {
+        return fail(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    ThreadQueue* q = find_queue(s, idThread);
+    if (!q) {
+        return fail(ERROR_INVALID_THREAD_ID); // the thread has no message queue yet
+    }
+    q->posted.push_back(MSG{nullptr, Msg, wParam, lParam, GetTickCount(), s.cursor});
+    q->wake();
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int nExitCode) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    ThreadQueue& q = current_queue(s);
+    q.quit = true;
+    q.quit_code = nExitCode;
+    q.wake();
+}
+
+LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (hWnd == HWND_BROADCAST) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return send_message(hWnd, Msg, wParam, lParam);
+}
+
+BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (!IsWindow(hWnd)) {
+        return fail(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    send_notify(hWnd, Msg, wParam, lParam);
+    return TRUE;
+}
+
+LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
+                               LPARAM lParam) {
+    return lpPrevWndFunc ? lpPrevWndFunc(hWnd, Msg, wParam, lParam) : 0;
+}
+
+LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
+    if (!lpMsg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (!lpMsg->hwnd) {
+        return 0; // thread messages have no window procedure
+    }
+    State& s = state();
+    Lock lock(s.mutex);
+    const Window* w = find_window(s, lpMsg->hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (w->thread != GetCurrentThreadId()) {
+        SetLastError(ERROR_ACCESS_DENIED); // only the window's thread dispatches to it
+        return 0;
+    }
+    const WNDPROC proc = w->proc;
+    lock.unlock();
+    return proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}
+
+BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
+    if (!lpMsg) {
+        return FALSE;
+    }
+    UINT char_message;
+    switch (lpMsg->message) {
+    case WM_KEYDOWN:
+        char_message = WM_CHAR;
+        break;
+    case WM_SYSKEYDOWN:
+        char_message = WM_SYSCHAR;
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    WCHAR chars[8];
+    const UINT scan = (static_cast<UINT>(lpMsg->lParam) >> 16) & 0xFF;
+    const int n = ToUnicodeEx(static_cast<UINT>(lpMsg->wParam), scan, keys, chars, 8, 0,
+                              GetKeyboardLayout(0));
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    for (int i = 0; i < n; ++i) {
+        post_locked(s, lpMsg->hwnd, char_message, chars[i], lpMsg->lParam);
+    }
+    return TRUE;
+}
+
+LONG WINAPI GetMessageTime(void) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return static_cast<LONG>(current_queue(s).last.time);
+}
+
+DWORD WINAPI GetMessagePos(void) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    const POINT p = current_queue(s).last.pt;
+    return static_cast<DWORD>(MAKELONG(p.x, p.y));
+}

@@ -1,0 +1,225 @@
+// Creating and destroying windows: CreateWindowExW, DestroyWindow, IsWindow.
+#include "host/host.h"
+#include "host/quit_signals.h"
+#include "user/frame.h"
+#include "user/window_class.h"
+#include "user/window_ops.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+using namespace tarn::user;
+
+namespace {
+
+// Where CW_USEDEFAULT puts windows: cascading from the top-left corner.
+POINT default_position(State& s) {
+    const int step = static_cast<int>(s.windows.size() % 10) * 26;
+    return POINT{26 + step, 26 + step};
+}
+
+SIZE default_size() {
+    const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
+    return SIZE{screen.width * 3 / 4, screen.height * 3 / 4};
+}
+
+// Sends the last messages and forgets the window.
+void finish_destroy(HWND hwnd) {
+    send_message(hwnd, WM_NCDESTROY, 0, 0);
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    const auto it = s.windows.find(hwnd);
+    if (it == s.windows.end()) {
+        return;
+    }
+    Window& w = *it->second;
+    --w.window_class->windows;
+    std::erase(s.z_order, hwnd);
+    for (HWND* slot : {&s.active, &s.focus, &s.capture}) {
+        if (*slot == hwnd) {
+            *slot = nullptr;
+        }
+    }
+    if (s.last_click.hwnd == hwnd) {
+        s.last_click = ClickRecord{};
+    }
+    // DCs not yet released keep their pixels until ReleaseDC.
+    for (auto& [hdc, pixels] : w.dcs) {
+        s.loose_dcs.emplace(hdc, std::move(pixels));
+    }
+    tarn::host::current_host().window_destroyed(hwnd);
+    s.windows.erase(it);
+}
+
+MINMAXINFO default_min_max() {
+    const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
+    const FrameInsets f = frame_insets(WS_OVERLAPPEDWINDOW, 0, false);
+    MINMAXINFO info{};
+    info.ptMaxSize = POINT{screen.width + f.left + f.right, screen.height + f.left + f.right};
+    info.ptMaxPosition = POINT{-f.left, -f.left};
+    info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
+    info.ptMaxTrackSize = info.ptMaxSize;
+    return info;
+}
+
+} // namespace
+
+HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
+                            DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent,
+                            HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+    State& s = state();
+    Lock lock(s.mutex);
+    if (dwStyle & WS_CHILD) {
+        SetLastError(ERROR_INVALID_PARAMETER); // every window is top-level
+        return nullptr;
+    }
+    if (hWndParent && !find_window(s, hWndParent)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    const std::shared_ptr<WindowClass> wc = find_class(s, lpClassName);
+    if (!wc) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return nullptr;
+    }
+    DWORD style = dwStyle & ~static_cast<DWORD>(WS_VISIBLE);
+    if (!(style & WS_POPUP)) {
+        style |= WS_CAPTION | WS_CLIPSIBLINGS; // overlapped windows always have a caption
+    }
+    if (X == CW_USEDEFAULT) {
+        const POINT p = (style & WS_POPUP) ? POINT{0, 0} : default_position(s);
+        X = p.x;
+        Y = p.y;
+    }
+    if (nWidth == CW_USEDEFAULT) {
+        const SIZE size = (style & WS_POPUP) ? SIZE{0, 0} : default_size();
+        nWidth = size.cx;
+        nHeight = size.cy;
+    }
+    nWidth = std::max(nWidth, 0);
+    nHeight = std::max(nHeight, 0);
+
+    auto owned = std::make_unique<Window>();
+    Window& w = *owned;
+    w.handle = reinterpret_cast<HWND>(s.next_window);
+    s.next_window += 4;
+    w.thread = current_queue(s).thread;
+    w.window_class = wc;
+    w.proc = wc->proc;
+    w.style = style;
+    w.ex_style = dwExStyle;
+    w.instance = hInstance;
+    w.id = reinterpret_cast<LONG_PTR>(hMenu);
+    w.extra.assign(static_cast<size_t>(wc->window_extra), 0);
+    w.window_rect = RECT{X, Y, X + nWidth, Y + nHeight};
+    w.client_rect = client_from_window(w.window_rect, style, dwExStyle);
+    w.pixels = std::make_shared<ClientPixels>();
+    const HWND hwnd = w.handle;
+    ++wc->windows;
+    s.windows.emplace(hwnd, std::move(owned));
+    s.z_order.insert(s.z_order.begin(), hwnd);
+    s.window_owner = GetCurrentThreadId();
+    tarn::host::current_host().window_created(hwnd);
+    lock.unlock();
+    tarn::host::install_quit_signals();
+
+    MINMAXINFO min_max = default_min_max();
+    send_message(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&min_max));
+    CREATESTRUCTW cs{lpParam,
+                     hInstance,
+                     hMenu,
+                     hWndParent,
+                     nHeight,
+                     nWidth,
+                     Y,
+                     X,
+                     static_cast<LONG>(dwStyle),
+                     lpWindowName,
+                     lpClassName,
+                     dwExStyle};
+    if (!send_message(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+        finish_destroy(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    RECT client = RECT{X, Y, X + nWidth, Y + nHeight};
+    send_message(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+    lock.lock();
+    if (Window* live = find_window(s, hwnd)) {
+        live->client_rect = client;
+        resize_client_pixels(*live);
+        tarn::host::current_host().window_placed(hwnd, live->window_rect, live->client_rect);
+    }
+    lock.unlock();
+    if (send_message(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (!IsWindow(hwnd)) {
+        return nullptr; // destroyed while being created
+    }
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    send_message(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    send_message(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+    if (dwStyle & WS_VISIBLE) {
+        ShowWindow(hwnd, SW_SHOW);
+    }
+    return IsWindow(hwnd) ? hwnd : nullptr;
+}
+
+BOOL WINAPI DestroyWindow(HWND hWnd) {
+    State& s = state();
+    Lock lock(s.mutex);
+    Window* w = find_window(s, hWnd);
+    if (!w) {
+        return fail(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    if (w->thread != GetCurrentThreadId()) {
+        return fail(ERROR_ACCESS_DENIED); // only the window's own thread may destroy it
+    }
+    if (w->destroying) {
+        return TRUE;
+    }
+    w->destroying = true;
+    const bool visible = w->visible;
+    lock.unlock();
+    if (visible) {
+        set_window_pos(hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    move_activation_away(hWnd);
+    send_message(hWnd, WM_DESTROY, 0, 0);
+    finish_destroy(hWnd);
+    return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND hWnd) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return find_window(s, hWnd) != nullptr;
+}
+
+BOOL WINAPI IsWindowVisible(HWND hWnd) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    const Window* w = find_window(s, hWnd);
+    return w && w->visible;
+}
+
+DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    const Window* w = find_window(s, hWnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (lpdwProcessId) {
+        *lpdwProcessId = static_cast<DWORD>(getpid());
+    }
+    return w->thread;
+}
