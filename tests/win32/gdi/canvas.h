@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace tarn::test {
 
@@ -79,6 +82,32 @@ private:
 
 inline DWORD gdi_objects() {
     return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+}
+
+// A set of pixel positions (x, y).
+using Pixels = std::set<std::pair<int, int>>;
+
+// Whether every pixel of the set reaches every other through neighbours,
+// diagonals included: a connected one-pixel line or outline.
+inline bool eight_connected(const Pixels& pixels) {
+    if (pixels.empty()) {
+        return true;
+    }
+    Pixels seen{*pixels.begin()};
+    std::vector<std::pair<int, int>> todo{*pixels.begin()};
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                std::pair<int, int> n{x + dx, y + dy};
+                if (pixels.count(n) && seen.insert(n).second) {
+                    todo.push_back(n);
+                }
+            }
+        }
+    }
+    return seen.size() == pixels.size();
 }
 
 } // namespace tarn::test

@@ -10,14 +10,14 @@
 #include <vector>
 
 using tarn::test::Canvas;
+using tarn::test::Pixels;
+using tarn::test::eight_connected;
 
 namespace {
 
 constexpr uint32_t white = 0xFFFFFF;
 constexpr uint32_t pen_pixel = 0x000000;
 constexpr uint32_t brush_pixel = 0x0000FF;
-
-using Pixels = std::set<std::pair<int, int>>;
 
 Pixels with_pixel(Canvas& canvas, uint32_t pixel) {
     Pixels pixels;
@@ -29,27 +29,6 @@ Pixels with_pixel(Canvas& canvas, uint32_t pixel) {
         }
     }
     return pixels;
-}
-
-bool eight_connected(const Pixels& pixels) {
-    if (pixels.empty()) {
-        return true;
-    }
-    Pixels seen{*pixels.begin()};
-    std::vector<std::pair<int, int>> todo{*pixels.begin()};
-    while (!todo.empty()) {
-        auto [x, y] = todo.back();
-        todo.pop_back();
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                std::pair<int, int> n{x + dx, y + dy};
-                if (pixels.count(n) && seen.insert(n).second) {
-                    todo.push_back(n);
-                }
-            }
-        }
-    }
-    return seen.size() == pixels.size();
 }
 
 // A 120 x 120 white canvas with the black pen and a blue brush.

@@ -8,13 +8,13 @@
 #include <vector>
 
 using tarn::test::Canvas;
+using tarn::test::Pixels;
+using tarn::test::eight_connected;
 
 namespace {
 
 constexpr uint32_t white = 0xFFFFFF;
 constexpr uint32_t ink = 0x302010; // the pixel of RGB(0x30, 0x20, 0x10)
-
-using Pixels = std::set<std::pair<int, int>>;
 
 Pixels drawn(Canvas& canvas, uint32_t background = white) {
     Pixels pixels;
@@ -26,27 +26,6 @@ Pixels drawn(Canvas& canvas, uint32_t background = white) {
         }
     }
     return pixels;
-}
-
-bool eight_connected(const Pixels& pixels) {
-    if (pixels.empty()) {
-        return true;
-    }
-    Pixels seen{*pixels.begin()};
-    std::vector<std::pair<int, int>> todo{*pixels.begin()};
-    while (!todo.empty()) {
-        auto [x, y] = todo.back();
-        todo.pop_back();
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                std::pair<int, int> n{x + dx, y + dy};
-                if (pixels.count(n) && seen.insert(n).second) {
-                    todo.push_back(n);
-                }
-            }
-        }
-    }
-    return seen.size() == pixels.size();
 }
 
 // A DC with a pen of `ink` and the null brush selected, for the life of a test.
