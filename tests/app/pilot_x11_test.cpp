@@ -28,6 +28,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const std::string pilot = ORRERY_BIN_DIR "/orrery-pilot";
+// How long to wait for something that should happen: generous, because a
+// loaded machine running the sanitizer build is slow; a passing test never
+// waits this long.
+constexpr std::chrono::seconds patience(30);
 constexpr size_t capture_bytes = 16 + 1200 * 760 * 3;
 
 struct Ppm {
@@ -195,7 +199,7 @@ protected:
         child = std::make_unique<Child>(args, options());
         display = XOpenDisplay(server.name().c_str());
         ASSERT_NE(display, nullptr);
-        window = find_window(10s);
+        window = find_window(patience);
         ASSERT_NE(window, 0u) << "the pilot's window did not appear; " << child->err();
     }
     void TearDown() override {
@@ -292,14 +296,15 @@ TEST_F(InteractivePilot, KeysThatQuitAndKeysThatDoNot) {
         start();
         ASSERT_FALSE(HasFatalFailure());
         press_keys(c.keys);
-        const std::optional<int> status = child->wait_for(c.quits ? 5s : 500ms);
+        const std::optional<int> status =
+            child->wait_for(c.quits ? std::chrono::milliseconds(patience) : 500ms);
         if (c.quits) {
             ASSERT_TRUE(status.has_value());
             EXPECT_EQ(*status, 0);
         } else {
             EXPECT_FALSE(status.has_value());
             press_keys("q");
-            EXPECT_EQ(child->wait_for(5s), std::optional<int>(0));
+            EXPECT_EQ(child->wait_for(patience), std::optional<int>(0));
         }
         XCloseDisplay(display);
         display = nullptr;
@@ -312,7 +317,7 @@ TEST_F(InteractivePilot, CloseRequestQuitsButOtherProtocolsDoNot) {
     send_protocol_message("WM_TAKE_FOCUS");
     EXPECT_FALSE(child->wait_for(500ms).has_value());
     send_protocol_message("WM_DELETE_WINDOW");
-    EXPECT_EQ(child->wait_for(5s), std::optional<int>(0));
+    EXPECT_EQ(child->wait_for(patience), std::optional<int>(0));
 }
 
 TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {
@@ -320,7 +325,7 @@ TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(child->wait_for(300ms).has_value());
     press_keys("q");
-    EXPECT_EQ(child->wait_for(5s), std::optional<int>(0));
+    EXPECT_EQ(child->wait_for(patience), std::optional<int>(0));
 }
 
 // What the window shows, as 0x00RRGGBB pixels; all 0xFFFFFFFF while it
@@ -392,7 +397,7 @@ protected:
     void TearDown() override {
         if (child && child->running()) {
             press_keys("q");
-            EXPECT_EQ(child->wait_for(5s), std::optional<int>(0));
+            EXPECT_EQ(child->wait_for(patience), std::optional<int>(0));
         }
         InteractivePilot::TearDown();
     }
@@ -407,7 +412,7 @@ protected:
     }
     // Polls what the window shows until `condition` holds, for a few seconds.
     bool eventually(const std::function<bool(const Pixels&)>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + patience;
         do {
             XSync(display, False);
             if (condition(window_pixels(display, window))) {
@@ -505,7 +510,7 @@ TEST_F(InteractivePilot, WithoutAnyFontTheMessageIsPrintedAndThePilotRuns) {
     start();
     ASSERT_FALSE(HasFatalFailure());
     press_keys("q");
-    EXPECT_EQ(child->wait_for(5s), std::optional<int>(0));
+    EXPECT_EQ(child->wait_for(patience), std::optional<int>(0));
     EXPECT_EQ(child->out(), "Failed to load any font (tried: -misc-fixed-medium-r-normal--13-*, "
                             "fixed, helvetica)\n");
 }
