@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,12 +41,24 @@ std::vector<unsigned char> encode_ppm(XImage* image) {
     return bytes;
 }
 
+// Removes every queued Expose event; true when there was one.
+bool drain_exposures(Display* display) {
+    bool any = false;
+    XEvent event;
+    while (XCheckMaskEvent(display, ExposureMask, &event)) {
+        any = true;
+    }
+    return any;
+}
+
 // Gives the temporary file the mode a plain fopen would have given the target.
 void apply_default_mode(int fd) {
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
 }
+
+} // namespace
 
 CaptureResult write_whole_file(const char* path, const std::vector<unsigned char>& bytes) {
     std::string temporary = std::string(path) + ".XXXXXX";
@@ -79,8 +92,6 @@ CaptureResult write_whole_file(const char* path, const std::vector<unsigned char
     return {true, {}};
 }
 
-} // namespace
-
 const char* find_capture_request(int argc, char** argv) {
     for (int i = 1; i < argc - 1; ++i) {
         if (std::strcmp(argv[i], "--shot") == 0) {
@@ -90,7 +101,32 @@ const char* find_capture_request(int argc, char** argv) {
     return nullptr;
 }
 
-CaptureResult write_capture(Display* display, Window window, const char* path) {
+void wait_until_viewable(Display* display, Window window, std::chrono::milliseconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    auto next_request = start + std::chrono::milliseconds(500);
+    const timespec pause{0, 5'000'000};
+    for (;;) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= start + limit) {
+            return;
+        }
+        // A window manager that is still starting can lose a map request;
+        // asking again is harmless for a window that is already mapped.
+        if (now >= next_request) {
+            XMapWindow(display, window);
+            XFlush(display);
+            next_request = now + std::chrono::milliseconds(500);
+        }
+        nanosleep(&pause, nullptr);
+    }
+}
+
+std::optional<std::vector<unsigned char>> read_window_ppm(Display* display, Window window) {
     XSync(display, False);
     capture_x_errors = 0;
     XErrorHandler previous = XSetErrorHandler(record_x_error);
@@ -102,9 +138,47 @@ CaptureResult write_capture(Display* display, Window window, const char* path) {
         if (image != nullptr) {
             XDestroyImage(image);
         }
+        return std::nullopt;
+    }
+    std::vector<unsigned char> bytes = encode_ppm(image);
+    XDestroyImage(image);
+    return bytes;
+}
+
+std::optional<std::vector<unsigned char>> read_settled_window(Display* display, Window window,
+                                                              const std::function<void()>& repaint,
+                                                              std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (drain_exposures(display)) {
+            repaint();
+        }
+        std::optional<std::vector<unsigned char>> frame = read_window_ppm(display, window);
+        // Events reported before the image came back include any damage
+        // done before it was read.
+        const bool damaged = drain_exposures(display);
+        if (frame && !damaged) {
+            return frame;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        if (!frame) {
+            const timespec pause{0, 20'000'000};
+            nanosleep(&pause, nullptr);
+            wait_until_viewable(display, window, patience);
+        }
+        repaint();
+    }
+}
+
+CaptureResult write_capture(Display* display, Window window, const char* path,
+                            const std::function<void()>& repaint,
+                            std::chrono::milliseconds patience) {
+    const std::optional<std::vector<unsigned char>> frame =
+        read_settled_window(display, window, repaint, patience);
+    if (!frame) {
         return {false, "the window could not be read back"};
     }
-    const std::vector<unsigned char> bytes = encode_ppm(image);
-    XDestroyImage(image);
-    return write_whole_file(path, bytes);
+    return write_whole_file(path, *frame);
 }

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 inline constexpr int capture_width = 1200;
 inline constexpr int capture_height = 760;
@@ -10,11 +14,35 @@ inline constexpr int capture_height = 760;
 // The file named by the first "--shot" among arguments 1 .. argc-2, or null.
 const char* find_capture_request(int argc, char** argv);
 
+// Waits until `window` is viewable, for `limit` at most, asking again for it
+// to be mapped every half second. A window manager may map a window some time
+// after XMapWindow returns; drawing before that is lost.
+void wait_until_viewable(Display* display, Window window, std::chrono::milliseconds limit);
+
+// Syncs and reads the window back as the bytes of a P6 file. Nothing when the
+// window cannot be read (X errors are caught, not fatal).
+std::optional<std::vector<unsigned char>> read_window_ppm(Display* display, Window window);
+
+// Reads the window back once its pixels are known to be what `repaint`
+// draws. An Expose event reported before or during the read means a window
+// manager remapped or uncovered the window after it was painted: `repaint`
+// is called and the window read again. A window that cannot be read yet is
+// retried until `patience` runs out.
+std::optional<std::vector<unsigned char>> read_settled_window(Display* display, Window window,
+                                                              const std::function<void()>& repaint,
+                                                              std::chrono::milliseconds patience);
+
 struct CaptureResult {
     bool ok;
     std::string reason; // why it failed, for the user
 };
 
-// Syncs, reads the window back and writes it to `path`. The file appears
-// whole or not at all: it is written beside the target and renamed into place.
-CaptureResult write_capture(Display* display, Window window, const char* path);
+// Writes `bytes` to `path` whole or not at all: into a file beside the target
+// that is renamed into place, so a failure never leaves a partial file or
+// replaces an existing one.
+CaptureResult write_whole_file(const char* path, const std::vector<unsigned char>& bytes);
+
+// read_settled_window, then write_whole_file.
+CaptureResult write_capture(Display* display, Window window, const char* path,
+                            const std::function<void()>& repaint,
+                            std::chrono::milliseconds patience);

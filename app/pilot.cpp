@@ -12,8 +12,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -23,20 +23,9 @@ constexpr long main_event_mask =
     KeyPressMask | ButtonPressMask | ExposureMask | StructureNotifyMask;
 static_assert(main_event_mask == 0x28005);
 
-// A window manager may map the window some time after XMapWindow returns;
-// drawing before that is lost. Waits until the window is viewable, for a few
-// seconds at most.
-void wait_until_viewable(const PilotWindow& pilot) {
-    const timespec pause{0, 5'000'000};
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(pilot.display, pilot.window, &attributes) != 0 &&
-            attributes.map_state == IsViewable) {
-            return;
-        }
-        nanosleep(&pause, nullptr);
-    }
-}
+// How long the pilot waits for a window manager to map its window, and for
+// the window to become readable for a capture.
+constexpr std::chrono::seconds map_patience(5);
 
 enum class KeyAction { none, zoom_in, zoom_out, quit };
 
@@ -143,12 +132,13 @@ int pilot_main(int argc, char** argv) {
     pilot.gc = DefaultGC(pilot.display, pilot.screen);
 
     build_scene(pilot.display, pilot.screen, pilot.window, pilot.gc);
-    wait_until_viewable(pilot);
+    wait_until_viewable(pilot.display, pilot.window, map_patience);
     repaint_window(pilot);
 
     int status = exit_ok;
     if (const char* path = find_capture_request(argc, argv)) {
-        const CaptureResult result = write_capture(pilot.display, pilot.window, path);
+        const CaptureResult result = write_capture(
+            pilot.display, pilot.window, path, [&] { repaint_window(pilot); }, map_patience);
         if (!result.ok) {
             std::fprintf(stderr, "error: cannot write capture '%s': %s\n", path,
                          result.reason.c_str());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/capture.h"
-#include "support/x_display.h"
+#include "support/x_server.h"
 
 #include <X11/Xutil.h>
 #include <filesystem>
@@ -27,6 +27,7 @@ XImage* __wrap_XGetImage(Display* display, Drawable d, int x, int y, unsigned wi
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 TEST(CaptureRequest, FirstShotBeforeTheLastArgument) {
     struct Case {
@@ -58,13 +59,15 @@ TEST(CaptureRequest, FirstShotBeforeTheLastArgument) {
     }
 }
 
-class CaptureTest : public XDisplayTest {
+// A mapped 1200 x 760 window on an X server of the test's own, so that no
+// other test's window covers it or exposes it.
+class CaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        XDisplayTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+        ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+        display = XOpenDisplay(server.name().c_str());
+        ASSERT_NE(display, nullptr);
+        const int screen = DefaultScreen(display);
         dir = fs::temp_directory_path() / ("orrery-capture-" + std::to_string(getpid()));
         fs::create_directories(dir);
         window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 1200, 760, 0, 0,
@@ -77,8 +80,12 @@ protected:
         if (!dir.empty()) {
             fs::remove_all(dir);
         }
-        XDisplayTest::TearDown();
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
     }
+    PrivateXServer server;
+    Display* display = nullptr;
     fs::path dir;
     Window window = 0;
 };
@@ -87,19 +94,61 @@ TEST_F(CaptureTest, UnreadableWindowFailsAndWritesNothing) {
     const fs::path target = dir / "shot.ppm";
     { std::ofstream(target) << "earlier capture"; }
     fail_get_image = true;
-    const CaptureResult result = write_capture(display, window, target.c_str());
+    int repaints = 0;
+    const CaptureResult result = write_capture(
+        display, window, target.c_str(), [&] { ++repaints; }, 100ms);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.reason.empty());
+    EXPECT_GT(repaints, 0) << "a failed read is retried after painting again";
     std::ifstream in(target);
     std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, "earlier capture");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
 }
 
-TEST_F(CaptureTest, BadDrawableIsAFailedCaptureNotAnExit) {
-    const CaptureResult result = write_capture(display, window + 1000, (dir / "x.ppm").c_str());
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(fs::exists(dir / "x.ppm"));
+TEST_F(CaptureTest, BadDrawableIsAFailedReadNotAnExit) {
+    EXPECT_FALSE(read_window_ppm(display, window + 1000).has_value());
+}
+
+// Damage reported while the window is read means the pixels may not be the
+// painted ones: the window is painted and read again.
+TEST_F(CaptureTest, ExposureDuringTheReadRepaintsAndReadsAgain) {
+    wait_until_viewable(display, window, 5s);
+    XSelectInput(display, window, ExposureMask);
+    XSync(display, False);
+    XEvent drop;
+    while (XCheckMaskEvent(display, ExposureMask, &drop)) {
+    }
+    // Clearing with exposures makes the server report the whole window.
+    XClearArea(display, window, 0, 0, 0, 0, True);
+    int repaints = 0;
+    const auto frame = read_settled_window(
+        display, window,
+        [&] {
+            ++repaints;
+            GC gc = XCreateGC(display, window, 0, nullptr);
+            XSetForeground(display, gc, 0xFFAA00);
+            XFillRectangle(display, window, gc, 0, 0, 1200, 760);
+            XFreeGC(display, gc);
+        },
+        5s);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(repaints, 1);
+    ASSERT_EQ(frame->size(), 16u + 1200u * 760u * 3u);
+    EXPECT_EQ((*frame)[16], 0xFF);
+    EXPECT_EQ((*frame)[17], 0xAA);
+    EXPECT_EQ((*frame)[18], 0x00);
+}
+
+TEST_F(CaptureTest, QuietWindowIsReadOnceWithoutRepainting) {
+    wait_until_viewable(display, window, 5s);
+    XSync(display, False);
+    int repaints = 0;
+    const auto frame = read_settled_window(
+        display, window, [&] { ++repaints; }, 5s);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(std::string(frame->begin(), frame->begin() + 16), "P6\n1200 760\n255\n");
 }
 
 } // namespace

@@ -119,6 +119,59 @@ TEST_F(PilotTest, CaptureIsTheWindowInTheThemeBackground) {
     }
 }
 
+// A window manager maps the window later than XMapWindow returns, inside a
+// frame of its own; the capture must still show the painted window.
+TEST_F(PilotTest, CaptureWorksUnderAWindowManager) {
+    const std::string window_manager = "/usr/bin/openbox";
+    if (access(window_manager.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "openbox is not installed (scripts/setup installs it)";
+    }
+    Child manager({window_manager}, options());
+    // The manager is ready once it frames a window of ours: it reparents it.
+    Display* display = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 50, 50, 0, 0, 0);
+    bool framed = false;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!framed && std::chrono::steady_clock::now() < deadline) {
+        // Mapped again on every try: a map request made while the manager
+        // is still starting can be lost.
+        XMapWindow(display, probe);
+        XSync(display, False);
+        std::this_thread::sleep_for(50ms);
+        Window root_return = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, probe, &root_return, &parent, &children, &count)) {
+            framed = parent != root;
+            if (children != nullptr) {
+                XFree(children);
+            }
+        }
+    }
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    ASSERT_TRUE(framed) << "openbox did not start managing windows";
+
+    const fs::path shot = dir / "shot.ppm";
+    const RunResult result = run({"--theme", "nord", "--shot", shot.string()}, options());
+    ASSERT_EQ(result.status, 0) << result.err << "\nopenbox: " << manager.err();
+    const Ppm ppm = read_ppm(shot);
+    ASSERT_EQ(ppm.bytes.size(), capture_bytes);
+    EXPECT_EQ(ppm.pixel(5, 380), 0x2E3440u);
+    EXPECT_EQ(ppm.pixel(732, 380), 0x2E3440u);
+    // The preview's picture is there too, not only the background.
+    const RgbImage picture = load_image(sample_photos()[3], 416);
+    for (auto [x, y] : {std::pair{0, 0}, {415, 0}, {200, 130}, {415, 259}}) {
+        const size_t at = (static_cast<size_t>(y) * 416 + x) * 3;
+        const uint32_t expected = static_cast<uint32_t>(picture.pixels[at]) << 16 |
+                                  static_cast<uint32_t>(picture.pixels[at + 1]) << 8 |
+                                  picture.pixels[at + 2];
+        EXPECT_EQ(ppm.pixel(756 + x, 89 + y), expected) << x << "," << y;
+    }
+}
+
 TEST_F(PilotTest, OnlyTheFirstOfTwoCaptureRequestsIsWritten) {
     const RunResult result =
         run({"--shot", (dir / "a.ppm").string(), "--shot", (dir / "b.ppm").string()}, options());
