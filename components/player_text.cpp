@@ -2,6 +2,7 @@
 
 #include "components/playback_backend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -34,7 +35,11 @@ std::string time_line(Transport transport, double position, double duration, dou
     const int length = std::snprintf(text, sizeof text, "%s %d:%02d / %d:%02d   vol %d%%",
                                      transport == Transport::playing ? "||" : ">", p / 60, p % 60,
                                      d / 60, d % 60, truncate_to_int32(volume * 100.0));
-    return length < 0 ? std::string() : std::string(text, size_t(length));
+    if (length < 0) {
+        return std::string();
+    }
+    // Cut to the buffer, as the formatting was.
+    return std::string(text, std::min(size_t(length), sizeof text - 1));
 }
 
 std::string backend_line(std::string_view backend_name, std::string_view backend_path,
