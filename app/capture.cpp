@@ -92,15 +92,6 @@ CaptureResult write_whole_file(const char* path, const std::vector<unsigned char
     return {true, {}};
 }
 
-const char* find_capture_request(int argc, char** argv) {
-    for (int i = 1; i < argc - 1; ++i) {
-        if (std::strcmp(argv[i], "--shot") == 0) {
-            return argv[i + 1];
-        }
-    }
-    return nullptr;
-}
-
 void wait_until_viewable(Display* display, Window window, std::chrono::milliseconds limit) {
     const auto start = std::chrono::steady_clock::now();
     auto next_request = start + std::chrono::milliseconds(500);

@@ -11,9 +11,6 @@
 inline constexpr int capture_width = 1200;
 inline constexpr int capture_height = 760;
 
-// The file named by the first "--shot" among arguments 1 .. argc-2, or null.
-const char* find_capture_request(int argc, char** argv);
-
 // Waits until `window` is viewable, for `limit` at most, asking again for it
 // to be mapped every half second. A window manager may map a window some time
 // after XMapWindow returns; drawing before that is lost.

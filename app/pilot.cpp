@@ -1,6 +1,7 @@
 #include "app/pilot.h"
 
 #include "app/capture.h"
+#include "app/capture_request.h"
 #include "app/exit_status.h"
 #include "app/scene.h"
 #include "app/theme_select.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/capture.h"
+#include "app/capture_request.h"
 #include "support/x_server.h"
 
 #include <X11/Xutil.h>

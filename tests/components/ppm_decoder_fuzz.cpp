@@ -1,5 +1,5 @@
 // libFuzzer target for the P6 decoder and the scaling after it; built and run
-// by scripts/fuzz-ppm. Any crash, sanitizer report or out-of-bounds result
+// by scripts/fuzz ppm. Any crash, sanitizer report or out-of-bounds result
 // is a fault.
 #include "components/image_buffer.h"
 #include "components/image_scale.h"

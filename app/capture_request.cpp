@@ -1,0 +1,12 @@
+#include "app/capture_request.h"
+
+#include <cstring>
+
+const char* find_capture_request(int argc, char** argv) {
+    for (int i = 1; i < argc - 1; ++i) {
+        if (std::strcmp(argv[i], "--shot") == 0) {
+            return argv[i + 1];
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,6 @@
+// The capture request on the command line.
+#pragma once
+
+// The file named by the first "--shot" among arguments 1 .. argc-2, or null:
+// "--shot" as the last argument asks for nothing.
+const char* find_capture_request(int argc, char** argv);
