@@ -1,13 +1,11 @@
 #include "app/capture.h"
 
+#include "components/pixel_format.h"
+
 #include <X11/Xutil.h>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,21 +19,28 @@ int record_x_error(Display* /*display*/, XErrorEvent* /*event*/) {
     return 0;
 }
 
-std::string system_reason(int error) {
-    return std::strerror(error);
-}
-
-// The window's pixels as P6 bytes (header included).
+// The window's pixels as P6 bytes (header included). Pixels are 0x00RRGGBB
+// on 24-bit screens; other true-colour layouts are unpacked by their masks.
 std::vector<unsigned char> encode_ppm(XImage* image) {
     static const char header[] = "P6\n1200 760\n255\n";
     std::vector<unsigned char> bytes(header, header + sizeof header - 1);
     bytes.reserve(bytes.size() + static_cast<size_t>(capture_width) * capture_height * 3);
+    const PixelFormat format = pixel_format(static_cast<uint32_t>(image->red_mask),
+                                            static_cast<uint32_t>(image->green_mask),
+                                            static_cast<uint32_t>(image->blue_mask));
+    const bool rgb24 = format.is_rgb24();
     for (int y = 0; y < capture_height; ++y) {
         for (int x = 0; x < capture_width; ++x) {
             const unsigned long p = XGetPixel(image, x, y);
-            bytes.push_back(static_cast<unsigned char>((p >> 16) & 255));
-            bytes.push_back(static_cast<unsigned char>((p >> 8) & 255));
-            bytes.push_back(static_cast<unsigned char>(p & 255));
+            if (rgb24) {
+                bytes.push_back(static_cast<unsigned char>((p >> 16) & 255));
+                bytes.push_back(static_cast<unsigned char>((p >> 8) & 255));
+                bytes.push_back(static_cast<unsigned char>(p & 255));
+                continue;
+            }
+            uint8_t red, green, blue;
+            unpack_pixel(format, static_cast<uint32_t>(p), red, green, blue);
+            bytes.insert(bytes.end(), {red, green, blue});
         }
     }
     return bytes;
@@ -51,46 +56,7 @@ bool drain_exposures(Display* display) {
     return any;
 }
 
-// Gives the temporary file the mode a plain fopen would have given the target.
-void apply_default_mode(int fd) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-}
-
 } // namespace
-
-CaptureResult write_whole_file(const char* path, const std::vector<unsigned char>& bytes) {
-    std::string temporary = std::string(path) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return {false, system_reason(errno)};
-    }
-    apply_default_mode(fd);
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return {false, system_reason(error)};
-    }
-    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-    int error = written == bytes.size() ? 0 : errno;
-    if (std::fflush(file) != 0 && error == 0) {
-        error = errno;
-    }
-    if (std::fclose(file) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && std::rename(temporary.c_str(), path) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        unlink(temporary.c_str());
-        return {false, system_reason(error)};
-    }
-    return {true, {}};
-}
 
 void wait_until_viewable(Display* display, Window window, std::chrono::milliseconds limit) {
     const auto start = std::chrono::steady_clock::now();

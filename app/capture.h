@@ -1,6 +1,8 @@
 // Writing the main window as a binary PPM file.
 #pragma once
 
+#include "app/capture_file.h"
+
 #include <X11/Xlib.h>
 #include <chrono>
 #include <functional>
@@ -28,16 +30,6 @@ std::optional<std::vector<unsigned char>> read_window_ppm(Display* display, Wind
 std::optional<std::vector<unsigned char>> read_settled_window(Display* display, Window window,
                                                               const std::function<void()>& repaint,
                                                               std::chrono::milliseconds patience);
-
-struct CaptureResult {
-    bool ok;
-    std::string reason; // why it failed, for the user
-};
-
-// Writes `bytes` to `path` whole or not at all: into a file beside the target
-// that is renamed into place, so a failure never leaves a partial file or
-// replaces an existing one.
-CaptureResult write_whole_file(const char* path, const std::vector<unsigned char>& bytes);
 
 // read_settled_window, then write_whole_file.
 CaptureResult write_capture(Display* display, Window window, const char* path,

@@ -1,6 +1,7 @@
 #include "components/painting.h"
 #include "components/theme_rgb.h"
 
+#include "components/pixel_format.h"
 #include "components/theme.h"
 #include "render/rounded_rect.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -62,10 +64,61 @@ void draw_label(const XComponent& component, int32_t x, int32_t y, std::string_v
     XDrawString(component.display, component.window, component.gc, x, y, text.data(), length);
 }
 
+namespace {
+
+// A screen that is true colour but not 24-bit (15, 16 or 30 bits): each pixel
+// is packed for the screen's own layout into an image of its depth.
+void put_rgb_image_packed(const XComponent& component, const RgbImage& image, int32_t x, int32_t y,
+                          Visual* visual, int depth) {
+    Display* display = component.display;
+    XImage* ximage = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                  nullptr, static_cast<unsigned>(image.width),
+                                  static_cast<unsigned>(image.height), 32, 0);
+    if (ximage == nullptr) {
+        return;
+    }
+    // XDestroyImage frees this with the image.
+    ximage->data = static_cast<char*>(std::malloc(static_cast<size_t>(ximage->bytes_per_line) *
+                                                  static_cast<size_t>(image.height)));
+    if (ximage->data == nullptr) {
+        XDestroyImage(ximage);
+        return;
+    }
+    const PixelFormat format = pixel_format(static_cast<uint32_t>(visual->red_mask),
+                                            static_cast<uint32_t>(visual->green_mask),
+                                            static_cast<uint32_t>(visual->blue_mask));
+    const uint8_t* rgb = image.pixels.data();
+    for (int32_t row = 0; row < image.height; ++row) {
+        for (int32_t column = 0; column < image.width; ++column, rgb += 3) {
+            XPutPixel(ximage, column, row, pack_pixel(format, rgb[0], rgb[1], rgb[2]));
+        }
+    }
+    XPutImage(display, component.window, component.gc, ximage, 0, 0, x, y,
+              static_cast<unsigned>(image.width), static_cast<unsigned>(image.height));
+    XDestroyImage(ximage);
+}
+
+} // namespace
+
 void put_rgb_image(const XComponent& component, const RgbImage& image, int32_t x, int32_t y) {
     if (!has_all_pixels(image)) {
         return;
     }
+    Display* display = component.display;
+    Visual* visual = DefaultVisual(display, component.screen);
+    const int depth = DefaultDepth(display, component.screen);
+    // Pictures need a true-colour screen; on others they are left out.
+    if (visual->c_class != TrueColor) {
+        return;
+    }
+    const PixelFormat format = pixel_format(static_cast<uint32_t>(visual->red_mask),
+                                            static_cast<uint32_t>(visual->green_mask),
+                                            static_cast<uint32_t>(visual->blue_mask));
+    if (depth < 24 || !format.is_rgb24()) {
+        put_rgb_image_packed(component, image, x, y, visual, depth);
+        return;
+    }
+
     const size_t count = size_t(image.width) * size_t(image.height);
     scratch.resize(count);
     const uint8_t* rgb = image.pixels.data();
@@ -73,11 +126,9 @@ void put_rgb_image(const XComponent& component, const RgbImage& image, int32_t x
         scratch[i] = 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
     }
 
-    Display* display = component.display;
-    XImage* ximage =
-        XCreateImage(display, DefaultVisual(display, component.screen), 24, ZPixmap, 0,
-                     reinterpret_cast<char*>(scratch.data()), static_cast<unsigned>(image.width),
-                     static_cast<unsigned>(image.height), 32, 0);
+    XImage* ximage = XCreateImage(
+        display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(scratch.data()),
+        static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), 32, 0);
     if (ximage == nullptr) {
         return;
     }

@@ -26,5 +26,6 @@ void draw_label(const XComponent& component, int32_t x, int32_t y, std::string_v
 
 // Draws `image` with its top-left corner at (x, y), through a scratch buffer
 // kept per thread. Nothing for an empty image or one whose pixel bytes fall
-// short of width x height x 3.
+// short of width x height x 3. Screens that are true colour but not 24-bit
+// get the pixels packed for their own layout; other screens get nothing.
 void put_rgb_image(const XComponent& component, const RgbImage& image, int32_t x, int32_t y);

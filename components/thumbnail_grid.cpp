@@ -185,15 +185,16 @@ void XThumbnailGrid::paint() {
 
 bool XThumbnailGrid::hit(int32_t x, int32_t y, uint32_t button) {
     const int64_t pitch = int64_t{thumb_size} + 28;
+    // The offset is kept within the maximum rather than counting on: an
+    // unbounded offset would overflow after enough presses, and wheel-up
+    // would have to undo every press beyond the end before the view moved.
+    // Wheel-up starts from the maximum too, which shrinks when the tiles do.
+    const int64_t most = std::max<int64_t>(0, layout().max_scroll);
     if (button == wheel_up) {
-        scroll = clamp_to_int32(std::max<int64_t>(0, scroll - pitch));
+        scroll = clamp_to_int32(std::max<int64_t>(0, std::min<int64_t>(scroll, most) - pitch));
         return true;
     }
     if (button == wheel_down) {
-        // Kept at the maximum rather than counting on: an unbounded offset
-        // would overflow after enough presses, and wheel-up would have to
-        // undo every press beyond the end before the view moved.
-        const int64_t most = std::max<int64_t>(0, layout().max_scroll);
         scroll = clamp_to_int32(std::clamp<int64_t>(scroll + pitch, 0, most));
         return true;
     }

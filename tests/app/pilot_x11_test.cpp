@@ -172,6 +172,39 @@ TEST_F(PilotTest, CaptureWorksUnderAWindowManager) {
     }
 }
 
+// A 16-bit screen: pictures are packed for it and the capture is unpacked
+// from it, instead of the X server refusing a 24-bit image.
+TEST(PilotOnOtherScreens, SixteenBitScreenIsPaintedAndCaptured) {
+    PrivateXServer server("1920x1080x16");
+    ASSERT_FALSE(server.name().empty());
+    const fs::path shot =
+        fs::temp_directory_path() / ("orrery-16-" + std::to_string(getpid()) + ".ppm");
+    ChildOptions options;
+    options.set_env["DISPLAY"] = server.name();
+    const RunResult result =
+        run_program({pilot, "--theme", "nord", "--shot", shot.string()}, options);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Ppm ppm = read_ppm(shot);
+    fs::remove(shot);
+    ASSERT_EQ(ppm.bytes.size(), capture_bytes);
+    // nord's background 2E3440, as the server rounds it to 5, 6 and 5 bits
+    // and the capture widens it back.
+    EXPECT_EQ(ppm.pixel(5, 380), 0x313442u);
+    // The preview's picture, its channels cut to 5, 6 and 5 bits.
+    const RgbImage picture = load_image(sample_photos()[3], 416);
+    auto widen = [](unsigned value, int bits) {
+        const unsigned top = value >> (8 - bits);
+        return (top << (8 - bits)) | (top >> (2 * bits - 8));
+    };
+    for (auto [x, y] : {std::pair{0, 0}, {415, 0}, {200, 130}, {415, 259}}) {
+        const size_t at = (static_cast<size_t>(y) * 416 + x) * 3;
+        const uint32_t expected = widen(picture.pixels[at], 5) << 16 |
+                                  widen(picture.pixels[at + 1], 6) << 8 |
+                                  widen(picture.pixels[at + 2], 5);
+        EXPECT_EQ(ppm.pixel(756 + x, 89 + y), expected) << x << "," << y;
+    }
+}
+
 TEST_F(PilotTest, OnlyTheFirstOfTwoCaptureRequestsIsWritten) {
     const RunResult result =
         run({"--shot", (dir / "a.ppm").string(), "--shot", (dir / "b.ppm").string()}, options());

@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         Press{"wheel_up_from_the_end", 128, 8072, 224, 300, 300, 4, true, 128, 7916, 3},
         Press{"wheel_up_stops_at_zero", 128, 100, 224, 300, 300, 4, true, 128, 0, 3},
         Press{"wheel_up_at_zero", 128, 0, 224, 300, 300, 4, true, 128, 0, 3},
+        // 64-pixel tiles: 8 columns, 28 rows of 92, so the end is at 1912.
+        Press{"wheel_up_after_the_tiles_shrank", 64, 38312, 224, 300, 300, 4, true, 64, 1820, 3},
         Press{"wheel_anywhere", 128, 0, 224, 1000, 700, 5, true, 128, 156, 3},
         Press{"slider_left_end", 128, 0, 224, 28, 57, 1, true, 64, 0, 3},
         Press{"slider_middle", 128, 0, 224, 224, 57, 1, true, 192, 0, 3},

@@ -9,7 +9,8 @@ class Child;
 
 class PrivateXServer {
 public:
-    PrivateXServer();
+    // `screen` is Xvfb's WIDTHxHEIGHTxDEPTH for screen 0.
+    explicit PrivateXServer(const std::string& screen = "1920x1080x24");
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
