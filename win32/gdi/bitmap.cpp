@@ -20,8 +20,10 @@ uint32_t* allocate_pixels(int width, int height) {
     return static_cast<uint32_t*>(memory);
 }
 
+// Each side is checked before the product is formed, so no size overflows.
 bool valid_size(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width * height * 4 <= max_bitmap_bytes;
+    return width > 0 && height > 0 && width <= max_bitmap_bytes / 4 &&
+           height <= max_bitmap_bytes / 4 / width;
 }
 
 HBITMAP make_bitmap(int width, int height, bool top_down, void** bits) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -287,9 +288,23 @@ private:
     std::unordered_map<char32_t, GlyphInfo> others;
 };
 
+// The cell height (ascent + descent, each rounded up as the metrics are) of
+// the face at `ppem` pixels per em.
+int cell_height_at(FT_Face face, int ppem) {
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0) {
+        return std::numeric_limits<int>::max();
+    }
+    const FT_Size_Metrics& size = face->size->metrics;
+    return static_cast<int>((size.ascender + 63) >> 6) +
+           static_cast<int>((-size.descender + 63) >> 6);
+}
+
+// A negative height is the character height (the em) in pixels; a positive
+// one is the cell height, and 0 asks for the default cell.
 int pixels_per_em(FT_Face face, int height) {
     if (height < 0) {
-        return -height;
+        return height == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                         : -height;
     }
     int cell = height > 0 ? height : default_cell_height;
     int units = face->ascender - face->descender;
@@ -298,7 +313,19 @@ int pixels_per_em(FT_Face face, int height) {
     }
     int ppem =
         static_cast<int>(std::lround(static_cast<double>(cell) * face->units_per_EM / units));
-    return ppem > 0 ? ppem : 1;
+    ppem = std::max(ppem, 1);
+    if (!FT_IS_SCALABLE(face)) {
+        return ppem;
+    }
+    // Rounding each of ascent and descent up can make the estimate's cell a
+    // pixel or two taller than asked: take the largest size whose cell fits.
+    for (int step = 0; step < 64 && ppem > 1 && cell_height_at(face, ppem) > cell; ++step) {
+        --ppem;
+    }
+    for (int step = 0; step < 64 && cell_height_at(face, ppem + 1) <= cell; ++step) {
+        ++ppem;
+    }
+    return ppem;
 }
 
 // Faces by match and pixel size; they live until the process ends.

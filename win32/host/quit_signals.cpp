@@ -1,6 +1,7 @@
 #include "host/quit_signals.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
@@ -15,10 +16,17 @@ int pipe_fds[2] = {-1, -1};
 
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// Async-signal-safe: a lock-free store and write(2), errno preserved.
+// Async-signal-safe: a lock-free exchange and write(2), errno preserved. A
+// second signal while the first is still waiting to be taken means the
+// program is not pumping messages: it then ends the way it would have
+// without this handler.
 void on_quit_signal(int signo) {
     const int saved_errno = errno;
-    pending_signal.store(signo);
+    if (pending_signal.exchange(signo) != 0) {
+        signal(signo, SIG_DFL);
+        raise(signo);
+        return;
+    }
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = write(pipe_fds[1], &byte, 1);
     errno = saved_errno;

@@ -43,6 +43,12 @@ void finish_destroy(HWND hwnd) {
     if (s.last_click.hwnd == hwnd) {
         s.last_click = ClickRecord{};
     }
+    // Messages posted to the window and input for it die with it.
+    if (ThreadQueue* queue = find_queue(s, w.thread)) {
+        std::erase_if(queue->posted, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
+        std::erase_if(queue->input,
+                      [hwnd](const InputMessage& input) { return input.msg.hwnd == hwnd; });
+    }
     // DCs not yet released keep their pixels until ReleaseDC.
     for (auto& [hdc, pixels] : w.dcs) {
         s.loose_dcs.emplace(hdc, std::move(pixels));

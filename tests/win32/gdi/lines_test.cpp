@@ -8,8 +8,8 @@
 #include <vector>
 
 using tarn::test::Canvas;
-using tarn::test::Pixels;
 using tarn::test::eight_connected;
+using tarn::test::Pixels;
 
 namespace {
 

@@ -158,10 +158,18 @@ TEST(GdiObjects, CreateDibSectionAcceptsOnly32BitRgb) {
         bool ok;
     };
     const Case cases[] = {
-        {16, -8, 32, BI_RGB, true}, {16, 8, 32, BI_RGB, true},
-        {16, 8, 24, BI_RGB, false}, {16, 8, 32, 3, false},
-        {0, 8, 32, BI_RGB, false},  {16, 0, 32, BI_RGB, false},
-        {-4, 8, 32, BI_RGB, false}, {1 << 20, 1 << 20, 32, BI_RGB, false},
+        {16, -8, 32, BI_RGB, true},
+        {16, 8, 32, BI_RGB, true},
+        {16, 8, 24, BI_RGB, false},
+        {16, 8, 32, 3, false},
+        {0, 8, 32, BI_RGB, false},
+        {16, 0, 32, BI_RGB, false},
+        {-4, 8, 32, BI_RGB, false},
+        {1 << 20, 1 << 20, 32, BI_RGB, false},
+        // Sizes whose byte count would overflow a 64-bit product.
+        {0x7FFFFFFF, -0x7FFFFFFF - 1, 32, BI_RGB, false},
+        {0x7FFFFFFF, 0x7FFFFFFF, 32, BI_RGB, false},
+        {1500000000, 2, 32, BI_RGB, false},
     };
     for (const Case& c : cases) {
         BITMAPINFO info = top_down_info(1, 1);

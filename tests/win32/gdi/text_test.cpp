@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -98,7 +100,8 @@ TEST(Fonts, ProportionalFaceWeightsAndHeights) {
         int height, weight;
     };
     int normal_m = 0;
-    for (Case c : {Case{-13, FW_NORMAL}, Case{-13, FW_BOLD}, Case{20, FW_NORMAL}, Case{0, 0}}) {
+    for (Case c : {Case{-13, FW_NORMAL}, Case{-13, FW_BOLD}, Case{10, FW_NORMAL},
+                   Case{13, FW_NORMAL}, Case{20, FW_NORMAL}, Case{0, 0}}) {
         HFONT font = proportional_font(c.height, c.weight);
         ASSERT_NE(font, nullptr);
         HGDIOBJ old = SelectObject(dc, font);
@@ -112,8 +115,12 @@ TEST(Fonts, ProportionalFaceWeightsAndHeights) {
         EXPECT_GT(tm.tmAveCharWidth, 0);
         if (c.height < 0) {
             EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -c.height);
-        } else if (c.height > 0) {
-            EXPECT_NEAR(tm.tmHeight, c.height, 1) << "a positive height is the cell height";
+        } else {
+            // A positive height is the cell height (0: the default 16-pixel
+            // cell); the largest size whose cell fits is chosen.
+            const int cell = c.height > 0 ? c.height : 16;
+            EXPECT_LE(tm.tmHeight, cell);
+            EXPECT_GE(tm.tmHeight, cell - 1);
         }
         if (c.weight == FW_NORMAL && c.height == -13) {
             normal_m = text_width(dc, u"MMMM");
@@ -147,6 +154,23 @@ TEST(Fonts, WithoutAnyInstalledFontCreateFontFails) {
             std::exit(failed ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Fonts, ExtremeHeightsAreHandled) {
+    for (int height :
+         {std::numeric_limits<int>::min(), -100000, 100000, std::numeric_limits<int>::max()}) {
+        HFONT font = proportional_font(height, FW_NORMAL);
+        if (font != nullptr) {
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, font);
+            TEXTMETRICW tm{};
+            EXPECT_TRUE(GetTextMetricsW(dc, &tm)) << height;
+            EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight) << height;
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            DeleteObject(font);
+        }
+    }
 }
 
 TEST(Text, LandsLeftAlignedOnItsBaseline) {

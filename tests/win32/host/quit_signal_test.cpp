@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 #include <unistd.h>
 
@@ -46,6 +47,27 @@ TEST_F(QuitSignals, OtherThreadsAreNotTold) {
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+}
+
+// A program that has stopped pumping messages is not ended by one quit
+// signal (it waits as a message), but a second one ends it.
+[[noreturn]] void window_thread_that_never_pumps(int signals) {
+    register_test_classes();
+    HWND window = CreateWindowExW(0, recording_class, u"", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
+                                  nullptr, nullptr, nullptr, nullptr);
+    if (window == nullptr) {
+        std::_Exit(3);
+    }
+    for (int i = 0; i < signals; ++i) {
+        raise(SIGTERM);
+    }
+    std::_Exit(4);
+}
+
+TEST(QuitSignalsUnanswered, OneWaitsASecondEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(window_thread_that_never_pumps(1), ::testing::ExitedWithCode(4), "");
+    EXPECT_EXIT(window_thread_that_never_pumps(2), ::testing::KilledBySignal(SIGTERM), "");
 }
 
 } // namespace

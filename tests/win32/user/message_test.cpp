@@ -197,6 +197,25 @@ TEST_F(Messages, WaitMessageIgnoresWhatWasAlreadySeen) {
     EXPECT_EQ(ids(pump()), (std::vector<UINT>{WM_USER, WM_USER + 1}));
 }
 
+// Destroying a window takes its posted messages out of the queue; messages
+// for other windows and for the thread stay.
+TEST_F(Messages, DestroyedWindowsLeaveNoPostedMessages) {
+    HWND doomed = create(0, 0, 10, 10);
+    HWND other = create(20, 0, 10, 10);
+    drain();
+    PostMessageW(doomed, WM_USER + 1, 0, 0);
+    PostMessageW(other, WM_USER + 2, 0, 0);
+    PostMessageW(nullptr, WM_USER + 3, 0, 0);
+    PostMessageW(doomed, WM_USER + 4, 0, 0);
+    DestroyWindow(doomed);
+    std::vector<UINT> left;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_USER, WM_USER + 10, PM_REMOVE)) {
+        left.push_back(msg.message);
+    }
+    EXPECT_EQ(left, (std::vector<UINT>{WM_USER + 2, WM_USER + 3}));
+}
+
 TEST_F(Messages, PostingToAThreadWithoutQueueFails) {
     DWORD id = 0;
     std::thread other([&] { id = GetCurrentThreadId(); });
