@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orrery {
+
 namespace {
 
 // X errors raised while the window is read back are recorded here instead of
@@ -139,3 +141,5 @@ CaptureResult write_capture(Display* display, Window window, const char* path,
     }
     return write_whole_file(path, *frame);
 }
+
+} // namespace orrery

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace orrery {
+
 inline constexpr int capture_width = 1200;
 inline constexpr int capture_height = 760;
 
@@ -35,3 +37,5 @@ std::optional<std::vector<unsigned char>> read_settled_window(Display* display, 
 CaptureResult write_capture(Display* display, Window window, const char* path,
                             const std::function<void()>& repaint,
                             std::chrono::milliseconds patience);
+
+} // namespace orrery

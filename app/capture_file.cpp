@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orrery {
+
 namespace {
 
 CaptureResult failure(int error) {
@@ -104,3 +106,5 @@ CaptureResult write_whole_file(const char* path, const std::vector<unsigned char
     }
     return replace_file(target, bytes, info);
 }
+
+} // namespace orrery

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace orrery {
+
 struct CaptureResult {
     bool ok;
     std::string reason; // why it failed, for the user
@@ -15,3 +17,5 @@ struct CaptureResult {
 // file may be written. A symbolic link is followed, so the link stays and its
 // target is replaced. Anything else (a FIFO, a device) is written to directly.
 CaptureResult write_whole_file(const char* path, const std::vector<unsigned char>& bytes);
+
+} // namespace orrery

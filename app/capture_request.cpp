@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace orrery {
+
 const char* find_capture_request(int argc, char** argv) {
     for (int i = 1; i < argc - 1; ++i) {
         if (std::strcmp(argv[i], "--shot") == 0) {
@@ -10,3 +12,5 @@ const char* find_capture_request(int argc, char** argv) {
     }
     return nullptr;
 }
+
+} // namespace orrery

@@ -1,5 +1,5 @@
 #include "app/pilot.h"
 
 int main(int argc, char** argv) {
-    return pilot_main(argc, argv);
+    return orrery::pilot_main(argc, argv);
 }

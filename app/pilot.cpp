@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 
+namespace orrery {
+
 namespace {
 
 constexpr int window_width = 1200;
@@ -154,3 +156,5 @@ int pilot_main(int argc, char** argv) {
     destroy_scene();
     return status;
 }
+
+} // namespace orrery

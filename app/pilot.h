@@ -3,6 +3,8 @@
 
 #include <X11/Xlib.h>
 
+namespace orrery {
+
 // What the main loop draws on.
 struct PilotWindow {
     Display* display = nullptr;
@@ -18,3 +20,5 @@ void repaint_window(const PilotWindow& pilot);
 
 // Runs the whole program; the result is the process exit status.
 int pilot_main(int argc, char** argv);
+
+} // namespace orrery

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace orrery {
+
 std::vector<MediaItem> sample_photos() {
     std::vector<MediaItem> items;
     items.reserve(224);
@@ -22,3 +24,5 @@ std::vector<MediaItem> sample_photos() {
 MediaItem sample_clip() {
     return MediaItem{"clip.mp4", "", 1280, 720, 99, true, 95.0};
 }
+
+} // namespace orrery

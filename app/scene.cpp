@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace orrery {
+
 namespace {
 
 // The scene's one style, or nothing when no font loads.
@@ -167,3 +169,5 @@ void destroy_scene() {
     // Members go in reverse order of declaration: player, preview, grid, styles.
     scene.reset();
 }
+
+} // namespace orrery

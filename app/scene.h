@@ -10,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <cstdint>
 
+namespace orrery {
+
 class PilotScene {
 public:
     // Builds the "default" style (printing a line when no font loads) and
@@ -46,3 +48,5 @@ bool scene_press(int x, int y, unsigned button);
 void scene_zoom(double factor);
 // Destroys the player, the preview, the grid and the style set, in this order.
 void destroy_scene();
+
+} // namespace orrery

@@ -1,5 +1,7 @@
 #include "app/theme_catalogue.h"
 
+namespace orrery {
+
 namespace {
 
 // Colour slots 0 to 17 of each theme, as 0xRRGGBB.
@@ -100,3 +102,5 @@ constexpr Theme catalogue[theme_count] = {
 std::span<const Theme> theme_catalogue() {
     return catalogue;
 }
+
+} // namespace orrery

@@ -5,6 +5,10 @@
 
 #include <span>
 
+namespace orrery {
+
 inline constexpr int theme_count = 12;
 
 std::span<const Theme> theme_catalogue();
+
+} // namespace orrery

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace orrery {
+
 namespace {
 
 struct CommandLineChoice {
@@ -98,3 +100,5 @@ int select_theme_with(int argc, const char* const* argv, const char* env_theme, 
 int select_theme(int argc, char** argv) {
     return select_theme_with(argc, argv, std::getenv("TARN_THEME"), stdout, stderr);
 }
+
+} // namespace orrery

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace orrery {
+
 enum ThemeSelection : int {
     theme_go_on = 0,        // go on; a theme may or may not be current
     theme_list_printed = 1, // the list was asked for and printed; exit with status 0
@@ -20,3 +22,5 @@ int select_theme_with(int argc, const char* const* argv, const char* env_theme, 
 
 // The header line and one line per theme, in catalogue order.
 void print_theme_list(FILE* stream);
+
+} // namespace orrery

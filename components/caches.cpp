@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace orrery {
+
 bool caches_disabled_by(const char* value) {
     return value != nullptr && (std::strcmp(value, "1") == 0 || std::strcmp(value, "on") == 0);
 }
@@ -12,3 +14,5 @@ bool caches_disabled() {
     static const bool disabled = caches_disabled_by(std::getenv("TARN_NO_CACHE"));
     return disabled;
 }
+
+} // namespace orrery

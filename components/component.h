@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace orrery {
+
 // A component draws into `window` with `gc` (shared with the rest of the
 // program) inside its rectangle; right and bottom are exclusive. Each
 // component adds its own fields and a paint() that draws the whole component
@@ -27,3 +29,5 @@ struct XComponent {
     int32_t width() const { return right - left; }
     int32_t height() const { return bottom - top; }
 };
+
+} // namespace orrery

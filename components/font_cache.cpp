@@ -2,6 +2,8 @@
 
 #include "components/caches.h"
 
+namespace orrery {
+
 namespace {
 
 FontCache& process_cache() {
@@ -49,3 +51,5 @@ XFontStruct* load_font(Display* display, const std::string& name) {
 void release_fonts(Display* display) {
     process_cache().release(display);
 }
+
+} // namespace orrery

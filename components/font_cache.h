@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+namespace orrery {
+
 // Remembers successful XLoadQueryFont results. It does not own the fonts:
 // they live until their connection is closed. Entries are never removed and
 // connections are told apart by address, so a connection opened after
@@ -40,3 +42,5 @@ XFontStruct* load_font(Display* display, const std::string& name);
 // nothing of the connection outlives it and a later connection at the same
 // address cannot be handed stale records. Call it right before XCloseDisplay.
 void release_fonts(Display* display);
+
+} // namespace orrery

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orrery {
+
 namespace {
 
 constexpr int64_t caption_space = 28; // below each tile, within its row
@@ -58,3 +60,5 @@ TileOrigin tile_origin(const GridLayout& layout, int64_t index) {
     return {layout.origin_x + column * layout.column_pitch,
             layout.origin_y + row * layout.row_pitch};
 }
+
+} // namespace orrery

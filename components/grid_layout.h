@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace orrery {
+
 struct GridBounds {
     int32_t left = 0;
     int32_t top = 0;
@@ -56,3 +58,5 @@ GridLayout grid_layout(GridBounds bounds, int32_t thumb_size, int32_t scroll, si
 
 // Top-left corner of tile `index`'s square (index within the visible range).
 TileOrigin tile_origin(const GridLayout& layout, int64_t index);
+
+} // namespace orrery

@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace orrery {
+
 bool image_size_acceptable(int64_t width, int64_t height) {
     if (width < 1 || height < 1 || width > max_image_side || height > max_image_side) {
         return false;
@@ -24,3 +26,5 @@ RgbImage allocate_image(int64_t width, int64_t height) {
     image.height = static_cast<int32_t>(height);
     return image;
 }
+
+} // namespace orrery

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace orrery {
+
 // Largest accepted width or height, for decoded files and for every produced
 // picture alike. Wider than any photograph the components show and small
 // enough that a row index times a side length fits easily in 64 bits.
@@ -25,3 +27,5 @@ bool image_size_acceptable(int64_t width, int64_t height);
 // A width x height image with zeroed pixels, or the empty image when the size
 // is not acceptable or the memory cannot be had.
 RgbImage allocate_image(int64_t width, int64_t height);
+
+} // namespace orrery

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace orrery {
+
 namespace {
 
 constexpr ThemeColor default_title{20, 20, 20};
@@ -56,3 +58,5 @@ void XImagePreview::paint() {
     draw_label(*this, left + area_inset_x, bottom - caption_baseline, preview_caption(item, zoom),
                theme_rgb(ThemeSlot::muted, default_caption));
 }
+
+} // namespace orrery

@@ -5,6 +5,8 @@
 #include "components/component.h"
 #include "components/media_item.h"
 
+namespace orrery {
+
 // The image area is (left + 16, top + 40) with width right - left - 32 and
 // height bottom - top - 84. The owner writes `item` and `zoom` and repaints;
 // the preview has no input handling. The picture is produced again on every
@@ -17,3 +19,5 @@ struct XImagePreview : XComponent {
     // Panel, title, picture, caption. Nothing while not visible.
     void paint();
 };
+
+} // namespace orrery

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+namespace orrery {
+
 RgbImage resize_nearest(const RgbImage& source, int32_t width, int32_t height) {
     if (source.width < 1 || source.height < 1 ||
         source.pixels.size() < size_t(source.width) * size_t(source.height) * 3) {
@@ -47,3 +49,5 @@ RgbImage resize_nearest(const RgbImage& source, int32_t width, int32_t height) {
     }
     return out;
 }
+
+} // namespace orrery

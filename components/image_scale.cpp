@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+namespace orrery {
+
 int64_t scaled_height(int32_t source_width, int32_t source_height, int32_t width) {
     if (source_width < 1) {
         return 1;
@@ -78,3 +80,5 @@ RgbImage scale_to_width(RgbImage source, int32_t width) {
     }
     return out;
 }
+
+} // namespace orrery

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace orrery {
+
 // The height a source of source_width x source_height has at `width` columns:
 // source_height x width / source_width, truncated, at least 1. Computed in 64
 // bits; the result may exceed every acceptable image size.
@@ -17,3 +19,5 @@ int64_t scaled_height(int32_t source_width, int32_t source_height, int32_t width
 // of image_buffer.h. A source already at the requested size is returned as it
 // is, without copying.
 RgbImage scale_to_width(RgbImage source, int32_t width);
+
+} // namespace orrery

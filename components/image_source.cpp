@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace orrery {
+
 namespace {
 
 // Closes the file on every way out.
@@ -33,3 +35,5 @@ RgbImage load_image(const MediaItem& item, int32_t width) {
     }
     return make_placeholder(item, width);
 }
+
+} // namespace orrery

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace orrery {
+
 // The item's picture, exactly `width` columns wide, or the empty image.
 //
 // When the item names a file that opens, the file is decoded as a raw PPM and
@@ -14,3 +16,5 @@
 // below 1, or a result beyond the bounds of image_buffer.h, gives the empty
 // image.
 RgbImage load_image(const MediaItem& item, int32_t width);
+
+} // namespace orrery

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace orrery {
+
 // One photograph or clip. Copied by value.
 struct MediaItem {
     std::string name; // shown in captions; the cache key when `path` is empty
@@ -22,3 +24,5 @@ struct RgbImage {
     int32_t height = 0;
     std::vector<uint8_t> pixels; // width * height * 3 bytes: red, green, blue
 };
+
+} // namespace orrery

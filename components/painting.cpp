@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace orrery {
+
 namespace {
 
 constexpr ThemeColor default_surface{246, 248, 250};
@@ -139,3 +141,5 @@ void put_rgb_image(const XComponent& component, const RgbImage& image, int32_t x
     ximage->data = nullptr;
     XDestroyImage(ximage);
 }
+
+} // namespace orrery

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace orrery {
+
 // The style a panel is painted with: the current style with the theme's
 // surface fill, fg text and border stroke, and a corner radius of 0.65 line
 // heights.
@@ -29,3 +31,5 @@ void draw_label(const XComponent& component, int32_t x, int32_t y, std::string_v
 // short of width x height x 3. Screens that are true colour but not 24-bit
 // get the pixels packed for their own layout; other screens get nothing.
 void put_rgb_image(const XComponent& component, const RgbImage& image, int32_t x, int32_t y);
+
+} // namespace orrery

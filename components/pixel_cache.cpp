@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace orrery {
+
 namespace {
 
 uint64_t slot_hash(const Display* display, int screen, uint32_t rgb) {
@@ -85,3 +87,5 @@ uint32_t alloc_pixel(Display* display, int screen, int red, int green, int blue)
     }
     return process_cache().allocate(display, screen, red, green, blue);
 }
+
+} // namespace orrery

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace orrery {
+
 // Open-addressed table of 2048 slots keyed by connection, screen and colour.
 // It is emptied as a whole once it holds more than 1536 entries.
 class PixelCache {
@@ -38,3 +40,5 @@ private:
 // Allocates through the process-wide cache, or straight through XAllocColor
 // when caches_disabled(). Never fails: black when the allocation does.
 uint32_t alloc_pixel(Display* display, int screen, int red, int green, int blue);
+
+} // namespace orrery

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+namespace orrery {
+
 namespace {
 
 ChannelMask channel(uint32_t mask) {
@@ -55,3 +57,5 @@ void unpack_pixel(const PixelFormat& format, uint32_t pixel, uint8_t& red, uint8
     green = unpack_channel(format.green, pixel);
     blue = unpack_channel(format.blue, pixel);
 }
+
+} // namespace orrery

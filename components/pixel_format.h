@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace orrery {
+
 struct ChannelMask {
     uint32_t mask = 0;
     int shift = 0; // position of the lowest bit
@@ -31,3 +33,5 @@ uint32_t pack_pixel(const PixelFormat& format, uint8_t red, uint8_t green, uint8
 // widened by repeating their top bits, so white stays white).
 void unpack_pixel(const PixelFormat& format, uint32_t pixel, uint8_t& red, uint8_t& green,
                   uint8_t& blue);
+
+} // namespace orrery

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+namespace orrery {
+
 namespace {
 
 int64_t placeholder_height(const MediaItem& item, int32_t width) {
@@ -94,3 +96,5 @@ RgbImage make_placeholder(const MediaItem& item, int32_t width) {
     }
     return image;
 }
+
+} // namespace orrery

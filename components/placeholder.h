@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace orrery {
+
 // A diagonal colour gradient `width` columns wide with the item's aspect
 // ratio. Height H = width x item.height / d, truncated, at least 1, where d is
 // item.width when positive and 1 otherwise. With seed s = item.index, or 1
@@ -15,3 +17,5 @@
 // The empty image when `width` is below 1 or the size exceeds the bounds of
 // image_buffer.h.
 RgbImage make_placeholder(const MediaItem& item, int32_t width);
+
+} // namespace orrery

@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace orrery {
+
 namespace {
 
 struct BackendRow {
@@ -74,3 +76,5 @@ std::vector<std::string> backend_command(std::string_view name, std::string_view
     }
     return {};
 }
+
+} // namespace orrery

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orrery {
+
 // A playback program: its backend name ("gstreamer", "ffmpeg") and full
 // path. Both empty when none was found.
 struct Backend {
@@ -37,3 +39,5 @@ Backend find_backend();
 // Empty for anything else, ffmpeg itself included.
 std::vector<std::string> backend_command(std::string_view name, std::string_view program_path,
                                          std::string_view media_path);
+
+} // namespace orrery

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace orrery {
+
 namespace {
 
 constexpr double min_fill_fraction = 0.01;
@@ -65,3 +67,5 @@ std::optional<int32_t> progress_fill_width(int32_t track_width, double position,
     }
     return truncate_to_int32(track_width * fraction);
 }
+
+} // namespace orrery

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace orrery {
+
 enum class Transport { paused, playing };
 
 // "> m:ss / m:ss   vol N%" ("||" while playing): position and duration
@@ -28,3 +30,5 @@ std::string backend_line(std::string_view backend_name, std::string_view backend
 // track_width x position / duration truncated (not clamped to the track), or
 // nothing when that fraction is not above 0.01 or the duration not positive.
 std::optional<int32_t> progress_fill_width(int32_t track_width, double position, double duration);
+
+} // namespace orrery

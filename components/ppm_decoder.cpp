@@ -8,6 +8,8 @@
 #include <new>
 #include <optional>
 
+namespace orrery {
+
 namespace {
 
 struct PpmHeader {
@@ -141,3 +143,5 @@ RgbImage read_ppm(std::FILE* file) {
     image.height = header->height;
     return image;
 }
+
+} // namespace orrery

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace orrery {
+
 // Reads one P6 image from the stream's current position: the magic word, the
 // decimal width, height and maximum sample value separated by whitespace, one
 // byte of any value, then width x height x 3 raster bytes of one byte per
@@ -16,3 +18,5 @@
 // cannot be had. Never reads more than the header promises; the stream is
 // left open.
 RgbImage read_ppm(std::FILE* file);
+
+} // namespace orrery

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace orrery {
+
 namespace {
 
 // A rounded side, or -1 when it cannot be an acceptable image side.
@@ -54,3 +56,5 @@ std::string preview_caption(const MediaItem& item, double zoom) {
     }
     return std::string(text, std::min<size_t>(size_t(length), sizeof text - 1));
 }
+
+} // namespace orrery

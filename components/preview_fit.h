@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace orrery {
+
 // Smallest zoom a picture is drawn at; the stored zoom may be lower.
 inline constexpr double min_preview_zoom = 0.05;
 
@@ -35,3 +37,5 @@ PicturePlacement place_picture(int32_t area_width, int32_t area_height, int32_t 
 
 // "name  WxH  zoom Z.ZZx" with the stored zoom, cut to 159 bytes.
 std::string preview_caption(const MediaItem& item, double zoom);
+
+} // namespace orrery

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace orrery {
+
 // What a painter needs for one kind of shape or text. A default-constructed
 // Style is the blank style used when no style is available.
 struct Style {
@@ -25,3 +27,5 @@ struct Style {
     XFontStruct* font = nullptr; // not owned; null draws no text
     std::string name;
 };
+
+} // namespace orrery

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace orrery {
+
 namespace {
 
 constexpr int32_t min_line_height = 16;
@@ -52,3 +54,5 @@ Style make_style(const XComponent& component, Rgb fill_rgb, Rgb text_rgb, int32_
     style.radius = radius;
     return style;
 }
+
+} // namespace orrery

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orrery {
+
 // Owned by the program; outlives every component that points at it. Its
 // display and screen are used for every colour a painter allocates.
 struct StyleSet {
@@ -37,3 +39,5 @@ Style make_style(const XComponent& component, Rgb fill_rgb, Rgb text_rgb, int32_
 // A pixel for `rgb` on the component's style set's display and screen (the
 // component's own when it has no set).
 uint32_t component_pixel(const XComponent& component, Rgb rgb);
+
+} // namespace orrery

@@ -1,5 +1,7 @@
 #include "components/theme.h"
 
+namespace orrery {
+
 namespace {
 const Theme* chosen_theme = nullptr;
 } // namespace
@@ -18,3 +20,5 @@ ThemeColor theme_color(ThemeSlot slot, ThemeColor fallback) {
     }
     return chosen_theme->colors[static_cast<int>(slot)];
 }
+
+} // namespace orrery

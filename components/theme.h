@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace orrery {
+
 struct ThemeColor {
     uint8_t red;
     uint8_t green;
@@ -39,3 +41,5 @@ void set_current_theme(const Theme* theme);
 
 // The colour of `slot` in the current theme, or `fallback` without a theme.
 ThemeColor theme_color(ThemeSlot slot, ThemeColor fallback);
+
+} // namespace orrery

@@ -4,8 +4,12 @@
 #include "components/theme.h"
 #include "render/rgb.h"
 
+namespace orrery {
+
 // The colour of `slot` in the current theme, or `fallback` without a theme.
 inline Rgb theme_rgb(ThemeSlot slot, ThemeColor fallback) {
     const ThemeColor colour = theme_color(slot, fallback);
     return Rgb{colour.red, colour.green, colour.blue};
 }
+
+} // namespace orrery

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace orrery {
+
 std::string thumbnail_key(const MediaItem& item, int32_t width) {
     const std::string& base = item.path.empty() ? item.name : item.path;
     return base + "@" + std::to_string(width);
@@ -51,3 +53,5 @@ void ThumbnailCache::evict() {
 const RgbImage* get_thumbnail(ThumbnailCache& cache, const MediaItem& item, int32_t width) {
     return cache.get(item, width);
 }
+
+} // namespace orrery

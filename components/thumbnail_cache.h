@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace orrery {
+
 // The cache key of `item` at `width`: its path, or its name when the path is
 // empty, then "@" and the width in decimal ("photo-7.ppm@128").
 std::string thumbnail_key(const MediaItem& item, int32_t width);
@@ -53,3 +55,5 @@ private:
 
 // cache.get(item, width), for the components that call it as a function.
 const RgbImage* get_thumbnail(ThumbnailCache& cache, const MediaItem& item, int32_t width);
+
+} // namespace orrery

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace orrery {
+
 namespace {
 
 constexpr ThemeColor default_title{20, 20, 20};
@@ -216,3 +218,5 @@ bool XThumbnailGrid::hit(int32_t x, int32_t y, uint32_t button) {
     }
     return false;
 }
+
+} // namespace orrery

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace orrery {
+
 struct XThumbnailGrid : XComponent {
     std::vector<MediaItem> items; // item i is tile i
     int32_t thumb_size = 128;     // tile edge; the slider sets 64-320
@@ -39,3 +41,5 @@ struct XThumbnailGrid : XComponent {
 
 // The status line: tile size, visible and total tiles, cached thumbnails.
 std::string grid_status_text(int32_t thumb_size, size_t visible, size_t total, size_t cached);
+
+} // namespace orrery

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace orrery {
+
 namespace {
 
 constexpr ThemeColor default_video_fill{0, 0, 0};
@@ -85,3 +87,5 @@ void XVideoPlayer::paint() {
     draw_label(*this, l + inset, b - 10, backend_line(backend_name, backend_path, item.path),
                theme_rgb(ThemeSlot::muted, default_muted));
 }
+
+} // namespace orrery

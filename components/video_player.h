@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace orrery {
+
 // The owner fills backend_name and backend_path once from find_backend()
 // (playback_backend.h), writes `position` and `playing` and repaints;
 // nothing advances the position over time.
@@ -23,3 +25,5 @@ struct XVideoPlayer : XComponent {
     // line, backend line. Nothing while not visible.
     void paint();
 };
+
+} // namespace orrery

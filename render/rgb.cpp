@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace orrery {
+
 namespace {
 
 int32_t mix_channel(int32_t a, int32_t b, double t) {
@@ -15,3 +17,5 @@ Rgb mix_rgb(Rgb a, Rgb b, double t) {
     return Rgb{mix_channel(a.red, b.red, t), mix_channel(a.green, b.green, t),
                mix_channel(a.blue, b.blue, t)};
 }
+
+} // namespace orrery

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace orrery {
+
 // Channels are 0-255; signed so that differences need no casts.
 struct Rgb {
     int32_t red = 0;
@@ -15,3 +17,5 @@ struct Rgb {
 // Per channel a + (b - a) * t, rounded to the nearest integer, halves away
 // from zero. t is not clamped.
 Rgb mix_rgb(Rgb a, Rgb b, double t);
+
+} // namespace orrery

@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace orrery {
+
 namespace {
 
 constexpr int degrees = 64; // Xlib angles are in 1/64 degree
@@ -125,3 +127,5 @@ void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const Style&
     fill_rounded_rect(display, drawable, gc, style, left, top, right, bottom);
     plain_outline(display, drawable, gc, style, box);
 }
+
+} // namespace orrery

@@ -16,6 +16,8 @@
 #include <X11/Xlib.h>
 #include <cstdint>
 
+namespace orrery {
+
 // Fills the rounded rectangle in style.fill_pixel (smooth strength 0.5).
 void fill_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style, int32_t left,
                        int32_t top, int32_t right, int32_t bottom);
@@ -25,3 +27,5 @@ void fill_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& 
 // on the right and bottom, as Xlib outlines do.
 void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style,
                         int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+} // namespace orrery

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace orrery {
+
 namespace {
 // The radius base never grows beyond this, however tall the font.
 constexpr int32_t radius_base_max = 40;
@@ -48,3 +50,5 @@ SmoothShading smooth_shading(const Style& style) {
         .outline = style.stroke_rgb,
     };
 }
+
+} // namespace orrery

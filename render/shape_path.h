@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace orrery {
+
 enum class ShapePath { plain, smooth };
 
 // Decided on every call: the plain path unless the master switch
@@ -29,3 +31,5 @@ struct SmoothShading {
 };
 
 SmoothShading smooth_shading(const Style& style);
+
+} // namespace orrery

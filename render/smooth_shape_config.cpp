@@ -1,5 +1,7 @@
 #include "render/smooth_shape_config.h"
 
+namespace orrery {
+
 namespace {
 constinit SmoothShapeConfig config{};
 } // namespace
@@ -7,3 +9,5 @@ constinit SmoothShapeConfig config{};
 SmoothShapeConfig& smooth_shape_config() {
     return config;
 }
+
+} // namespace orrery

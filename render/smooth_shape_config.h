@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace orrery {
+
 struct SmoothShapeConfig {
     bool enabled = false;              // master switch of the smooth path
     double large_radius_factor = 0.65; // radius factor for large shapes
@@ -25,3 +27,5 @@ struct SmoothShapeConfig {
 // The single mutable instance, constant-initialised with the values above.
 // Use it from the painting thread only.
 SmoothShapeConfig& smooth_shape_config();
+
+} // namespace orrery

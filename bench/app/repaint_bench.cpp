@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
+using namespace orrery;
+
 namespace {
 
 struct Session {

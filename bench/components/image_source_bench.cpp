@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace orrery;
+
 namespace {
 
 constexpr int32_t item_width = 640;

@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace orrery;
+
 namespace {
 
 namespace fs = std::filesystem;

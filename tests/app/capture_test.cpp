@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+using namespace orrery;
+
 // XGetImage can be made to fail here, as it does when a window cannot be read.
 namespace {
 bool fail_get_image = false;

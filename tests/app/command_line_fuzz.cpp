@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace orrery;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> pieces(1);
     for (size_t i = 0; i < size && pieces.size() <= 32; ++i) {

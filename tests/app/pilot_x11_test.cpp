@@ -22,6 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace orrery;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace orrery;
+
 namespace {
 
 const char* const expected_list =

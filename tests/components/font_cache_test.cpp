@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace orrery;
+
 namespace {
 
 class FontCacheTest : public XDisplayTest {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <ostream>
 
+using namespace orrery;
+
 namespace {
 
 constexpr GridBounds pilot{12, 12, 724, 748};

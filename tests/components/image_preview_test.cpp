@@ -11,6 +11,8 @@
 #include <limits>
 #include <string>
 
+using namespace orrery;
+
 namespace {
 
 // The pilot's preview item and rectangle.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace orrery;
+
 namespace {
 
 // Every pixel distinct enough to tell its source position.

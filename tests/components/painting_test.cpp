@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+using namespace orrery;
+
 namespace {
 
 // A component drawing into the canvas, with one "default" style as the pilot

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+using namespace orrery;
+
 namespace {
 
 class PixelCacheTest : public XDisplayTest {

@@ -2,6 +2,8 @@
 
 #include "components/pixel_format.h"
 
+using namespace orrery;
+
 namespace {
 
 struct Layout {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace orrery;
+
 namespace {
 
 MediaItem item_of(int32_t width, int32_t height, int32_t index) {

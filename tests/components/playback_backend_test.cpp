@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace orrery;
+
 namespace {
 
 namespace fs = std::filesystem;

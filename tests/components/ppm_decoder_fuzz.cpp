@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace orrery;
+
 namespace {
 
 // A decoded or scaled image must be empty or exactly as large as it says.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace orrery;
+
 namespace {
 
 // Raster bytes numbered 0, 1, 2, ... so every pixel says where it came from.

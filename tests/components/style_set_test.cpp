@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace orrery;
+
 namespace {
 
 Style named_style(const std::string& name, XFontStruct* font = nullptr) {

@@ -7,6 +7,8 @@
 #include <list>
 #include <string>
 
+using namespace orrery;
+
 namespace {
 
 MediaItem photo(const std::string& name, const std::string& path = "") {

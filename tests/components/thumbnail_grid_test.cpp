@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace orrery;
+
 namespace {
 
 constexpr int32_t most = std::numeric_limits<int32_t>::max();

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+using namespace orrery;
+
 namespace {
 
 constexpr Box pilot_rect{740, 446, 1188, 748};

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace orrery;
+
 namespace {
 
 constexpr uint32_t fill = 0x3366CC;

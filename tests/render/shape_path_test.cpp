@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+using namespace orrery;
+
 namespace {
 
 TEST(MixRgb, RoundsHalvesAwayFromZero) {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace orrery;
+
 // The pilot's window: where whole components are painted at their places.
 constexpr int pilot_window_width = 1200;
 constexpr int pilot_window_height = 760;
