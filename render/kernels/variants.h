@@ -1,0 +1,31 @@
+// The kernels' variants and the decision between them, for the dispatcher,
+// the tests and the benchmarks. Renderer code calls kernels.h only.
+#pragma once
+
+#include "render/kernels/kernels.h"
+
+namespace orrery {
+
+// Baseline variants: plain stores and byte compares. Any count, any width.
+void fill_pixels_baseline(uint32_t* destination, uint64_t count, uint32_t value);
+void scan_mask_spans_baseline(const uint8_t* bytes, int32_t width, int32_t height,
+                              std::vector<MaskSpan>& spans);
+
+// AVX2 variants. Call only where avx2_usable() is true.
+void fill_pixels_avx2(uint32_t* destination, uint64_t count, uint32_t value);
+void scan_mask_spans_avx2(const uint8_t* bytes, int32_t width, int32_t height,
+                          std::vector<MaskSpan>& spans);
+
+enum class KernelVariant : uint8_t { undecided, baseline, avx2 };
+
+// The processor has AVX2 and the operating system saves its registers.
+bool avx2_usable();
+
+// The decision rule: `simd_setting` is TARN_SIMD's value (null when unset).
+KernelVariant choose_variant(const char* simd_setting, bool avx2_available);
+
+// What each kernel has decided so far in this process.
+KernelVariant fill_pixels_variant();
+KernelVariant scan_mask_spans_variant();
+
+} // namespace orrery
