@@ -44,6 +44,14 @@ void fill_pixels_baseline(uint32_t* destination, uint64_t count, uint32_t value)
     fill_pairs(destination, count, value);
 }
 
+void append_mask_span(std::vector<MaskSpan>& spans, MaskSpan span) {
+    spans.push_back(span);
+}
+
+void clear_mask_spans(std::vector<MaskSpan>& spans) {
+    spans.clear();
+}
+
 void scan_mask_spans_baseline(const uint8_t* bytes, int32_t width, int32_t height,
                               std::vector<MaskSpan>& spans) {
     spans.clear();

@@ -11,6 +11,12 @@ void fill_pixels_baseline(uint32_t* destination, uint64_t count, uint32_t value)
 void scan_mask_spans_baseline(const uint8_t* bytes, int32_t width, int32_t height,
                               std::vector<MaskSpan>& spans);
 
+// Appends one span; empties the list. Defined outside the AVX2 file so that
+// the list's out-of-line code, which the linker may share with every other
+// user of std::vector<MaskSpan>, is never compiled with AVX2 instructions.
+void append_mask_span(std::vector<MaskSpan>& spans, MaskSpan span);
+void clear_mask_spans(std::vector<MaskSpan>& spans);
+
 // AVX2 variants. Call only where avx2_usable() is true.
 void fill_pixels_avx2(uint32_t* destination, uint64_t count, uint32_t value);
 void scan_mask_spans_avx2(const uint8_t* bytes, int32_t width, int32_t height,
