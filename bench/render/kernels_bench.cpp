@@ -2,6 +2,8 @@
 // next to memset and std::fill of the same bytes, on one 1200-pixel row and
 // on a whole 1200 x 760 window block; the AVX2 span scan next to the
 // baseline on the opacity block of a panel-sized shadowed rounded rectangle.
+// On a busy machine, --benchmark_enable_random_interleaving=true with a few
+// repetitions keeps each figure and its anchor under the same load.
 #include "render/kernels/variants.h"
 
 #include <benchmark/benchmark.h>
