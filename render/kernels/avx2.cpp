@@ -5,26 +5,38 @@
 #include "render/kernels/variants.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <immintrin.h>
 
 namespace orrery {
 
 void fill_pixels_avx2(uint32_t* destination, uint64_t count, uint32_t value) {
-    const __m256i wide = _mm256_set1_epi32(static_cast<int>(value));
-    const __m128i low = _mm256_castsi256_si128(wide);
-    const __m128i high = _mm256_extracti128_si256(wide, 1);
-    for (; count >= 32; count -= 32, destination += 32) {
-        for (int i = 0; i < 32; i += 8) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), low);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i + 4), high);
+    if (count < 8) {
+        for (; count != 0; --count) {
+            *destination++ = value;
         }
+        return;
     }
-    for (; count >= 8; count -= 8, destination += 8) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination), wide);
+    // A 32-byte store that crosses a cache line costs about two, so the body
+    // runs on 32-byte boundaries: one store covers the first eight pixels,
+    // the body starts at the next boundary, and a last store ends exactly at
+    // the run's end. The three may overlap; each writes the same value.
+    const __m256i wide = _mm256_set1_epi32(static_cast<int>(value));
+    uint32_t* const end = destination + count;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination), wide);
+    const uintptr_t next_boundary =
+        (reinterpret_cast<uintptr_t>(destination) + 32) & ~uintptr_t{31};
+    uint32_t* pixel = reinterpret_cast<uint32_t*>(next_boundary);
+    for (; end - pixel >= 32; pixel += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), wide);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 8), wide);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 16), wide);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 24), wide);
     }
-    for (; count != 0; --count) {
-        *destination++ = value;
+    for (; end - pixel >= 8; pixel += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), wide);
     }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), wide);
 }
 
 namespace {
@@ -41,6 +53,28 @@ uint32_t visible_bits(const uint8_t* chunk) {
 }
 
 constexpr int32_t closed = -1;
+
+// Walks the columns q .. q + 31 of a chunk with an edge, from one change of
+// visibility to the next: a visible column opens a run if none is open, an
+// invisible one closes the open run.
+void walk_edges(uint32_t bits, int32_t row, int32_t q, int32_t& open,
+                std::vector<MaskSpan>& spans) {
+    int32_t column = 0;
+    while (column < 32) {
+        // The columns from here on that would change the state, as set bits.
+        const uint32_t changes = (open == closed ? bits : ~bits) >> column;
+        if (changes == 0) {
+            return;
+        }
+        column += __builtin_ctz(changes);
+        if (open == closed) {
+            open = q + column;
+        } else {
+            append_mask_span(spans, {row, open, q + column});
+            open = closed;
+        }
+    }
+}
 
 } // namespace
 
@@ -63,15 +97,7 @@ void scan_mask_spans_avx2(const uint8_t* bytes, int32_t width, int32_t height,
                     open = closed;
                 }
             } else {
-                for (int32_t i = 0; i < 32; ++i) {
-                    const bool visible = (bits >> i) & 1u;
-                    if (visible && open == closed) {
-                        open = q + i;
-                    } else if (!visible && open != closed) {
-                        append_mask_span(spans, {row, open, q + i});
-                        open = closed;
-                    }
-                }
+                walk_edges(bits, row, q, open, spans);
             }
         }
         for (; q < width; ++q) {

@@ -1,28 +1,14 @@
 // The kernels' entry points: each decides once per process which variant
 // runs, from TARN_SIMD and the processor, and then pays only a flag test.
+#include "render/kernels/processor.h"
 #include "render/kernels/variants.h"
 
 #include <atomic>
-#include <cpuid.h>
 #include <cstdlib>
 #include <cstring>
 
 namespace orrery {
 namespace {
-
-constexpr uint32_t cpuid_osxsave = 1u << 27; // leaf 1 ECX: XGETBV usable
-constexpr uint32_t cpuid_avx = 1u << 28;     // leaf 1 ECX
-constexpr uint32_t cpuid_avx2 = 1u << 5;     // leaf 7 subleaf 0 EBX
-constexpr uint64_t xcr0_sse_avx = 0b110;     // XMM and YMM state saved by the system
-
-// XCR0, the register state the operating system saves. Executing XGETBV
-// faults unless CPUID reports OSXSAVE, so callers check that first.
-uint64_t read_xcr0() {
-    uint32_t low = 0;
-    uint32_t high = 0;
-    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    return (uint64_t{high} << 32) | low;
-}
 
 // Written once each, by the first call that needs it. Relaxed atomics make a
 // racing first call harmless: both threads reach the same decision.
@@ -39,25 +25,6 @@ KernelVariant decide(std::atomic<KernelVariant>& decision) {
 }
 
 } // namespace
-
-bool avx2_usable() {
-    uint32_t eax = 0;
-    uint32_t ebx = 0;
-    uint32_t ecx = 0;
-    uint32_t edx = 0;
-    if (__get_cpuid_max(0, nullptr) < 7) {
-        return false;
-    }
-    __cpuid(1, eax, ebx, ecx, edx);
-    if ((ecx & cpuid_osxsave) == 0 || (ecx & cpuid_avx) == 0) {
-        return false;
-    }
-    if ((read_xcr0() & xcr0_sse_avx) != xcr0_sse_avx) {
-        return false;
-    }
-    __cpuid_count(7, 0, eax, ebx, ecx, edx);
-    return (ebx & cpuid_avx2) != 0;
-}
 
 KernelVariant choose_variant(const char* simd_setting, bool avx2_available) {
     if (simd_setting != nullptr &&

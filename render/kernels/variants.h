@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/kernels/kernels.h"
+#include "render/kernels/processor.h"
 
 namespace orrery {
 
@@ -17,15 +18,12 @@ void scan_mask_spans_baseline(const uint8_t* bytes, int32_t width, int32_t heigh
 void append_mask_span(std::vector<MaskSpan>& spans, MaskSpan span);
 void clear_mask_spans(std::vector<MaskSpan>& spans);
 
-// AVX2 variants. Call only where avx2_usable() is true.
+// AVX2 variants. Call only where avx2_usable() (processor.h) is true.
 void fill_pixels_avx2(uint32_t* destination, uint64_t count, uint32_t value);
 void scan_mask_spans_avx2(const uint8_t* bytes, int32_t width, int32_t height,
                           std::vector<MaskSpan>& spans);
 
 enum class KernelVariant : uint8_t { undecided, baseline, avx2 };
-
-// The processor has AVX2 and the operating system saves its registers.
-bool avx2_usable();
 
 // The decision rule: `simd_setting` is TARN_SIMD's value (null when unset).
 KernelVariant choose_variant(const char* simd_setting, bool avx2_available);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ const FillVariant baseline{"baseline", fill_pixels_baseline, false};
 const FillVariant avx2{"avx2", fill_pixels_avx2, true};
 // The entry point: whatever this process decided, short fills included.
 const FillVariant dispatched{"dispatched", fill_pixels, false};
+
+void PrintTo(const FillVariant& variant, std::ostream* out) {
+    *out << variant.name;
+}
 
 std::string variant_name(const ::testing::TestParamInfo<FillVariant>& info) {
     return info.param.name;

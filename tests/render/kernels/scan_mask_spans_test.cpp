@@ -28,6 +28,10 @@ struct ScanVariant {
     bool needs_avx2;
 };
 
+void PrintTo(const ScanVariant& variant, std::ostream* out) {
+    *out << variant.name;
+}
+
 const ScanVariant baseline{"baseline", scan_mask_spans_baseline, false};
 const ScanVariant avx2{"avx2", scan_mask_spans_avx2, true};
 const ScanVariant dispatched{"dispatched", scan_mask_spans, false};
