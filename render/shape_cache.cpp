@@ -57,11 +57,11 @@ const CachedShape* ShapeCache::find(Display* display, const ShapeSpec& spec) con
 
 bool ShapeCache::store(Display* display, const ShapeSpec& spec, const CachedShape& shape) {
     const uint64_t size = cached_shape_bytes(shape.width, shape.height);
+    if (size > shape_cache_byte_budget) {
+        return false; // no room to make: it would not fit an empty cache either
+    }
     if (entries_.size() > shape_cache_entry_limit || bytes_ + size > shape_cache_byte_budget) {
         clear();
-    }
-    if (size > shape_cache_byte_budget) {
-        return false;
     }
     const auto [entry, added] = entries_.try_emplace(key_for(display, spec), shape);
     if (!added) { // a second store of one shape replaces the first

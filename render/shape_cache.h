@@ -23,7 +23,8 @@ namespace orrery {
 inline constexpr size_t shape_cache_entry_limit = 1024;
 
 // The cache is also emptied when a new shape would take its pixmap bytes
-// beyond this; a shape larger than the whole budget is drawn and not kept.
+// beyond this; a shape larger than the whole budget is drawn and not kept,
+// and the cache is left as it was.
 inline constexpr uint64_t shape_cache_byte_budget = uint64_t{64} << 20;
 
 struct CachedShape {
@@ -51,8 +52,9 @@ public:
     const CachedShape* find(Display* display, const ShapeSpec& spec) const;
 
     // Keeps `shape` for `spec` on `display`, emptying the cache first when
-    // either bound is reached. False, and nothing is kept, when the shape
-    // alone is larger than the byte budget: the caller frees its pixmaps.
+    // either bound is reached. False, and nothing is kept or emptied, when
+    // the shape alone is larger than the byte budget: the caller frees its
+    // pixmaps.
     bool store(Display* display, const ShapeSpec& spec, const CachedShape& shape);
 
     // Frees the pixmaps of `display`'s entries and drops them.

@@ -125,8 +125,8 @@ std::optional<CachedShape> make_shape(Display* display, Drawable drawable, int s
 
 void composite(Display* display, Drawable drawable, GC gc, const CachedShape& shape, int32_t left,
                int32_t top) {
-    const int dx = left - shape.margin;
-    const int dy = top - shape.margin;
+    const int dx = static_cast<int>(int64_t{left} - shape.margin);
+    const int dy = static_cast<int>(int64_t{top} - shape.margin);
     XSetClipMask(display, gc, shape.mask);
     XSetClipOrigin(display, gc, dx, dy);
     XCopyArea(display, shape.pixmap, drawable, gc, 0, 0, static_cast<unsigned>(shape.width),
@@ -144,7 +144,8 @@ ShapeSpec smooth_shape_spec(const SmoothShapeRequest& request) {
     ShapeSpec spec;
     spec.width = static_cast<int32_t>(w);
     spec.height = static_cast<int32_t>(h);
-    spec.radius = static_cast<int32_t>(std::min<int64_t>(request.radius, std::min(w, h) / 2));
+    spec.radius = static_cast<int32_t>(
+        std::clamp<int64_t>(request.radius, 0, std::max<int64_t>(std::min(w, h) / 2, 0)));
     spec.outline_width = config.outline_width;
     spec.shadow_offset = config.shadow_offset;
     spec.shadow_blur = config.shadow_blur;

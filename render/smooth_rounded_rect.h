@@ -22,7 +22,7 @@ struct SmoothShapeRequest {
     int32_t top = 0;  // right and bottom exclusive
     int32_t right = 0;
     int32_t bottom = 0;
-    int32_t radius = 0; // lowered to half the shorter side
+    int32_t radius = 0; // lowered to half the shorter side; below 0 acts as 0
     Rgb top_rgb;        // shading of the first row
     Rgb bottom_rgb;     // shading of the last row
     Rgb outline_rgb;

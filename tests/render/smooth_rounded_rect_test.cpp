@@ -260,6 +260,9 @@ TEST_F(SmoothShapeTest, ShapesTooSmallOrTooLargeAreDeclined) {
 }
 
 TEST_F(SmoothShapeTest, RadiusIsLoweredToHalfTheShorterSide) {
+    EXPECT_EQ(smooth_shape_spec(request_at(0, 0, 40, 30, -3, 1.0)).radius, 0);
+    EXPECT_EQ(smooth_shape_spec(request_at(0, 0, 40, 30, 15, 1.0)).radius, 15);
+    EXPECT_EQ(smooth_shape_spec(request_at(0, 0, 40, 30, 16, 1.0)).radius, 15);
     const SmoothShapeRequest request = request_at(100, 100, 3, 3, 5, 1.0);
     const ShapeSpec spec = smooth_shape_spec(request);
     EXPECT_EQ(spec.radius, 1);
@@ -332,8 +335,8 @@ TEST_F(SmoothShapeTest, ByteBudgetBoundsTheCache) {
     SmoothShapeRequest huge = request_at(-3000, -3000, 4060, 4060, 10, 1.0);
     ASSERT_GT(cached_shape_bytes(4108, 4108), shape_cache_byte_budget);
     ASSERT_TRUE(smooth_rounded_rect(display, pixmap, gc, huge));
-    EXPECT_EQ(shape_cache().size(), 0u);
-    EXPECT_EQ(shape_calls::free_pixmap, 2 + 2); // the emptied entry and the huge shape
+    EXPECT_EQ(shape_cache().size(), 1u) << "the cache is left as it was";
+    EXPECT_EQ(shape_calls::free_pixmap, 2) << "the huge shape's pixmap and mask";
     // Its inside covers the canvas.
     EXPECT_EQ(read()(200, 200), pack_rgb(mix_rgb(huge.top_rgb, huge.bottom_rgb, 3200.0 / 4059.0)));
 }
