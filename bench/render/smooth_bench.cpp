@@ -5,8 +5,9 @@
 // the profile), next to the least any rasterisation must do, writing the
 // block's pixels and opacity bytes once. Per output pixel in "per_pixel".
 //
-// Drawing the cached panel (one XCopyArea through its clip mask, synced with
-// the X server) next to an unclipped XCopyArea of the same block.
+// Drawing the panel the first time (a miss) and cached (one XCopyArea
+// through its clip mask), synced with the X server, next to an unclipped
+// XCopyArea of the same block.
 #include "render/rasterizer.h"
 #include "render/row_profile.h"
 #include "render/shape_cache.h"
@@ -158,6 +159,29 @@ void BM_CachedDraw(benchmark::State& state) {
     }
 }
 
+// A miss: rasterising, putting the pixels into a new pixmap, building the
+// mask from spans and the clipped copy.
+void BM_FirstDraw(benchmark::State& state) {
+    XSession x;
+    if (x.display == nullptr) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const SmoothShapeRequest request = panel_request();
+    for (auto _ : state) {
+        state.PauseTiming();
+        release_smooth_shapes(x.display);
+        clear_row_profiles();
+        XSync(x.display, False);
+        state.ResumeTiming();
+        if (!smooth_rounded_rect(x.display, x.target, x.gc, request)) {
+            state.SkipWithError("the smooth renderer declined this screen");
+            return;
+        }
+        XSync(x.display, False);
+    }
+}
+
 // The anchor: the same block copied without a clip.
 void BM_UnclippedCopy(benchmark::State& state) {
     XSession x;
@@ -185,6 +209,7 @@ BENCHMARK(BM_WriteBlock);
 BENCHMARK(BM_RasteriseFirst);
 BENCHMARK(BM_RasteriseBuildingProfile);
 BENCHMARK(BM_RasteriseProfiled);
+BENCHMARK(BM_FirstDraw);
 BENCHMARK(BM_UnclippedCopy);
 BENCHMARK(BM_CachedDraw);
 
