@@ -1,5 +1,5 @@
 // The smooth shape's pixels by direct evaluation: the sample and composition
-// rules applied to every pixel of the block, one function per step and no
+// rules applied to every pixel of the block, one function per rule and no
 // shortcut. The rasterizer's fast paths are checked against it bit for bit.
 #pragma once
 

@@ -199,7 +199,7 @@ TEST_F(SmoothShapeTest, CallersClipDoesNotReachTheCachedPixels) {
     expect_gc_unclipped();
 }
 
-// A failure at any step draws nothing, caches nothing and frees what was
+// A failure anywhere on a miss draws nothing, caches nothing and frees what was
 // made; the entry points then draw the plain way.
 TEST_F(SmoothShapeTest, FailuresDrawNothingCacheNothingAndFallBack) {
     struct Case {
