@@ -1,8 +1,8 @@
 // Update regions, painting and the device contexts of windows and the screen.
 //
-// Each window keeps the pixels its client area shows. A DC from GetDC or
-// BeginPaint draws straight onto them, so what is drawn there is what the
-// window shows; releasing the DC tells the host the pixels were presented.
+// Each window keeps the pixels its DCs (from GetDC and BeginPaint) draw on.
+// The window shows them only once presented: ReleaseDC and EndPaint hand them
+// to the host, which keeps what the user sees.
 #include "gdi/surface_dc.h"
 #include "host/host.h"
 #include "user/window_ops.h"
@@ -55,8 +55,8 @@ namespace {
 // A DC on `pixels`, clipped to `clip_rects` when given (empty: clips all).
 HDC make_dc(ClientPixels& pixels, const std::vector<RECT>* clip_rects) {
     const bool empty = pixels.width == 0 || pixels.height == 0;
-    HDC hdc = tarn_create_surface_dc(pixels.pixels.data(), empty ? 1 : pixels.width,
-                                     empty ? 1 : pixels.height);
+    HDC hdc = tarn::gdi::create_surface_dc(pixels.pixels.data(), empty ? 1 : pixels.width,
+                                           empty ? 1 : pixels.height);
     if (!hdc || (!clip_rects && !empty)) {
         return hdc;
     }

@@ -34,8 +34,8 @@ struct WindowClass {
     int windows = 0; // live windows of the class
 };
 
-// The pixels a window's client area shows, 0x00RRGGBB, top-down, stride =
-// width. Shared with the device contexts drawing on it, so a DC that outlives
+// The pixels a window's DCs draw on, 0x00RRGGBB, top-down, stride = width;
+// the host shows them once a DC is released. Shared with the device contexts drawing on it, so a DC that outlives
 // a resize keeps drawing on the old (no longer shown) pixels safely.
 struct ClientPixels {
     int width = 0;
