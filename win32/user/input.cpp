@@ -5,30 +5,50 @@
 // Each message is queued with the keyboard state right after it, which the
 // receiving thread takes over when it retrieves the message.
 #include "host/host.h"
+#include "user/cursor.h"
+#include "user/focus.h"
 #include "user/frame.h"
-#include "user/window_ops.h"
+#include "user/input_state.h"
+#include "user/queue.h"
+#include "user/window_list.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 using namespace tarn::user;
 
+namespace tarn::user {
+
+InputState& input_state() {
+    static InputState* input = new InputState;
+    return *input;
+}
+
+void forget_input_window(HWND hwnd) {
+    if (input_state().last_click.hwnd == hwnd) {
+        input_state().last_click = ClickRecord{};
+    }
+}
+
+} // namespace tarn::user
+
 namespace {
 
 constexpr BYTE down_bit = 0x80;
 constexpr BYTE toggle_bit = 0x01;
 
-void queue_input(State& s, HWND target, UINT message, WPARAM wParam, LPARAM lParam, DWORD time) {
-    const Window* w = find_window(s, target);
+void queue_input(HWND target, UINT message, WPARAM wParam, LPARAM lParam, DWORD time) {
+    const Window* w = find_window(target);
     if (!w) {
         return;
     }
-    ThreadQueue* q = find_queue(s, w->thread);
+    ThreadQueue* q = find_queue(w->thread);
     if (!q) {
         return;
     }
     q->input.push_back(
-        InputMessage{MSG{target, message, wParam, lParam, time, s.cursor}, s.async_keys});
+        InputMessage{MSG{target, message, wParam, lParam, time, cursor_state().position},
+                     input_state().async_keys});
     q->wake();
 }
 
@@ -79,7 +99,7 @@ void set_key(KeyState& keys, UINT vk, bool down, bool toggle) {
     }
 }
 
-bool key_input(State& s, const KEYBDINPUT& ki) {
+bool key_input(const KEYBDINPUT& ki) {
     if (ki.dwFlags & KEYEVENTF_UNICODE) {
         return false; // typing arbitrary characters (VK_PACKET) is not supported
     }
@@ -97,7 +117,7 @@ bool key_input(State& s, const KEYBDINPUT& ki) {
     }
     const UINT side = sided_key(vk, scan, extended);
     const UINT generic = generic_key(side);
-    KeyState& keys = s.async_keys;
+    KeyState& keys = input_state().async_keys;
     const bool was_down = keys[side] & down_bit;
     const bool alt_before = keys[VK_MENU] & down_bit;
     set_key(keys, side, !up, !up && !was_down);
@@ -110,10 +130,12 @@ bool key_input(State& s, const KEYBDINPUT& ki) {
         set_key(keys, generic, either, !up && !generic_was_down);
     }
 
-    HWND target = s.focus && find_window(s, s.focus) ? s.focus : nullptr;
+    HWND target =
+        focus_state().focus && find_window(focus_state().focus) ? focus_state().focus : nullptr;
     const bool to_active = !target;
     if (to_active) {
-        target = s.active && find_window(s, s.active) ? s.active : nullptr;
+        target = focus_state().active && find_window(focus_state().active) ? focus_state().active
+                                                                           : nullptr;
     }
     if (!target) {
         return true;
@@ -123,11 +145,11 @@ bool key_input(State& s, const KEYBDINPUT& ki) {
     // Alt tapped on its own is a system key when released too (it opens the
     // window menu); released after a combination it is a plain key.
     if (generic == VK_MENU && !up && !was_down) {
-        s.alt_alone = true;
+        input_state().alt_alone = true;
     } else if (generic != VK_MENU && !up && alt_before) {
-        s.alt_alone = false;
+        input_state().alt_alone = false;
     }
-    const bool alt_tap_release = generic == VK_MENU && up && alt_before && s.alt_alone;
+    const bool alt_tap_release = generic == VK_MENU && up && alt_before && input_state().alt_alone;
     // Alt held (without Ctrl, which makes AltGr) or F10 make system keys.
     const bool system = to_active || (alt && !ctrl) || alt_tap_release || generic == VK_F10;
     const UINT msg = up ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
@@ -135,7 +157,7 @@ bool key_input(State& s, const KEYBDINPUT& ki) {
     const DWORD lparam = 1u | (static_cast<DWORD>(scan & 0xFF) << 16) | (extended ? 1u << 24 : 0u) |
                          (context ? 1u << 29 : 0u) | ((up || was_down) ? 1u << 30 : 0u) |
                          (up ? 1u << 31 : 0u);
-    queue_input(s, target, msg, generic, static_cast<LPARAM>(lparam), event_time(ki.time));
+    queue_input(target, msg, generic, static_cast<LPARAM>(lparam), event_time(ki.time));
     return true;
 }
 
@@ -157,37 +179,29 @@ WPARAM mouse_key_flags(const KeyState& keys) {
     return flags;
 }
 
-HWND window_under(State& s, POINT p) {
-    for (HWND hwnd : s.z_order) {
-        const Window& w = *find_window(s, hwnd);
-        if (w.visible && hit_test(w.window_rect, w.client_rect, w.style, p) != HTNOWHERE) {
-            return hwnd;
-        }
-    }
-    return nullptr;
-}
-
 // `client_message` is the client form (WM_MOUSEMOVE, WM_LBUTTONDOWN ...);
 // `x_button` is XBUTTON1 or XBUTTON2 for the X buttons.
-void mouse_message(State& s, UINT client_message, WORD x_button, DWORD time) {
-    const POINT p = s.cursor;
-    HWND target = s.capture && find_window(s, s.capture) ? s.capture : nullptr;
+void mouse_message(UINT client_message, WORD x_button, DWORD time) {
+    const POINT p = cursor_state().position;
+    HWND target = focus_state().capture && find_window(focus_state().capture)
+                      ? focus_state().capture
+                      : nullptr;
     int hit = HTCLIENT;
     if (!target) {
-        target = window_under(s, p);
+        target = window_at(p) ? window_at(p)->handle : nullptr;
         if (!target) {
             return; // over the empty desktop
         }
-        const Window& w = *find_window(s, target);
+        const Window& w = *find_window(target);
         hit = hit_test(w.window_rect, w.client_rect, w.style, p);
     }
-    const Window& w = *find_window(s, target);
+    const Window& w = *find_window(target);
     UINT message = client_message;
     const bool down = client_message == WM_LBUTTONDOWN || client_message == WM_RBUTTONDOWN ||
                       client_message == WM_MBUTTONDOWN || client_message == WM_XBUTTONDOWN;
     if (down) {
         // A second press of the same button, soon enough and near enough.
-        const ClickRecord& last = s.last_click;
+        const ClickRecord& last = input_state().last_click;
         const bool double_click = (w.window_class->style & CS_DBLCLKS) && last.hwnd == target &&
                                   last.button_message == client_message &&
                                   time - last.time <= double_click_time &&
@@ -195,9 +209,9 @@ void mouse_message(State& s, UINT client_message, WORD x_button, DWORD time) {
                                   std::abs(p.y - last.where.y) * 2 <= double_click_width;
         if (double_click) {
             message = client_message + 2; // WM_xBUTTONDBLCLK
-            s.last_click = ClickRecord{};
+            input_state().last_click = ClickRecord{};
         } else {
-            s.last_click = ClickRecord{target, client_message, time, p};
+            input_state().last_click = ClickRecord{target, client_message, time, p};
         }
     }
     if (hit != HTCLIENT) {
@@ -205,48 +219,46 @@ void mouse_message(State& s, UINT client_message, WORD x_button, DWORD time) {
             return; // the frame ignores the X buttons
         }
         // WM_NCMOUSEMOVE = WM_MOUSEMOVE - 0x160, and likewise for the buttons.
-        queue_input(s, target, message - (WM_MOUSEMOVE - WM_NCMOUSEMOVE), static_cast<WPARAM>(hit),
+        queue_input(target, message - (WM_MOUSEMOVE - WM_NCMOUSEMOVE), static_cast<WPARAM>(hit),
                     MAKELPARAM(p.x, p.y), time);
         return;
     }
-    WPARAM wParam = mouse_key_flags(s.async_keys);
+    WPARAM wParam = mouse_key_flags(input_state().async_keys);
     if (x_button) {
         wParam = MAKEWPARAM(wParam, x_button);
     }
-    queue_input(s, target, message, wParam,
+    queue_input(target, message, wParam,
                 MAKELPARAM(p.x - w.client_rect.left, p.y - w.client_rect.top), time);
 }
 
-void wheel_message(State& s, UINT message, int delta, DWORD time) {
-    HWND target = s.focus && find_window(s, s.focus) ? s.focus : nullptr;
+void wheel_message(UINT message, int delta, DWORD time) {
+    HWND target =
+        focus_state().focus && find_window(focus_state().focus) ? focus_state().focus : nullptr;
     if (!target) {
-        target = s.active && find_window(s, s.active) ? s.active : nullptr;
+        target = focus_state().active && find_window(focus_state().active) ? focus_state().active
+                                                                           : nullptr;
     }
     if (!target) {
         return;
     }
-    const WPARAM wParam = MAKEWPARAM(mouse_key_flags(s.async_keys), static_cast<SHORT>(delta));
-    queue_input(s, target, message, wParam, MAKELPARAM(s.cursor.x, s.cursor.y), time);
+    const WPARAM wParam =
+        MAKEWPARAM(mouse_key_flags(input_state().async_keys), static_cast<SHORT>(delta));
+    queue_input(target, message, wParam,
+                MAKELPARAM(cursor_state().position.x, cursor_state().position.y), time);
 }
 
-void move_cursor(State& s, int x, int y) {
-    const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-    s.cursor.x = std::clamp(x, 0, screen.width - 1);
-    s.cursor.y = std::clamp(y, 0, screen.height - 1);
-}
-
-void mouse_input(State& s, const MOUSEINPUT& mi) {
+void mouse_input(const MOUSEINPUT& mi) {
     const DWORD time = event_time(mi.time);
     if (mi.dwFlags & MOUSEEVENTF_MOVE) {
         if (mi.dwFlags & MOUSEEVENTF_ABSOLUTE) {
             // 0 to 65535 across the primary screen.
             const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-            move_cursor(s, static_cast<int>((static_cast<int64_t>(mi.dx) * screen.width) >> 16),
+            move_cursor(static_cast<int>((static_cast<int64_t>(mi.dx) * screen.width) >> 16),
                         static_cast<int>((static_cast<int64_t>(mi.dy) * screen.height) >> 16));
         } else {
-            move_cursor(s, s.cursor.x + mi.dx, s.cursor.y + mi.dy);
+            move_cursor(cursor_state().position.x + mi.dx, cursor_state().position.y + mi.dy);
         }
-        mouse_message(s, WM_MOUSEMOVE, 0, time);
+        mouse_message(WM_MOUSEMOVE, 0, time);
     }
     const struct {
         DWORD flag;
@@ -263,9 +275,9 @@ void mouse_input(State& s, const MOUSEINPUT& mi) {
     };
     for (const auto& b : buttons) {
         if (mi.dwFlags & b.flag) {
-            const bool was_down = s.async_keys[b.vk] & down_bit;
-            set_key(s.async_keys, b.vk, b.down, b.down && !was_down);
-            mouse_message(s, b.message, 0, time);
+            const bool was_down = input_state().async_keys[b.vk] & down_bit;
+            set_key(input_state().async_keys, b.vk, b.down, b.down && !was_down);
+            mouse_message(b.message, 0, time);
         }
     }
     for (const WORD x : {static_cast<WORD>(XBUTTON1), static_cast<WORD>(XBUTTON2)}) {
@@ -274,20 +286,20 @@ void mouse_input(State& s, const MOUSEINPUT& mi) {
         }
         const UINT vk = x == XBUTTON1 ? VK_XBUTTON1 : VK_XBUTTON2;
         if (mi.dwFlags & MOUSEEVENTF_XDOWN) {
-            set_key(s.async_keys, vk, true, !(s.async_keys[vk] & down_bit));
-            mouse_message(s, WM_XBUTTONDOWN, x, time);
+            set_key(input_state().async_keys, vk, true, !(input_state().async_keys[vk] & down_bit));
+            mouse_message(WM_XBUTTONDOWN, x, time);
         }
         if (mi.dwFlags & MOUSEEVENTF_XUP) {
-            set_key(s.async_keys, vk, false, false);
-            mouse_message(s, WM_XBUTTONUP, x, time);
+            set_key(input_state().async_keys, vk, false, false);
+            mouse_message(WM_XBUTTONUP, x, time);
         }
     }
     const int delta = static_cast<int>(static_cast<int32_t>(mi.mouseData));
     if (mi.dwFlags & MOUSEEVENTF_WHEEL) {
-        wheel_message(s, WM_MOUSEWHEEL, delta, time);
+        wheel_message(WM_MOUSEWHEEL, delta, time);
     }
     if (mi.dwFlags & MOUSEEVENTF_HWHEEL) {
-        wheel_message(s, WM_MOUSEHWHEEL, delta, time);
+        wheel_message(WM_MOUSEHWHEEL, delta, time);
     }
 }
 
@@ -298,17 +310,16 @@ UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    State& s = state();
-    std::lock_guard lock(s.mutex);
+    Guard lock(user_mutex());
     for (UINT i = 0; i < cInputs; ++i) {
         const INPUT& in = pInputs[i];
         if (in.type == INPUT_KEYBOARD) {
-            if (!key_input(s, in.ki)) {
+            if (!key_input(in.ki)) {
                 SetLastError(ERROR_INVALID_PARAMETER);
                 return i;
             }
         } else if (in.type == INPUT_MOUSE) {
-            mouse_input(s, in.mi);
+            mouse_input(in.mi);
         } else {
             SetLastError(ERROR_INVALID_PARAMETER); // hardware input is not supported
             return i;
@@ -318,19 +329,8 @@ UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
 }
 
 BOOL WINAPI SetCursorPos(int X, int Y) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    move_cursor(s, X, Y);
-    mouse_message(s, WM_MOUSEMOVE, 0, GetTickCount());
-    return TRUE;
-}
-
-BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
-    if (!lpPoint) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    *lpPoint = s.cursor;
+    Guard lock(user_mutex());
+    move_cursor(X, Y);
+    mouse_message(WM_MOUSEMOVE, 0, GetTickCount());
     return TRUE;
 }

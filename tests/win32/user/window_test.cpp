@@ -1,5 +1,7 @@
 #include "tests/win32/user/window_fixture.h"
 
+#include "host/client_pixels.h"
+
 #include <functional>
 #include <string>
 #include <thread>
@@ -356,6 +358,9 @@ TEST_F(Windows, WindowsEndWithTheirThread) {
     EXPECT_EQ(GetForegroundWindow(), nullptr);
     // No messages reach a procedure once its thread is gone.
     EXPECT_TRUE(recorder.only(orphan, {WM_DESTROY, WM_NCDESTROY}).empty());
+    // The host no longer shows it.
+    host::ClientImage image;
+    EXPECT_FALSE(host::read_client_pixels(orphan, image));
 }
 
 TEST(SystemServices, ScreenMetricsAndCursors) {
