@@ -8,6 +8,7 @@
 #include "host/quit_signals.h"
 #include "user/cursor.h"
 #include "user/focus.h"
+#include "user/input_state.h"
 #include "user/queue.h"
 #include "user/sent_messages.h"
 #include "user/window_list.h"
@@ -110,20 +111,15 @@ Found find_message(MSG& out, const Filter& filter, bool remove) {
         q.last = out;
         return Found::message;
     }
-    for (auto it = q.input.begin(); it != q.input.end(); ++it) {
-        if (filter.matches(it->msg.hwnd, it->msg.message)) {
-            out = it->msg;
-            q.last = out;
-            if (!remove) {
-                return Found::message;
-            }
-            q.keys = it->keys;
-            q.input.erase(it);
-            const bool activate = is_button_down(out.message) && focus_state().active != out.hwnd &&
-                                  find_window(out.hwnd);
-            lock.unlock();
-            return activate ? mouse_activate(out) : Found::message;
+    const auto wanted = [&](HWND hwnd, UINT message) { return filter.matches(hwnd, message); };
+    if (take_input(q.thread, wanted, remove, out, q.keys)) {
+        q.last = out;
+        if (!remove) {
+            return Found::message;
         }
+        const bool activate = is_button_down(out.message) && focus_state().active != out.hwnd;
+        lock.unlock();
+        return activate ? mouse_activate(out) : Found::message;
     }
     for (HWND hwnd : window_list().z_order) {
         const Window& w = *find_window(hwnd);

@@ -1,5 +1,6 @@
 // The message queues of threads: messages other threads sent, posted
-// messages, the quit flag, and what the thread last retrieved. Callers hold
+// messages, the quit flag, and what the thread last retrieved (input waits
+// in the system input queue until a thread takes it). Callers hold
 // the lock.
 #pragma once
 
@@ -27,12 +28,6 @@ struct SentMessage {
     DWORD sender = 0;
 };
 
-// Keyboard and mouse input with the keyboard state right after it.
-struct InputMessage {
-    MSG msg;
-    KeyState keys;
-};
-
 class ThreadQueue {
 public:
     explicit ThreadQueue(DWORD thread);
@@ -45,7 +40,6 @@ public:
     std::deque<MSG> posted;
     bool quit = false;
     int quit_code = 0;
-    std::deque<InputMessage> input;
     // Something arrived since the thread last looked at its queue; this is
     // what WaitMessage waits for.
     bool new_arrivals = false;

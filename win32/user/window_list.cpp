@@ -63,11 +63,9 @@ void remove_window(HWND hwnd) {
     std::erase(list.z_order, hwnd);
     forget_focus(hwnd);
     forget_input_window(hwnd);
-    // Messages posted to the window and input for it die with it.
+    // Messages posted to the window die with it.
     if (ThreadQueue* queue = find_queue(w.thread)) {
         std::erase_if(queue->posted, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
-        std::erase_if(queue->input,
-                      [hwnd](const InputMessage& input) { return input.msg.hwnd == hwnd; });
     }
     keep_dcs_of_removed(w);
     tarn::host::current_host().window_destroyed(hwnd);
