@@ -99,6 +99,18 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
         return p.known ? hit_test(p.window, p.client, p.style, pt) : HTNOWHERE;
     }
+    case WM_WINDOWPOSCHANGING: {
+        // A new size is kept within the window's tracking sizes.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        const Placement p = placement(hWnd);
+        if (pos && p.known && !(pos->flags & SWP_NOSIZE) && size_is_tracked(p.style)) {
+            MINMAXINFO limits = default_min_max_info();
+            SendMessageW(hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+            pos->cx = track_limit(pos->cx, limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x);
+            pos->cy = track_limit(pos->cy, limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
+        }
+        return 0;
+    }
     case WM_WINDOWPOSCHANGED: {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
         const Placement p = placement(hWnd);

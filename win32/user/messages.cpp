@@ -3,8 +3,10 @@
 //
 // Retrieval order: messages sent by other threads are run first (never
 // returned), then posted messages, then a pending quit, then input in
-// arrival order, then WM_PAINT for a visible window of the thread with a
-// non-empty update region, only when nothing else matches.
+// arrival order (routed as it is taken), then WM_PAINT for a visible window
+// of the thread with a non-empty update region, only when nothing else
+// matches. WM_QUIT passes any range filter. Posting fails past the queue's
+// quota (ERROR_NOT_ENOUGH_QUOTA).
 #include "host/quit_signals.h"
 #include "user/cursor.h"
 #include "user/focus.h"
@@ -35,7 +37,8 @@ struct Filter {
         } else if (hwnd && target != hwnd) {
             return false;
         }
-        return (min == 0 && max == 0) || (message >= min && message <= max);
+        // WM_QUIT is retrieved whatever the range.
+        return (min == 0 && max == 0) || (message >= min && message <= max) || message == WM_QUIT;
     }
 };
 

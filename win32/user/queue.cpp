@@ -3,6 +3,8 @@
 #include "user/cursor.h"
 #include "user/window_list.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -101,7 +103,40 @@ ThreadQueue& current_queue() {
     return ref;
 }
 
+namespace {
+
+constexpr size_t default_post_quota = 10000;
+
+size_t configured_post_quota() {
+    const char* text = std::getenv("TARN_POST_QUOTA");
+    if (!text || !*text) {
+        return default_post_quota;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    const bool valid = *end == 0 && errno == 0 && value > 0 && text[0] != '-';
+    return valid ? static_cast<size_t>(value) : default_post_quota;
+}
+
+size_t quota_override = 0;
+
+} // namespace
+
+size_t post_quota() {
+    static const size_t configured = configured_post_quota();
+    return quota_override ? quota_override : configured;
+}
+
+void set_post_quota(size_t quota) {
+    quota_override = quota;
+}
+
 bool post_to(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (q.posted.size() >= post_quota()) {
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return false;
+    }
     q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), cursor_state().position});
     q.wake();
     return true;

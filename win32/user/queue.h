@@ -64,7 +64,15 @@ ThreadQueue* window_queue(HWND hwnd);
 // windows go with it and senders waiting on it are released.
 ThreadQueue& current_queue();
 
-// Posts to `q` and wakes its thread.
+// Posts to `q` and wakes its thread. Fails with ERROR_NOT_ENOUGH_QUOTA when
+// the queue already holds as many posted messages as the quota allows.
 bool post_to(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// How many posted messages may wait in one queue: 10,000, as on Windows,
+// unless the environment variable TARN_POST_QUOTA gives another positive
+// number when the first message is posted.
+size_t post_quota();
+// For tests: another quota; 0 goes back to the configured one.
+void set_post_quota(size_t quota);
 
 } // namespace tarn::user

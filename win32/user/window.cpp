@@ -35,17 +35,6 @@ void finish_destroy(HWND hwnd) {
     remove_window(hwnd);
 }
 
-MINMAXINFO default_min_max() {
-    const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-    const FrameInsets f = frame_insets(WS_OVERLAPPEDWINDOW, 0, false);
-    MINMAXINFO info{};
-    info.ptMaxSize = POINT{screen.width + f.left + f.right, screen.height + f.left + f.right};
-    info.ptMaxPosition = POINT{-f.left, -f.left};
-    info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
-    info.ptMaxTrackSize = info.ptMaxSize;
-    return info;
-}
-
 } // namespace
 
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
@@ -106,8 +95,19 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     lock.unlock();
     tarn::host::install_quit_signals();
 
-    MINMAXINFO min_max = default_min_max();
+    // The window's answer limits the size it is created with, as a later
+    // SetWindowPos is limited through WM_WINDOWPOSCHANGING.
+    MINMAXINFO min_max = default_min_max_info();
     send_message(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&min_max));
+    if (size_is_tracked(style)) {
+        nWidth = track_limit(nWidth, min_max.ptMinTrackSize.x, min_max.ptMaxTrackSize.x);
+        nHeight = track_limit(nHeight, min_max.ptMinTrackSize.y, min_max.ptMaxTrackSize.y);
+        lock.lock();
+        if (Window* live = find_window(hwnd)) {
+            live->window_rect = RECT{X, Y, X + nWidth, Y + nHeight};
+        }
+        lock.unlock();
+    }
     CREATESTRUCTW cs{lpParam,
                      hInstance,
                      hMenu,
