@@ -44,9 +44,13 @@ void invalidate(Window& w, const RECT* rect, bool erase) {
     if (rect_empty(r)) {
         return;
     }
+    // WM_PAINT arrives when the region stops being empty; growing it further
+    // is no new arrival.
+    const bool arrives = w.update.empty();
     w.update.add(r);
     w.erase_pending = w.erase_pending || erase;
-    if (ThreadQueue* q = find_queue(w.thread)) {
+    ThreadQueue* q = arrives ? find_queue(w.thread) : nullptr;
+    if (q) {
         q->wake();
     }
 }
@@ -78,6 +82,37 @@ using namespace tarn::user;
 
 namespace {
 
+// The union of rectangles as one region. Neighbours are merged in pairs, then
+// pairs of pairs, so the work grows as R log R for R rectangles (not R
+// squared, as adding them one by one would) and only log R regions are alive
+// at a time.
+HRGN region_of(const std::vector<RECT>& rects) {
+    struct Part {
+        HRGN region;
+        int merges;
+    };
+    std::vector<Part> stack;
+    for (const RECT& r : rects) {
+        Part part{CreateRectRgnIndirect(&r), 0};
+        if (!part.region) {
+            continue;
+        }
+        while (!stack.empty() && stack.back().merges == part.merges) {
+            CombineRgn(stack.back().region, stack.back().region, part.region, RGN_OR);
+            DeleteObject(part.region);
+            part = Part{stack.back().region, part.merges + 1};
+            stack.pop_back();
+        }
+        stack.push_back(part);
+    }
+    HRGN all = CreateRectRgn(0, 0, 0, 0);
+    for (const Part& part : stack) {
+        CombineRgn(all, all, part.region, RGN_OR);
+        DeleteObject(part.region);
+    }
+    return all;
+}
+
 // A DC on `pixels`, clipped to `clip_rects` when given (empty: clips all).
 HDC make_dc(ClientPixels& pixels, const std::vector<RECT>* clip_rects) {
     const bool empty = pixels.width == 0 || pixels.height == 0;
@@ -86,14 +121,7 @@ HDC make_dc(ClientPixels& pixels, const std::vector<RECT>* clip_rects) {
     if (!hdc || (!clip_rects && !empty)) {
         return hdc;
     }
-    HRGN clip = CreateRectRgn(0, 0, 0, 0);
-    if (clip_rects && !empty) {
-        for (const RECT& r : *clip_rects) {
-            HRGN part = CreateRectRgnIndirect(&r);
-            CombineRgn(clip, clip, part, RGN_OR);
-            DeleteObject(part);
-        }
-    }
+    HRGN clip = clip_rects && !empty ? region_of(*clip_rects) : CreateRectRgn(0, 0, 0, 0);
     SelectClipRgn(hdc, clip);
     DeleteObject(clip);
     return hdc;
