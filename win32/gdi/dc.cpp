@@ -105,7 +105,7 @@ FontObject* current_font(DcObject& dc) {
 
 using namespace tarn::gdi;
 
-HDC tarn_create_surface_dc(uint32_t* bits, int width, int height) {
+HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height) {
     GdiLock lock(gdi_mutex());
     if (!bits || width <= 0 || height <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -1,6 +1,6 @@
 // Handles, stock objects, selection, deletion and accounting.
+#include "gdi/surface_dc.h"
 #include "tests/win32/gdi/canvas.h"
-#include "win32/gdi/surface_dc.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ TEST(GdiObjects, CreatingAndDeletingReturnsTheCountToWhereItWas) {
 
     // Stock objects and surface DCs are not counted.
     uint32_t pixels[4] = {};
-    HDC surface = tarn_create_surface_dc(pixels, 2, 2);
+    HDC surface = tarn::gdi::create_surface_dc(pixels, 2, 2);
     ASSERT_NE(GetStockObject(NULL_BRUSH), nullptr);
     ASSERT_NE(GetStockObject(BLACK_PEN), nullptr);
     EXPECT_EQ(gdi_objects(), before + made.size() + 1);
@@ -190,7 +190,7 @@ TEST(GdiObjects, CreateDibSectionAcceptsOnly32BitRgb) {
 
 TEST(SurfaceDc, DrawsIntoTheCallersPixelsLikeAnyDc) {
     std::vector<uint32_t> pixels(20 * 10, 0xABCDEF);
-    HDC dc = tarn_create_surface_dc(pixels.data(), 20, 10);
+    HDC dc = tarn::gdi::create_surface_dc(pixels.data(), 20, 10);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
 
