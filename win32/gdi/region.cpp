@@ -15,7 +15,13 @@ RegionObject::~RegionObject() {
 
 namespace {
 
+// Region coordinates are limited as device coordinates are, so that every
+// width and height fits in int.
 void set_rect(pixman_region32_t& region, int x1, int y1, int x2, int y2) {
+    x1 = device_coordinate(x1);
+    y1 = device_coordinate(y1);
+    x2 = device_coordinate(x2);
+    y2 = device_coordinate(y2);
     int left = std::min(x1, x2), right = std::max(x1, x2);
     int top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (left == right || top == bottom) {
@@ -106,7 +112,13 @@ int WINAPI OffsetRgn(HRGN hrgn, int x, int y) {
     if (!region) {
         return ERROR;
     }
-    pixman_region32_translate(&region->region, x, y);
+    // Offsets that would carry the region past the coordinate limit leave it
+    // cut off at the limit.
+    pixman_region32_translate(&region->region,
+                              std::clamp(x, -2 * coordinate_limit, 2 * coordinate_limit),
+                              std::clamp(y, -2 * coordinate_limit, 2 * coordinate_limit));
+    pixman_region32_intersect_rect(&region->region, &region->region, -coordinate_limit,
+                                   -coordinate_limit, 2u * coordinate_limit, 2u * coordinate_limit);
     return region_type(region->region);
 }
 

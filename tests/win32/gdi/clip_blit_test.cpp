@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,53 @@ TEST(Regions, CombineReportsTheRegionType) {
     for (HRGN r : {a, b, c, out}) {
         DeleteObject(r);
     }
+}
+
+TEST(Regions, CoordinatesAreLimitedAsDeviceCoordinatesAre) {
+    constexpr int limit = 1 << 27;
+    constexpr int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+    struct Case {
+        RECT given;
+        RECT box; // what GetRgnBox reports
+    };
+    const Case cases[] = {
+        {{low, low, high, high}, {-limit, -limit, limit, limit}},
+        {{high, 0, low, 10}, {-limit, 0, limit, 10}},
+        {{-5, low, 5, 7}, {-5, -limit, 5, 7}},
+        {{high - 1, 0, high, 10}, {0, 0, 0, 0}}, // both ends at the limit: empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.given.left << "," << c.given.top << ","
+                                          << c.given.right << "," << c.given.bottom);
+        HRGN created = CreateRectRgn(c.given.left, c.given.top, c.given.right, c.given.bottom);
+        HRGN set = CreateRectRgn(0, 0, 1, 1);
+        ASSERT_TRUE(created && set);
+        ASSERT_TRUE(SetRectRgn(set, c.given.left, c.given.top, c.given.right, c.given.bottom));
+        for (HRGN region : {created, set}) {
+            RECT box{};
+            GetRgnBox(region, &box);
+            EXPECT_EQ(box.left, c.box.left);
+            EXPECT_EQ(box.top, c.box.top);
+            EXPECT_EQ(box.right, c.box.right);
+            EXPECT_EQ(box.bottom, c.box.bottom);
+            DeleteObject(region);
+        }
+    }
+    // A huge region still clips drawing to what it covers.
+    HRGN everything = CreateRectRgn(low, low, high, high);
+    EXPECT_TRUE(PtInRegion(everything, 0, 0));
+    EXPECT_TRUE(PtInRegion(everything, limit - 1, -limit));
+    // Offsets past the limit leave the region cut off at the limit.
+    EXPECT_EQ(OffsetRgn(everything, high, 0), NULLREGION);
+    HRGN moved = CreateRectRgn(0, 0, 10, 10);
+    EXPECT_EQ(OffsetRgn(moved, limit - 5, 0), SIMPLEREGION);
+    RECT box{};
+    GetRgnBox(moved, &box);
+    EXPECT_EQ(box.left, limit - 5);
+    EXPECT_EQ(box.right, limit);
+    EXPECT_EQ(OffsetRgn(moved, low, low), NULLREGION);
+    DeleteObject(everything);
+    DeleteObject(moved);
 }
 
 TEST(Clipping, EveryDrawingCallStaysInsideARegionOfManyRectangles) {
