@@ -195,7 +195,8 @@ TEST(Clipping, EveryDrawingCallStaysInsideARegionOfManyRectangles) {
         }
         EXPECT_GT(inside, 0) << name;
         EXPECT_EQ(outside, 0) << name;
-        EXPECT_TRUE(canvas.top_bytes_clear()) << name;
+        // Only the copy carries the source's top bytes along.
+        EXPECT_EQ(canvas.top_bytes_clear(), name != "BitBlt") << name;
 
         // Without the clip the same call reaches the other cells too.
         canvas.fill(background);
@@ -269,15 +270,69 @@ TEST(BitBlt, OverlappingCopiesOnOneDcAreCorrect) {
     }
 }
 
-TEST(BitBlt, ClipsToBothBitmapsAndClearsTopBytes) {
+TEST(BitBlt, ClipsToBothBitmapsAndCopiesAllFourBytes) {
     Canvas source(10, 10, RowOrder::top_down, 0xAB123456);
     Canvas target(10, 10, RowOrder::top_down, background);
     EXPECT_TRUE(BitBlt(target.dc(), 5, 5, 10, 10, source.dc(), 7, 7, SRCCOPY));
-    EXPECT_EQ(target.count(0x00123456u), 9) << "the 3 x 3 source pixels that exist";
-    EXPECT_EQ(target.at(7, 7), 0x00123456u);
+    EXPECT_EQ(target.count(0xAB123456u), 9) << "the 3 x 3 source pixels that exist";
+    EXPECT_EQ(target.at(7, 7), 0xAB123456u);
     EXPECT_EQ(target.at(8, 8), background);
-    EXPECT_TRUE(target.top_bytes_clear());
+    EXPECT_EQ(GetPixel(target.dc(), 7, 7), RGB(0x12, 0x34, 0x56)) << "the colour alone";
     EXPECT_FALSE(BitBlt(target.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 0x00660046)); // SRCINVERT
+
+    // Overlapping copies on one bitmap keep the top bytes as well.
+    source.at(2, 2) = 0xCD000001;
+    EXPECT_TRUE(BitBlt(source.dc(), 3, 3, 5, 5, source.dc(), 2, 2, SRCCOPY));
+    EXPECT_EQ(source.at(3, 3), 0xCD000001u);
+    EXPECT_EQ(source.at(4, 4), 0xAB123456u);
+}
+
+TEST(TopBytes, CallsThatWriteColoursWriteAZeroTopByte) {
+    using Draw = std::function<void(HDC)>;
+    HFONT font = CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                             VARIABLE_PITCH | FF_SWISS, u"Tahoma");
+    const std::vector<std::pair<std::string, Draw>> calls = {
+        {"FillRect",
+         [](HDC dc) {
+             RECT r{2, 2, 12, 12};
+             FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+         }},
+        {"SetPixelV", [](HDC dc) { SetPixelV(dc, 3, 3, RGB(1, 2, 3)); }},
+        {"LineTo",
+         [](HDC dc) {
+             MoveToEx(dc, 0, 5, nullptr);
+             LineTo(dc, 20, 9);
+         }},
+        {"Rectangle", [](HDC dc) { Rectangle(dc, 1, 1, 15, 15); }},
+        {"Ellipse", [](HDC dc) { Ellipse(dc, 1, 1, 15, 15); }},
+        {"XOR pen",
+         [](HDC dc) {
+             SetROP2(dc, R2_XORPEN);
+             Rectangle(dc, 1, 1, 15, 15);
+         }},
+        {"TextOutW",
+         [&](HDC dc) {
+             SelectObject(dc, font);
+             TextOutW(dc, 0, 0, u"Wg", 2);
+         }},
+    };
+    for (const auto& [name, draw] : calls) {
+        Canvas canvas(20, 20, RowOrder::top_down, 0xAB123456);
+        draw(canvas.dc());
+        int changed = 0, with_top_byte = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                if (canvas.at(x, y) != 0xAB123456u) {
+                    ++changed;
+                    with_top_byte += (canvas.at(x, y) >> 24) != 0;
+                }
+            }
+        }
+        EXPECT_GT(changed, 0) << name;
+        EXPECT_EQ(with_top_byte, 0) << name;
+        SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    }
+    DeleteObject(font);
 }
 
 TEST(RowOrders, BottomUpBitmapsDrawTheRightWayUp) {
