@@ -32,8 +32,10 @@ HBITMAP make_bitmap(int width, int height, bool top_down, void** bits) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    auto bitmap =
-        std::make_unique<BitmapObject>(Lifetime::counted, width, height, top_down, memory, true);
+    auto bitmap = std::make_unique<BitmapObject>(
+        Lifetime::counted,
+        BitmapPixels{width, height, top_down ? RowOrder::top_down : RowOrder::bottom_up, memory,
+                     PixelOwner::bitmap});
     if (!bitmap->image) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -47,14 +49,15 @@ HBITMAP make_bitmap(int width, int height, bool top_down, void** bits) {
 
 } // namespace
 
-BitmapObject::BitmapObject(Lifetime lifetime_, int width, int height, bool top_down,
-                           uint32_t* memory_, bool owns_memory_)
-    : GdiObject(ObjectKind::bitmap, lifetime_), memory(memory_), owns_memory(owns_memory_) {
-    surface.width = width;
-    surface.height = height;
-    surface.stride = top_down ? width : -static_cast<ptrdiff_t>(width);
-    surface.top_row = top_down ? memory : memory + static_cast<ptrdiff_t>(height - 1) * width;
-    image = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, surface.top_row,
+BitmapObject::BitmapObject(Lifetime lifetime_, const BitmapPixels& pixels)
+    : GdiObject(ObjectKind::bitmap, lifetime_), memory(pixels.memory), owner(pixels.owner) {
+    bool top_down = pixels.order == RowOrder::top_down;
+    ptrdiff_t width = pixels.width;
+    surface.width = pixels.width;
+    surface.height = pixels.height;
+    surface.stride = top_down ? width : -width;
+    surface.top_row = top_down ? memory : memory + (pixels.height - 1) * width;
+    image = pixman_image_create_bits(PIXMAN_x8r8g8b8, pixels.width, pixels.height, surface.top_row,
                                      static_cast<int>(surface.stride * 4));
 }
 
@@ -62,7 +65,7 @@ BitmapObject::~BitmapObject() {
     if (image) {
         pixman_image_unref(image);
     }
-    if (owns_memory) {
+    if (owner == PixelOwner::bitmap) {
         std::free(memory);
     }
 }

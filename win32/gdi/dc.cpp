@@ -112,8 +112,9 @@ HDC tarn_create_surface_dc(uint32_t* bits, int width, int height) {
         return nullptr;
     }
     auto dc = std::make_unique<DcObject>(Lifetime::internal, DcType::surface);
-    dc->lent_pixels =
-        std::make_unique<BitmapObject>(Lifetime::internal, width, height, true, bits, false);
+    dc->lent_pixels = std::make_unique<BitmapObject>(
+        Lifetime::internal,
+        BitmapPixels{width, height, RowOrder::top_down, bits, PixelOwner::caller});
     if (!dc->lent_pixels->image) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

@@ -15,19 +15,33 @@ namespace tarn::gdi {
 class FontFace;
 struct DcObject;
 
+enum class RowOrder : uint8_t { top_down, bottom_up };
+
+// Where a bitmap's pixels come from, which decides who frees them.
+enum class PixelOwner : uint8_t {
+    bitmap, // allocated for the bitmap, freed with it
+    caller, // lent by the caller (surface DCs); must outlive the bitmap
+};
+
+// The pixels a bitmap is made over. `memory` is the first row in memory order.
+struct BitmapPixels {
+    int width = 0;
+    int height = 0;
+    RowOrder order = RowOrder::top_down;
+    uint32_t* memory = nullptr;
+    PixelOwner owner = PixelOwner::bitmap;
+};
+
 struct BitmapObject final : GdiObject {
     static constexpr ObjectKind kind_tag = ObjectKind::bitmap;
 
-    // Pixels owned by the bitmap (DIB sections) or lent by the caller
-    // (surface DCs). `memory` is the first row in memory order.
-    BitmapObject(Lifetime lifetime, int width, int height, bool top_down, uint32_t* memory,
-                 bool owns_memory);
+    BitmapObject(Lifetime lifetime, const BitmapPixels& pixels);
     ~BitmapObject() override;
 
     Surface surface;
     pixman_image_t* image = nullptr; // the same pixels for pixman
     uint32_t* memory = nullptr;
-    bool owns_memory = false;
+    PixelOwner owner = PixelOwner::bitmap;
     DcObject* selected_into = nullptr;
 };
 

@@ -7,22 +7,8 @@
 #include <vector>
 
 using tarn::test::Canvas;
+using tarn::test::dib_info;
 using tarn::test::gdi_objects;
-
-namespace {
-
-BITMAPINFO top_down_info(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-} // namespace
 
 TEST(GdiHandles, NullStaleAndWrongKindHandlesFailCleanly) {
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
@@ -61,7 +47,7 @@ TEST(GdiHandles, NullStaleAndWrongKindHandlesFailCleanly) {
 
 TEST(GdiObjects, CreatingAndDeletingReturnsTheCountToWhereItWas) {
     DWORD before = gdi_objects();
-    BITMAPINFO info = top_down_info(8, 8);
+    BITMAPINFO info = dib_info(8, 8);
     std::vector<HGDIOBJ> made{
         CreatePen(PS_DASH, 1, 0),
         CreateSolidBrush(RGB(9, 9, 9)),
@@ -114,7 +100,7 @@ TEST(GdiObjects, NewMemoryDcHasTheDefaultObjectsAndState) {
 }
 
 TEST(GdiObjects, SelectedObjectsAreNotDeleted) {
-    BITMAPINFO info = top_down_info(4, 4);
+    BITMAPINFO info = dib_info(4, 4);
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
     HPEN pen = CreatePen(PS_SOLID, 1, 0);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -142,7 +128,7 @@ TEST(GdiObjects, SelectedObjectsAreNotDeleted) {
 }
 
 TEST(GdiObjects, DeletingADcReleasesItsSelections) {
-    BITMAPINFO info = top_down_info(4, 4);
+    BITMAPINFO info = dib_info(4, 4);
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, bitmap);
@@ -172,7 +158,7 @@ TEST(GdiObjects, CreateDibSectionAcceptsOnly32BitRgb) {
         {1500000000, 2, 32, BI_RGB, false},
     };
     for (const Case& c : cases) {
-        BITMAPINFO info = top_down_info(1, 1);
+        BITMAPINFO info = dib_info(1, 1);
         info.bmiHeader.biWidth = c.width;
         info.bmiHeader.biHeight = c.height;
         info.bmiHeader.biBitCount = c.bits;
@@ -207,7 +193,7 @@ TEST(SurfaceDc, DrawsIntoTheCallersPixelsLikeAnyDc) {
 
     // Copies to and from a memory DC made compatible with it.
     HDC memory = CreateCompatibleDC(dc);
-    BITMAPINFO info = top_down_info(4, 4);
+    BITMAPINFO info = dib_info(4, 4);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_TRUE(memory && dib);
