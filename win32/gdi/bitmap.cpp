@@ -26,7 +26,7 @@ bool valid_size(int64_t width, int64_t height) {
            height <= max_bitmap_bytes / 4 / width;
 }
 
-HBITMAP make_bitmap(int width, int height, bool top_down, void** bits) {
+HBITMAP make_bitmap(int width, int height, bool top_down, BitmapType type, void** bits) {
     uint32_t* memory = allocate_pixels(width, height);
     if (!memory) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -35,7 +35,7 @@ HBITMAP make_bitmap(int width, int height, bool top_down, void** bits) {
     auto bitmap = std::make_unique<BitmapObject>(
         Lifetime::counted,
         BitmapPixels{width, height, top_down ? RowOrder::top_down : RowOrder::bottom_up, memory,
-                     PixelOwner::bitmap});
+                     type});
     if (!bitmap->image) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -50,13 +50,16 @@ HBITMAP make_bitmap(int width, int height, bool top_down, void** bits) {
 } // namespace
 
 BitmapObject::BitmapObject(Lifetime lifetime_, const BitmapPixels& pixels)
-    : GdiObject(ObjectKind::bitmap, lifetime_), memory(pixels.memory), owner(pixels.owner) {
+    : GdiObject(ObjectKind::bitmap, lifetime_), memory(pixels.memory), type(pixels.type) {
     bool top_down = pixels.order == RowOrder::top_down;
     ptrdiff_t width = pixels.width;
     surface.width = pixels.width;
     surface.height = pixels.height;
     surface.stride = top_down ? width : -width;
     surface.top_row = top_down ? memory : memory + (pixels.height - 1) * width;
+    if (!memory) {
+        return; // the monochrome stock bitmap: drawing goes to each DC's own pixel
+    }
     image = pixman_image_create_bits(PIXMAN_x8r8g8b8, pixels.width, pixels.height, surface.top_row,
                                      static_cast<int>(surface.stride * 4));
 }
@@ -65,7 +68,7 @@ BitmapObject::~BitmapObject() {
     if (image) {
         pixman_image_unref(image);
     }
-    if (owner == PixelOwner::bitmap) {
+    if (type == BitmapType::dib_section || type == BitmapType::device) {
         std::free(memory);
     }
 }
@@ -101,7 +104,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
         return nullptr;
     }
     return make_bitmap(header.biWidth, static_cast<int>(top_down ? -height : height), top_down,
-                       ppvBits);
+                       BitmapType::dib_section, ppvBits);
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
@@ -113,5 +116,5 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return make_bitmap(cx, cy, true, nullptr);
+    return make_bitmap(cx, cy, true, BitmapType::device, nullptr);
 }

@@ -17,7 +17,7 @@ bool inside_clip(DcObject& dc, int x, int y) {
 }
 
 void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel) {
-    const Surface& surface = dc.bitmap->surface;
+    const Surface& surface = dc.target().surface;
     for (const auto& clip : dc.clip_boxes()) {
         pixman_box32_t box;
         if (intersect(area, clip, box)) {
@@ -39,8 +39,8 @@ void copy_box(const Surface& dst, const Surface& src, const pixman_box32_t& box,
 }
 
 void blit(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1, int y1) {
-    const Surface& d = dst.bitmap->surface;
-    Surface s = src.bitmap->surface;
+    const Surface& d = dst.target().surface;
+    Surface s = src.target().surface;
     int dx = x1 - x, dy = y1 - y; // source = destination + (dx, dy)
     pixman_box32_t area{x, y, x + cx, y + cy};
     pixman_box32_t source_in_dst{-dx, -dy, s.width - dx, s.height - dy};
@@ -135,7 +135,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
         return CLR_INVALID;
     }
     uint32_t pixel = pixel_from_colorref(color);
-    dc->bitmap->surface.row(y)[x] = pixel;
+    dc->target().surface.row(y)[x] = pixel;
     return colorref_from_pixel(pixel);
 }
 
@@ -149,5 +149,5 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     if (!dc || !inside_clip(*dc, x, y)) {
         return CLR_INVALID;
     }
-    return colorref_from_pixel(dc->bitmap->surface.row(y)[x] & pixel_mask);
+    return colorref_from_pixel(dc->target().surface.row(y)[x] & pixel_mask);
 }

@@ -22,6 +22,18 @@ DcObject::~DcObject() {
     pixman_region32_fini(&clip);
 }
 
+BitmapObject& DcObject::target() {
+    if (bitmap->type != BitmapType::monochrome) {
+        return *bitmap;
+    }
+    if (!own_bitmap_) {
+        own_bitmap_ = std::make_unique<BitmapObject>(
+            Lifetime::internal,
+            BitmapPixels{1, 1, RowOrder::top_down, &own_pixel_, BitmapType::lent});
+    }
+    return *own_bitmap_;
+}
+
 const std::vector<pixman_box32_t>& DcObject::clip_boxes() {
     if (clip_valid) {
         return boxes;
@@ -114,7 +126,7 @@ HDC tarn_create_surface_dc(uint32_t* bits, int width, int height) {
     auto dc = std::make_unique<DcObject>(Lifetime::internal, DcType::surface);
     dc->lent_pixels = std::make_unique<BitmapObject>(
         Lifetime::internal,
-        BitmapPixels{width, height, RowOrder::top_down, bits, PixelOwner::caller});
+        BitmapPixels{width, height, RowOrder::top_down, bits, BitmapType::lent});
     if (!dc->lent_pixels->image) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

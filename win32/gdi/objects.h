@@ -17,19 +17,22 @@ struct DcObject;
 
 enum class RowOrder : uint8_t { top_down, bottom_up };
 
-// Where a bitmap's pixels come from, which decides who frees them.
-enum class PixelOwner : uint8_t {
-    bitmap, // allocated for the bitmap, freed with it
-    caller, // lent by the caller (surface DCs); must outlive the bitmap
+// What a bitmap is, which decides who owns its pixels and who sees them.
+enum class BitmapType : uint8_t {
+    dib_section, // CreateDIBSection: the program reads and writes the bits itself
+    device,      // CreateCompatibleBitmap: bits that only GDI sees
+    lent,        // a surface DC's pixels, owned by the caller, who keeps them alive
+    monochrome,  // the stock 1 x 1 bitmap of new memory DCs: no pixels of its own
 };
 
-// The pixels a bitmap is made over. `memory` is the first row in memory order.
+// The pixels a bitmap is made over. `memory` is the first row in memory order;
+// the bitmap frees it when it is a DIB section's or a device bitmap's.
 struct BitmapPixels {
     int width = 0;
     int height = 0;
     RowOrder order = RowOrder::top_down;
     uint32_t* memory = nullptr;
-    PixelOwner owner = PixelOwner::bitmap;
+    BitmapType type = BitmapType::dib_section;
 };
 
 struct BitmapObject final : GdiObject {
@@ -41,7 +44,7 @@ struct BitmapObject final : GdiObject {
     Surface surface;
     pixman_image_t* image = nullptr; // the same pixels for pixman
     uint32_t* memory = nullptr;
-    PixelOwner owner = PixelOwner::bitmap;
+    BitmapType type = BitmapType::dib_section;
     DcObject* selected_into = nullptr;
 };
 

@@ -63,7 +63,7 @@ uint32_t apply_rop2(int rop2, uint32_t dst, uint32_t pen) {
 }
 
 void paint_spans(DcObject& dc, SpanSet& set, uint32_t pixel) {
-    const Surface& surface = dc.bitmap->surface;
+    const Surface& surface = dc.target().surface;
     const auto& boxes = dc.clip_boxes();
     for (const Span& s : set.spans()) {
         for (const auto& box : boxes) {
