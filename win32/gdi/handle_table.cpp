@@ -1,4 +1,5 @@
 #include "gdi/handle_table.h"
+#include "gdi/settings.h"
 
 #include <atomic>
 #include <vector>
@@ -91,6 +92,11 @@ std::mutex& gdi_mutex() {
 }
 
 HGDIOBJ insert_object(std::unique_ptr<GdiObject> object) {
+    // The object under construction is counted already.
+    if (object->lifetime == Lifetime::counted && counted_objects.load() > object_quota()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     Table& t = table();
     uint32_t index;
     if (!t.free_slots.empty()) {
