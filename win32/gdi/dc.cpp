@@ -1,5 +1,6 @@
 // Memory and surface device contexts, object selection and drawing state.
 #include "gdi/dc.h"
+#include "gdi/batch.h"
 #include "gdi/surface_dc.h"
 
 namespace tarn::gdi {
@@ -79,6 +80,9 @@ HGDIOBJ select_bitmap(DcObject& dc, BitmapObject& bitmap) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    // The bitmaps change hands with everything queued on them landed.
+    flush_bitmap(*dc.bitmap);
+    flush_bitmap(bitmap);
     HGDIOBJ previous = dc.bitmap->handle;
     dc.bitmap->selected_into = nullptr;
     replace_selection(dc.bitmap, &bitmap);
@@ -158,6 +162,8 @@ BOOL WINAPI DeleteDC(HDC hdc) {
     }
     if (dc->lent_pixels) {
         dc->bitmap = nullptr; // the DC's own bitmap goes with it
+    } else {
+        flush_bitmap(*dc->bitmap); // the bitmap leaves the DC with its drawing landed
     }
     erase_object(hdc);
     return TRUE;

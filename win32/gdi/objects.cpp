@@ -1,4 +1,5 @@
 // Pens, brushes, object deletion and accounting.
+#include "gdi/batch.h"
 #include "gdi/dc.h"
 
 namespace tarn::gdi {
@@ -97,6 +98,9 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     if (object->selections > 0) {
         return FALSE; // still selected into a device context
     }
+    if (object->kind == ObjectKind::bitmap) {
+        flush_bitmap(*static_cast<BitmapObject*>(object));
+    }
     erase_object(ho);
     return TRUE;
 }
@@ -124,9 +128,21 @@ DWORD WINAPI GetObjectType(HGDIOBJ h) {
     return 0;
 }
 
-// Drawing is never batched: every call has reached the pixels when it returns.
 BOOL WINAPI GdiFlush(void) {
+    GdiLock lock(gdi_mutex());
+    flush_thread();
     return TRUE;
+}
+
+DWORD WINAPI GdiSetBatchLimit(DWORD dw) {
+    GdiLock lock(gdi_mutex());
+    flush_thread();
+    return set_thread_batch_limit(dw);
+}
+
+DWORD WINAPI GdiGetBatchLimit(void) {
+    GdiLock lock(gdi_mutex());
+    return thread_batch_limit();
 }
 
 DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {

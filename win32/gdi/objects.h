@@ -13,6 +13,7 @@
 namespace tarn::gdi {
 
 class FontFace;
+class ThreadBatch;
 struct DcObject;
 
 enum class RowOrder : uint8_t { top_down, bottom_up };
@@ -46,6 +47,7 @@ struct BitmapObject final : GdiObject {
     uint32_t* memory = nullptr;
     BitmapType type = BitmapType::dib_section;
     DcObject* selected_into = nullptr;
+    ThreadBatch* pending_in = nullptr; // the batch holding calls queued on these bits
 };
 
 enum class PenType : uint8_t { cosmetic, geometric };

@@ -1,4 +1,5 @@
 // Fonts and text: CreateFontW, metrics, extents and TextOutW.
+#include "gdi/batch.h"
 #include "gdi/dc.h"
 #include "gdi/font_face.h"
 #include "gdi/pixel_ops.h"
@@ -204,6 +205,8 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     const FontMetrics& m = face.metrics();
     Layout& layout = scratch_layout();
     lay_out(face, lpString, c, true, layout);
+    // Glyphs are blended with the bits, so whatever is queued lands first.
+    flush_bitmap(dc->target());
 
     bool update_cp = dc->text_align & TA_UPDATECP;
     if (update_cp) {

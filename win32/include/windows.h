@@ -426,7 +426,20 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho);
 HGDIOBJ WINAPI GetStockObject(int i);
 DWORD WINAPI GetObjectType(HGDIOBJ h);
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
+// Drawing may be batched, as on Windows: a drawing call on a DC whose bitmap
+// is a DIB section need not have reached the bits when it returns. GdiFlush
+// lands the calling thread's batch; call it before touching a DIB section's
+// bits directly. The subset batches only in its strict mode, which
+// TARN_GDI_BATCH=strict turns on: there, such calls reach the bits only at
+// GdiFlush, when GDI itself reads, copies or replaces those bits (BitBlt to or
+// from them, GetPixel, SetPixel, TextOutW, SelectObject or DeleteObject of the
+// bitmap, drawing from another thread), or when the thread has queued as many
+// calls as its batch limit (GdiSetBatchLimit, 20 by default; 1 turns batching
+// off). Queued drawing lands on top of whatever the bits hold by then. DCs of
+// windows are never batched.
 BOOL WINAPI GdiFlush(void);
+DWORD WINAPI GdiSetBatchLimit(DWORD dw);
+DWORD WINAPI GdiGetBatchLimit(void);
 
 // Pens, brushes, regions
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
