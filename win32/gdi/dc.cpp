@@ -108,7 +108,7 @@ int select_clip_region(DcObject& dc, const RegionObject* region) {
         pixman_region32_clear(&dc.clip);
         return SIMPLEREGION;
     }
-    pixman_region32_copy(&dc.clip, &region->region);
+    region->region.to_pixman(dc.clip);
     dc.has_clip = true;
     return region_type(dc.clip);
 }

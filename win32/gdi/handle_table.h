@@ -53,7 +53,8 @@ GdiObject* find_any_object(HGDIOBJ handle);
 // Destroys the object and makes its handle stale.
 void erase_object(HGDIOBJ handle);
 
-// Objects with Lifetime::counted that exist now.
+// Objects with Lifetime::counted that exist now. Callers hold the GDI lock,
+// as they do for every object's construction and destruction.
 int counted_object_count();
 
 template <class T>

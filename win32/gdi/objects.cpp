@@ -4,9 +4,20 @@
 
 namespace tarn::gdi {
 
-int region_type(const pixman_region32_t& region) {
-    int n = pixman_region32_n_rects(const_cast<pixman_region32_t*>(&region));
+namespace {
+
+int type_of_count(int n) {
     return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+} // namespace
+
+int region_type(const pixman_region32_t& region) {
+    return type_of_count(pixman_region32_n_rects(const_cast<pixman_region32_t*>(&region)));
+}
+
+int region_type(const BandRegion& region) {
+    return type_of_count(region.count());
 }
 
 namespace {
@@ -154,5 +165,6 @@ DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    GdiLock lock(gdi_mutex());
     return static_cast<DWORD>(counted_object_count());
 }

@@ -1,6 +1,7 @@
 // The records behind GDI handles: bitmaps, pens, brushes, regions, fonts.
 #pragma once
 
+#include "gdi/band_region.h"
 #include "gdi/handle_table.h"
 #include "gdi/surface.h"
 
@@ -77,10 +78,14 @@ struct BrushObject final : GdiObject {
 
 struct RegionObject final : GdiObject {
     static constexpr ObjectKind kind_tag = ObjectKind::region;
-    explicit RegionObject(Lifetime lifetime);
-    ~RegionObject() override;
+    explicit RegionObject(Lifetime lifetime) : GdiObject(ObjectKind::region, lifetime) {}
 
-    pixman_region32_t region;
+    // Programs make and delete regions by the thousand (one per run of a
+    // mask), so their records are recycled. Callers hold the GDI lock.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
+
+    BandRegion region;
 };
 
 struct FontRequest {
@@ -99,7 +104,8 @@ struct FontObject final : GdiObject {
     std::shared_ptr<FontFace> face; // null when no installed font could serve it
 };
 
-// The region type of a pixman region: NULLREGION, SIMPLEREGION or COMPLEXREGION.
+// The region type of a region: NULLREGION, SIMPLEREGION or COMPLEXREGION.
 int region_type(const pixman_region32_t& region);
+int region_type(const BandRegion& region);
 
 } // namespace tarn::gdi

@@ -411,6 +411,20 @@ typedef struct tagTEXTMETRICW {
     BYTE tmCharSet;
 } TEXTMETRICW, *PTEXTMETRICW, *LPTEXTMETRICW;
 
+// Region data (GetRegionData): a header, then the region's rectangles.
+#define RDH_RECTANGLES 1
+typedef struct _RGNDATAHEADER {
+    DWORD dwSize;
+    DWORD iType;
+    DWORD nCount;
+    DWORD nRgnSize;
+    RECT rcBound;
+} RGNDATAHEADER, *PRGNDATAHEADER;
+typedef struct _RGNDATA {
+    RGNDATAHEADER rdh;
+    char Buffer[1];
+} RGNDATA, *PRGNDATA, *LPRGNDATA;
+
 // GetGuiResources
 #define GR_GDIOBJECTS 0
 #define GR_USEROBJECTS 1
@@ -455,6 +469,7 @@ int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc);
 BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y);
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn);
 int WINAPI GetClipBox(HDC hdc, LPRECT lprect);
+DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData);
 
 // Device-context state
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
