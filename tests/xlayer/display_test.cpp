@@ -301,3 +301,33 @@ TEST_F(DisplayTest, MoveAndRaisePlaceTheOuterWindow) {
 
 } // namespace
 } // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+int count_error(Display*, XErrorEvent*) {
+    static int calls = 0;
+    return ++calls;
+}
+int other_error(Display*, XErrorEvent*) {
+    return 0;
+}
+int count_io_error(Display*) {
+    return 1;
+}
+
+// Tarn reports no errors: handlers are kept and handed back, never called.
+TEST_F(DisplayTest, ErrorHandlersAreKeptAndReturned) {
+    const XErrorHandler original = XSetErrorHandler(count_error);
+    EXPECT_EQ(XSetErrorHandler(other_error), count_error);
+    XGetGeometry(display, 4242, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    XFreeGC(display, reinterpret_cast<GC>(&original));
+    XSync(display, False);
+    EXPECT_EQ(XSetErrorHandler(original), other_error);
+    EXPECT_EQ(count_error(nullptr, nullptr), 1); // it was never called before
+    const XIOErrorHandler io = XSetIOErrorHandler(count_io_error);
+    EXPECT_EQ(XSetIOErrorHandler(io), count_io_error);
+}
+
+} // namespace
+} // namespace tarn::test
