@@ -321,7 +321,8 @@ TEST_F(DisplayTest, ErrorHandlersAreKeptAndReturned) {
     const XErrorHandler original = XSetErrorHandler(count_error);
     EXPECT_EQ(XSetErrorHandler(other_error), count_error);
     XGetGeometry(display, 4242, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    XFreeGC(display, reinterpret_cast<GC>(&original));
+    int not_a_gc = 0;
+    XFreeGC(display, reinterpret_cast<GC>(&not_a_gc));
     XSync(display, False);
     EXPECT_EQ(XSetErrorHandler(original), other_error);
     EXPECT_EQ(count_error(nullptr, nullptr), 1); // it was never called before
