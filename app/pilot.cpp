@@ -5,6 +5,7 @@
 #include "app/exit_status.h"
 #include "app/scene.h"
 #include "app/theme_select.h"
+#include "app/window_size.h"
 #include "components/font_cache.h"
 #include "components/pixel_cache.h"
 #include "components/theme.h"
@@ -13,22 +14,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <chrono>
 #include <cstdio>
 
 namespace orrery {
 
 namespace {
 
-constexpr int window_width = 1200;
-constexpr int window_height = 760;
 constexpr long main_event_mask =
     KeyPressMask | ButtonPressMask | ExposureMask | StructureNotifyMask;
 static_assert(main_event_mask == 0x28005);
-
-// How long the pilot waits for a window manager to map its window, and for
-// the window to become readable for a capture.
-constexpr std::chrono::seconds map_patience(5);
 
 enum class KeyAction { none, zoom_in, zoom_out, quit };
 
@@ -94,22 +88,30 @@ void run_event_loop(const PilotWindow& pilot) {
 
 } // namespace
 
-void repaint_window(const PilotWindow& pilot) {
+void paint_frame(const PilotWindow& pilot, Drawable target) {
     const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});
     const uint32_t pixel = alloc_pixel(pilot.display, pilot.screen, bg.red, bg.green, bg.blue);
     XSetForeground(pilot.display, pilot.gc, pixel);
-    XFillRectangle(pilot.display, pilot.window, pilot.gc, 0, 0, window_width, window_height);
-    paint_scene();
+    XFillRectangle(pilot.display, target, pilot.gc, 0, 0, pilot_window_width, pilot_window_height);
+    if (target == pilot.window) {
+        paint_scene();
+    } else {
+        paint_scene_into(target);
+    }
+}
+
+void repaint_window(const PilotWindow& pilot) {
+    paint_frame(pilot, pilot.window);
     XFlush(pilot.display);
 }
 
 int pilot_main(int argc, char** argv) {
     switch (select_theme(argc, argv)) {
-    case theme_list_printed:
+    case ThemeSelection::list_printed:
         return exit_ok;
-    case theme_unknown:
+    case ThemeSelection::unknown_theme:
         return exit_unknown_theme;
-    default:
+    case ThemeSelection::go_on:
         break;
     }
 
@@ -119,9 +121,10 @@ int pilot_main(int argc, char** argv) {
         return exit_no_display;
     }
     pilot.screen = DefaultScreen(pilot.display);
-    pilot.window = XCreateSimpleWindow(
-        pilot.display, RootWindow(pilot.display, pilot.screen), 0, 0, window_width, window_height,
-        1, BlackPixel(pilot.display, pilot.screen), WhitePixel(pilot.display, pilot.screen));
+    pilot.window = XCreateSimpleWindow(pilot.display, RootWindow(pilot.display, pilot.screen), 0, 0,
+                                       pilot_window_width, pilot_window_height, 1,
+                                       BlackPixel(pilot.display, pilot.screen),
+                                       WhitePixel(pilot.display, pilot.screen));
     if (pilot.window == 0) {
         std::fprintf(stderr, "error: cannot create the main window\n");
         XCloseDisplay(pilot.display);
@@ -135,13 +138,13 @@ int pilot_main(int argc, char** argv) {
     pilot.gc = DefaultGC(pilot.display, pilot.screen);
 
     build_scene(pilot.display, pilot.screen, pilot.window, pilot.gc);
-    wait_until_viewable(pilot.display, pilot.window, map_patience);
     repaint_window(pilot);
 
     int status = exit_ok;
     if (const char* path = find_capture_request(argc, argv)) {
-        const CaptureResult result = write_capture(
-            pilot.display, pilot.window, path, [&] { repaint_window(pilot); }, map_patience);
+        const CaptureResult result =
+            write_capture(pilot.display, pilot.window, path,
+                          [&](Drawable target) { paint_frame(pilot, target); });
         if (!result.ok) {
             std::fprintf(stderr, "error: cannot write capture '%s': %s\n", path,
                          result.reason.c_str());

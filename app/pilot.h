@@ -14,8 +14,12 @@ struct PilotWindow {
     GC gc = nullptr;
 };
 
-// Paints the whole main window: the background, then the scene; then
-// flushes so the result reaches the screen.
+// Paints one whole frame, the background and then the scene, into the main
+// window or into `target`, a drawable of the window's size and depth.
+void paint_frame(const PilotWindow& pilot, Drawable target);
+
+// Paints the whole main window, then flushes so the result reaches the
+// screen.
 void repaint_window(const PilotWindow& pilot);
 
 // Runs the whole program; the result is the process exit status.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sample_data.h"
+#include "app/window_size.h"
 #include "components/image_source.h"
 #include "support/pixels.h"
 #include "support/process.h"
@@ -34,13 +35,15 @@ const std::string pilot = ORRERY_BIN_DIR "/orrery-pilot";
 // loaded machine running the sanitizer build is slow; a passing test never
 // waits this long.
 constexpr std::chrono::seconds patience(30);
-constexpr size_t capture_bytes = 16 + 1200 * 760 * 3;
+constexpr int width = pilot_window_width;
+constexpr int height = pilot_window_height;
+constexpr size_t capture_bytes = 16 + size_t{width} * height * 3;
 
 struct Ppm {
     std::string header;
     std::vector<unsigned char> bytes; // the whole file
     uint32_t pixel(int x, int y) const {
-        const size_t at = 16 + (static_cast<size_t>(y) * 1200 + static_cast<size_t>(x)) * 3;
+        const size_t at = 16 + (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3;
         return static_cast<uint32_t>(bytes[at]) << 16 | static_cast<uint32_t>(bytes[at + 1]) << 8 |
                bytes[at + 2];
     }
@@ -204,6 +207,83 @@ TEST(PilotOnOtherScreens, SixteenBitScreenIsPaintedAndCaptured) {
                                   widen(picture.pixels[at + 1], 6) << 8 |
                                   widen(picture.pixels[at + 2], 5);
         EXPECT_EQ(ppm.pixel(756 + x, 89 + y), expected) << x << "," << y;
+    }
+}
+
+// Pilots started together map their windows over one another at the same
+// place; each capture is still its own whole frame.
+TEST_F(PilotTest, PilotsCapturingTogetherEachWriteTheWholeFrame) {
+    const fs::path alone = dir / "alone.ppm";
+    const RunResult first = run({"--theme", "nord", "--shot", alone.string()}, options());
+    ASSERT_EQ(first.status, 0) << first.err;
+    const Ppm reference = read_ppm(alone);
+    ASSERT_EQ(reference.bytes.size(), capture_bytes);
+    EXPECT_EQ(reference.pixel(5, 380), 0x2E3440u);
+
+    constexpr int together = 8;
+    std::vector<std::unique_ptr<Child>> pilots;
+    for (int i = 0; i < together; ++i) {
+        const fs::path shot = dir / ("shot-" + std::to_string(i) + ".ppm");
+        pilots.push_back(std::make_unique<Child>(
+            std::vector<std::string>{pilot, "--theme", "nord", "--shot", shot.string()},
+            options()));
+    }
+    for (int i = 0; i < together; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pilots[static_cast<size_t>(i)]->wait_for(patience), std::optional<int>(0))
+            << pilots[static_cast<size_t>(i)]->err();
+        const Ppm ppm = read_ppm(dir / ("shot-" + std::to_string(i) + ".ppm"));
+        EXPECT_TRUE(ppm.bytes == reference.bytes);
+    }
+}
+
+// Screens that are not true colour: the capture turns pixel values into
+// colours through the colormap, so it shows the frame (here its background)
+// as the server shows it.
+TEST(PilotOnOtherScreens, CapturesOnPseudoAndDirectColourScreensShowTheFrame) {
+    struct Case {
+        const char* screen;
+        std::vector<std::string> options;
+        const char* theme;
+        XColor background; // asked for; the server gives its nearest
+    };
+    const Case cases[] = {
+        {"1920x1080x8", {}, nullptr, {0, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0}},
+        {"1920x1080x8", {}, "nord", {0, 0x2E2E, 0x3434, 0x4040, 0, 0}},
+        {"1920x1080x24", {"-cc", "5"}, "nord", {0, 0x2E2E, 0x3434, 0x4040, 0, 0}},
+        {"1920x1080x16", {"-cc", "5"}, nullptr, {0, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + (c.theme ? c.theme : " no theme"));
+        PrivateXServer server(c.screen, c.options);
+        ASSERT_FALSE(server.name().empty());
+        Display* display = XOpenDisplay(server.name().c_str());
+        ASSERT_NE(display, nullptr);
+        XColor shown = c.background;
+        shown.flags = DoRed | DoGreen | DoBlue;
+        ASSERT_NE(XAllocColor(display, DefaultColormap(display, 0), &shown), 0);
+        XCloseDisplay(display);
+        const uint32_t background = static_cast<uint32_t>(shown.red >> 8) << 16 |
+                                    static_cast<uint32_t>(shown.green >> 8) << 8 |
+                                    static_cast<uint32_t>(shown.blue >> 8);
+
+        const fs::path shot =
+            fs::temp_directory_path() / ("orrery-classes-" + std::to_string(getpid()) + ".ppm");
+        ChildOptions options;
+        options.set_env["DISPLAY"] = server.name();
+        options.unset_env.push_back("TARN_THEME");
+        std::vector<std::string> args{pilot, "--shot", shot.string()};
+        if (c.theme != nullptr) {
+            args.insert(args.end(), {"--theme", c.theme});
+        }
+        const RunResult result = run_program(args, options);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const Ppm ppm = read_ppm(shot);
+        fs::remove(shot);
+        ASSERT_EQ(ppm.bytes.size(), capture_bytes);
+        for (auto [x, y] : {std::pair{0, 0}, {1199, 759}, {5, 380}, {732, 380}}) {
+            EXPECT_EQ(ppm.pixel(x, y), background) << x << "," << y;
+        }
     }
 }
 
@@ -419,8 +499,9 @@ TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {
 // What the window shows, as 0x00RRGGBB pixels; all 0xFFFFFFFF while it
 // cannot be read.
 Pixels window_pixels(Display* display, Window window) {
-    return read_pixels(display, window, 1200, 760)
-        .value_or(Pixels(1200, 760, std::vector<uint32_t>(1200 * 760, 0xFFFFFFFFu)));
+    return read_pixels(display, window, width, height)
+        .value_or(
+            Pixels(width, height, std::vector<uint32_t>(size_t{width} * height, 0xFFFFFFFFu)));
 }
 
 uint32_t image_pixel(const RgbImage& image, int x, int y) {
