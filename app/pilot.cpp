@@ -14,7 +14,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace orrery {
 
@@ -105,7 +108,10 @@ void repaint_window(const PilotWindow& pilot) {
     XFlush(pilot.display);
 }
 
-int pilot_main(int argc, char** argv) {
+namespace {
+
+// The whole program but the check of standard output.
+int run_pilot(int argc, char** argv) {
     switch (select_theme(argc, argv)) {
     case ThemeSelection::list_printed:
         return exit_ok;
@@ -148,7 +154,7 @@ int pilot_main(int argc, char** argv) {
         if (!result.ok) {
             std::fprintf(stderr, "error: cannot write capture '%s': %s\n", path,
                          result.reason.c_str());
-            status = exit_capture_failed;
+            status = exit_write_failed;
         }
     } else {
         run_event_loop(pilot);
@@ -158,6 +164,27 @@ int pilot_main(int argc, char** argv) {
     XCloseDisplay(pilot.display);
     destroy_scene();
     return status;
+}
+
+// Whatever went to standard output (the theme list, the font message) must
+// have reached it: a failed write is a failure of the run.
+int check_standard_output(int status) {
+    const int error = std::fflush(stdout) != 0 ? errno : (std::ferror(stdout) ? EIO : 0);
+    if (error == 0) {
+        return status;
+    }
+    std::fprintf(stderr, "error: cannot write to standard output: %s\n", std::strerror(error));
+    return status == exit_ok ? exit_write_failed : status;
+}
+
+} // namespace
+
+int pilot_main(int argc, char** argv) {
+    // A reader that goes away early (--shot /dev/stdout | head) makes the
+    // write fail with EPIPE, reported like any other failed write, instead
+    // of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    return check_standard_output(run_pilot(argc, argv));
 }
 
 } // namespace orrery

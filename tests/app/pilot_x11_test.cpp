@@ -359,6 +359,49 @@ TEST_F(PilotTest, UnwritableCaptureFailsCleanly) {
     }
 }
 
+// The file a dangling link names is written like any new file: a full disk
+// leaves no partial file there.
+TEST_F(PilotTest, FullDiskBehindADanglingLinkLeavesNoPartialFile) {
+    const fs::path link = dir / "shot.ppm";
+    fs::create_symlink("missing.ppm", link);
+    ChildOptions o = options();
+    o.file_size_limit = 100000;
+    const RunResult result = run({"--shot", link.string()}, o);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(dir / "missing.ppm"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+// Every output that cannot be written is a failure: status 3 and one line
+// on standard error, never a success and never death by SIGPIPE.
+TEST_F(PilotTest, FailedWritesOfAnyOutputExitWithThree) {
+    struct Case {
+        const char* label;
+        std::string command; // run by bash, with PILOT set
+        const char* line;    // what standard error says
+    };
+    const Case cases[] = {
+        {"capture to a pipe closed early",
+         "\"$PILOT\" --shot /dev/stdout | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}",
+         "error: cannot write capture '/dev/stdout': Broken pipe\n"},
+        {"capture to a full device", "exec \"$PILOT\" --shot /dev/full",
+         "error: cannot write capture '/dev/full': No space left on device\n"},
+        {"theme list to a full device", "exec \"$PILOT\" --theme >/dev/full",
+         "error: cannot write to standard output: No space left on device\n"},
+        {"theme list to a closed output", "exec \"$PILOT\" --theme >&-",
+         "error: cannot write to standard output: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ChildOptions o = options({{"PILOT", pilot}});
+        const RunResult result = run_program({"/bin/bash", "-c", c.command}, o);
+        EXPECT_EQ(result.status, 3);
+        EXPECT_EQ(result.err, c.line);
+    }
+}
+
 // An interactive pilot on the test's server, with its window found.
 class InteractivePilot : public PilotTest {
 protected:
