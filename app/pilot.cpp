@@ -48,48 +48,62 @@ KeyAction key_action(XKeyEvent* key) {
     }
 }
 
-// Runs until the user quits.
-void run_event_loop(const PilotWindow& pilot) {
-    for (;;) {
-        XEvent event;
-        XNextEvent(pilot.display, &event);
-        switch (event.type) {
-        case Expose:
-            repaint_window(pilot);
-            break;
-        case ButtonPress:
-            if (scene_press(event.xbutton.x, event.xbutton.y, event.xbutton.button)) {
-                repaint_window(pilot);
-            }
-            break;
-        case KeyPress:
-            switch (key_action(&event.xkey)) {
-            case KeyAction::zoom_in:
-                scene_zoom(1.25);
-                repaint_window(pilot);
-                break;
-            case KeyAction::zoom_out:
-                scene_zoom(0.8);
-                repaint_window(pilot);
-                break;
-            case KeyAction::quit:
-                return;
-            case KeyAction::none:
-                break;
-            }
-            break;
-        case ClientMessage:
-            if (static_cast<Atom>(event.xclient.data.l[0]) == pilot.wm_delete_window) {
-                return;
-            }
-            break;
-        default:
-            break;
+// What one event asks of the loop.
+enum class Reaction { nothing, repaint, quit };
+
+Reaction react(const PilotWindow& pilot, XEvent& event) {
+    switch (event.type) {
+    case Expose:
+        return Reaction::repaint;
+    case ButtonPress:
+        return scene_press(event.xbutton.x, event.xbutton.y, event.xbutton.button)
+                   ? Reaction::repaint
+                   : Reaction::nothing;
+    case KeyPress:
+        switch (key_action(&event.xkey)) {
+        case KeyAction::zoom_in:
+            scene_zoom(1.25);
+            return Reaction::repaint;
+        case KeyAction::zoom_out:
+            scene_zoom(0.8);
+            return Reaction::repaint;
+        case KeyAction::quit:
+            return Reaction::quit;
+        case KeyAction::none:
+            return Reaction::nothing;
         }
+        return Reaction::nothing;
+    case ClientMessage:
+        return static_cast<Atom>(event.xclient.data.l[0]) == pilot.wm_delete_window
+                   ? Reaction::quit
+                   : Reaction::nothing;
+    case DestroyNotify:
+        // Someone else destroyed the window: nothing is left to show.
+        return event.xdestroywindow.window == pilot.window ? Reaction::quit : Reaction::nothing;
+    default:
+        return Reaction::nothing;
     }
 }
 
 } // namespace
+
+void run_event_loop(const PilotWindow& pilot) {
+    for (;;) {
+        bool repaint = false;
+        do {
+            XEvent event;
+            XNextEvent(pilot.display, &event);
+            const Reaction reaction = react(pilot, event);
+            if (reaction == Reaction::quit) {
+                return;
+            }
+            repaint = repaint || reaction == Reaction::repaint;
+        } while (XPending(pilot.display) > 0);
+        if (repaint) {
+            repaint_window(pilot);
+        }
+    }
+}
 
 void paint_frame(const PilotWindow& pilot, Drawable target) {
     const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});

@@ -22,6 +22,12 @@ void paint_frame(const PilotWindow& pilot, Drawable target);
 // screen.
 void repaint_window(const PilotWindow& pilot);
 
+// Runs until Escape, "q", a close request or the window's destruction.
+// Every event already queued is handled before the window is painted once,
+// so a burst of input costs one repaint and the frame shown is that of the
+// last state.
+void run_event_loop(const PilotWindow& pilot);
+
 // Runs the whole program; the result is the process exit status.
 int pilot_main(int argc, char** argv);
 

@@ -4,6 +4,7 @@
 #include "app/sample_data.h"
 #include "app/window_size.h"
 #include "components/image_source.h"
+#include "pilot_frame.h"
 #include "support/pixels.h"
 #include "support/process.h"
 #include "support/x_server.h"
@@ -531,6 +532,33 @@ TEST_F(InteractivePilot, CloseRequestQuitsButOtherProtocolsDoNot) {
     EXPECT_EQ(child->wait_for(patience), std::optional<int>(0));
 }
 
+// The window destroyed by another client ends the pilot as a close request
+// does; the connection closed by the server ends it with status 1.
+TEST_F(InteractivePilot, WindowDestroyedOrConnectionKilledEndsThePilot) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> xdotool; // the window id is appended
+        int status;
+    };
+    const Case cases[] = {
+        {"window destroyed", {"windowclose"}, 0},
+        {"connection killed", {"windowkill"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<std::string> args{"/usr/bin/xdotool"};
+        args.insert(args.end(), c.xdotool.begin(), c.xdotool.end());
+        args.push_back(std::to_string(window));
+        const RunResult result = run_program(args, options());
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(child->wait_for(patience), std::optional<int>(c.status));
+        XCloseDisplay(display);
+        display = nullptr;
+    }
+}
+
 TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {
     start({"--shot"});
     ASSERT_FALSE(HasFatalFailure());
@@ -699,6 +727,30 @@ TEST_F(PilotInput, PlayClickHidesThePlaySymbol) {
     EXPECT_TRUE(eventually([&](const Pixels& p) { return p(960, 579) == 0x000000; }));
     click(770, 720);
     EXPECT_TRUE(eventually([&](const Pixels& p) { return p(960, 579) == accent; }));
+}
+
+// Input sent faster than the pilot paints (at zoom 8 a frame is slow): what
+// it shows in the end is the frame of the last state, as if each step had
+// been taken slowly. The burst ends with a key that changes nothing, so the
+// last event of a batch need not be one that asks for a paint.
+TEST_F(PilotInput, BurstOfInputEndsOnTheFrameOfTheLastState) {
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int wheel_downs = 40;
+    const Pixels expected = frame_after(display, wheel_downs, 10);
+    const std::string id = std::to_string(window);
+    std::vector<std::string> burst{"windowfocus", "--sync", id,    "mousemove",
+                                   "--window",    id,       "300", "300"};
+    burst.insert(burst.end(), {"key", "--clearmodifiers", "--delay", "0"});
+    burst.insert(burst.end(), 9, "plus");
+    burst.insert(burst.end(), {"click", "--repeat", std::to_string(wheel_downs), "--delay", "0",
+                               "5", "key", "--clearmodifiers", "--delay", "0", "plus", "a"});
+    xdotool(burst);
+    int differing = -1;
+    const bool same = eventually([&](const Pixels& shown) {
+        differing = differing_pixels(shown, expected);
+        return differing == 0;
+    });
+    EXPECT_TRUE(same) << differing << " pixels differ from the frame of the last state";
 }
 
 // A server whose font path holds no font at all: the pilot says so and runs.
