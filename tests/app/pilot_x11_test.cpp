@@ -288,6 +288,26 @@ TEST(PilotOnOtherScreens, CapturesOnPseudoAndDirectColourScreensShowTheFrame) {
     }
 }
 
+// The capture does not read the screen, so a screen smaller than the window
+// with its border, or than the window itself, captures the same frame.
+TEST_F(PilotTest, SmallScreensCaptureTheWholeFrame) {
+    const fs::path reference = dir / "reference.ppm";
+    ASSERT_EQ(run({"--theme", "nord", "--shot", reference.string()}, options()).status, 0);
+    const Ppm expected = read_ppm(reference);
+    ASSERT_EQ(expected.bytes.size(), capture_bytes);
+    for (const char* screen : {"1200x760x24", "640x480x24"}) {
+        SCOPED_TRACE(screen);
+        PrivateXServer small(screen);
+        ASSERT_FALSE(small.name().empty());
+        ChildOptions o = options();
+        o.set_env["DISPLAY"] = small.name();
+        const fs::path shot = dir / "small.ppm";
+        const RunResult result = run({"--theme", "nord", "--shot", shot.string()}, o);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(read_ppm(shot).bytes == expected.bytes);
+    }
+}
+
 TEST_F(PilotTest, OnlyTheFirstOfTwoCaptureRequestsIsWritten) {
     const RunResult result =
         run({"--shot", (dir / "a.ppm").string(), "--shot", (dir / "b.ppm").string()}, options());
