@@ -6,6 +6,7 @@
 #include "app/scene.h"
 #include "app/theme_select.h"
 #include "app/window_size.h"
+#include "app/x_error_trap.h"
 #include "components/font_cache.h"
 #include "components/pixel_cache.h"
 #include "components/theme.h"
@@ -88,6 +89,7 @@ Reaction react(const PilotWindow& pilot, XEvent& event) {
 } // namespace
 
 void run_event_loop(const PilotWindow& pilot) {
+    const DestroyedWindowErrors destroyed(pilot.window);
     for (;;) {
         bool repaint = false;
         do {
@@ -95,6 +97,9 @@ void run_event_loop(const PilotWindow& pilot) {
             XNextEvent(pilot.display, &event);
             const Reaction reaction = react(pilot, event);
             if (reaction == Reaction::quit) {
+                // The errors of requests still on their way for a destroyed
+                // window arrive while they are forgiven.
+                XSync(pilot.display, False);
                 return;
             }
             repaint = repaint || reaction == Reaction::repaint;
@@ -150,6 +155,8 @@ int run_pilot(int argc, char** argv) {
         XCloseDisplay(pilot.display);
         return exit_no_display;
     }
+    // From here on the window may be destroyed by someone else at any time.
+    const DestroyedWindowErrors destroyed(pilot.window);
     XStoreName(pilot.display, pilot.window, "Orrery pilot");
     XSelectInput(pilot.display, pilot.window, main_event_mask);
     pilot.wm_delete_window = XInternAtom(pilot.display, "WM_DELETE_WINDOW", False);

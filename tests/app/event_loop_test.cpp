@@ -15,10 +15,12 @@
 using namespace orrery;
 
 // Repaints are counted where they end, in XFlush. When asked, the first one
-// queues a "q" behind it, so the loop quits once it has painted.
+// queues a "q" behind it, so the loop quits once it has painted; or another
+// client destroys the window before the paint reaches the server.
 namespace {
 int flushes = 0;
 Window quit_after_first_paint = 0;
+Window destroy_before_first_paint = 0;
 void send_key(Display* display, Window window, KeySym keysym);
 } // namespace
 
@@ -27,6 +29,13 @@ int __real_XFlush(Display*);
 int __wrap_XFlush(Display* display) {
     if (++flushes == 1 && quit_after_first_paint != 0) {
         send_key(display, quit_after_first_paint, XK_q);
+    }
+    if (flushes == 1 && destroy_before_first_paint != 0) {
+        Display* other = XOpenDisplay(nullptr);
+        if (other != nullptr) {
+            XDestroyWindow(other, destroy_before_first_paint);
+            XCloseDisplay(other);
+        }
     }
     return __real_XFlush(display);
 }
@@ -105,6 +114,7 @@ protected:
     }
     void TearDown() override {
         quit_after_first_paint = 0;
+        destroy_before_first_paint = 0;
         if (display != nullptr) {
             close_pilot_window(pilot);
         }
@@ -171,6 +181,23 @@ TEST_F(EventLoopTest, QuitInABurstEndsTheLoopWithoutPainting) {
                          KeyPressMask | ButtonPressMask | ExposureMask | StructureNotifyMask);
         }
     }
+}
+
+// The window destroyed by another client while a frame for it is on its
+// way: the errors that frame meets do not end the program, and the
+// window's DestroyNotify ends the loop.
+TEST_F(EventLoopTest, WindowDestroyedWhilePaintingEndsTheLoop) {
+    send_wheel_down(display, pilot.window);
+    XSync(display, False);
+    destroy_before_first_paint = pilot.window;
+    {
+        Watchdog watchdog(pilot.window);
+        run_event_loop(pilot);
+    }
+    EXPECT_EQ(flushes, 1);
+    destroy_scene();
+    release_fonts(display);
+    pilot = open_pilot_window(display);
 }
 
 } // namespace
