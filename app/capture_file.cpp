@@ -73,8 +73,8 @@ LinkEnd end_of_links(const std::string& path) {
         }
         std::string target(PATH_MAX, '\0');
         const ssize_t length = readlink(current.c_str(), target.data(), target.size());
-        if (length < 0) {
-            return {{}, errno};
+        if (length <= 0) {
+            return {{}, length < 0 ? errno : ENOENT};
         }
         target.resize(static_cast<size_t>(length));
         current = target.front() == '/' ? target : split(current).directory + "/" + target;
