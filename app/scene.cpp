@@ -107,6 +107,19 @@ void PilotScene::paint() {
     player.paint();
 }
 
+void PilotScene::paint_into(Drawable target) {
+    const Window window = styles.window;
+    auto retarget = [&](Drawable drawable) {
+        styles.window = drawable;
+        grid.window = drawable;
+        preview.window = drawable;
+        player.window = drawable;
+    };
+    retarget(target);
+    paint();
+    retarget(window);
+}
+
 bool PilotScene::press(int32_t x, int32_t y, uint32_t button) {
     const bool grid_used = grid.hit(x, y, button);
     bool player_used = false;
@@ -149,6 +162,12 @@ void build_scene(Display* display, int screen, Window window, GC gc) {
 void paint_scene() {
     if (scene) {
         scene->paint();
+    }
+}
+
+void paint_scene_into(Drawable target) {
+    if (scene) {
+        scene->paint_into(target);
     }
 }
 

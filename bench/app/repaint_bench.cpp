@@ -2,6 +2,7 @@
 // the X server so the figure includes the server's drawing.
 #include "app/pilot.h"
 #include "app/scene.h"
+#include "app/window_size.h"
 #include "components/font_cache.h"
 
 #include <X11/Xlib.h>
@@ -22,9 +23,9 @@ struct Session {
             return;
         }
         pilot.screen = DefaultScreen(pilot.display);
-        pilot.window =
-            XCreateSimpleWindow(pilot.display, RootWindow(pilot.display, pilot.screen), 0, 0, 1200,
-                                760, 1, BlackPixel(pilot.display, 0), WhitePixel(pilot.display, 0));
+        pilot.window = XCreateSimpleWindow(
+            pilot.display, RootWindow(pilot.display, pilot.screen), 0, 0, pilot_window_width,
+            pilot_window_height, 1, BlackPixel(pilot.display, 0), WhitePixel(pilot.display, 0));
         XMapWindow(pilot.display, pilot.window);
         pilot.gc = DefaultGC(pilot.display, pilot.screen);
         build_scene(pilot.display, pilot.screen, pilot.window, pilot.gc);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/sample_data.h"
 #include "components/image_source.h"
 #include "components/style_set.h"
 #include "components/theme.h"
@@ -7,7 +8,6 @@
 #include "support/component_canvas_test.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <set>
 #include <string>
@@ -18,21 +18,6 @@ using namespace orrery;
 namespace {
 
 constexpr int32_t most = std::numeric_limits<int32_t>::max();
-
-// The pilot's 224 sample photographs: photo-1.ppm ... photo-24.ppm, then
-// photo-000.jpg ... photo-199.jpg in five widths and three heights.
-std::vector<MediaItem> sample_items() {
-    std::vector<MediaItem> items;
-    for (int n = 1; n <= 24; ++n) {
-        items.push_back({"photo-" + std::to_string(n) + ".ppm", "", 640, 400, n, false, 0.0});
-    }
-    for (int k = 0; k < 200; ++k) {
-        char name[32];
-        std::snprintf(name, sizeof name, "photo-%03d.jpg", k);
-        items.push_back({name, "", 640 + 80 * (k % 5), 400 + 60 * (k % 3), k + 1, false, 0.0});
-    }
-    return items;
-}
 
 // Where the pilot places the grid.
 constexpr Box pilot_rect{12, 12, 724, 748};
@@ -45,7 +30,7 @@ void place_without_display(XThumbnailGrid& grid) {
     grid.right = pilot_rect.right;
     grid.bottom = pilot_rect.bottom;
     grid.name = "XThumbnailGrid";
-    grid.items = sample_items();
+    grid.items = sample_photos();
 }
 
 TEST(ThumbnailGridStatus, FormatsSizeVisibleTotalAndCached) {
@@ -149,7 +134,7 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(use_fixed_font());
         place(grid, pilot_rect, "XThumbnailGrid");
-        grid.items = sample_items();
+        grid.items = sample_photos();
         grid.selected = 3;
     }
 
