@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-namespace tarn {
+namespace tarn::xlayer {
 namespace {
 
 constexpr double pi = 3.141592653589793;
@@ -96,4 +96,4 @@ ArcRadials gdi_radials(int32_t x, int32_t y, uint32_t width, uint32_t height, in
     return r;
 }
 
-} // namespace tarn
+} // namespace tarn::xlayer

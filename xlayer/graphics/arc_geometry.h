@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-namespace tarn {
+namespace tarn::xlayer {
 
 inline constexpr int32_t full_turn = 360 * 64;
 
@@ -44,4 +44,4 @@ ArcRadials arc_endpoints(int32_t x, int32_t y, uint32_t width, uint32_t height, 
 ArcRadials gdi_radials(int32_t x, int32_t y, uint32_t width, uint32_t height, int32_t angle1,
                        int32_t angle2);
 
-} // namespace tarn
+} // namespace tarn::xlayer

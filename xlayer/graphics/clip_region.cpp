@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace tarn {
+namespace tarn::xlayer {
 namespace {
 
 int32_t clamp_to_int(int64_t v) {
@@ -60,4 +60,4 @@ HRGN region_from_rectangles(std::span<const ClipRect> rectangles, int32_t origin
     return region;
 }
 
-} // namespace tarn
+} // namespace tarn::xlayer

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tarn {
+namespace tarn::xlayer {
 
 struct MaskPixels {
     const uint32_t* pixels = nullptr; // rows top-down, stride = width
@@ -30,4 +30,4 @@ HRGN region_from_mask(const MaskPixels& mask, int32_t origin_x, int32_t origin_y
 HRGN region_from_rectangles(std::span<const ClipRect> rectangles, int32_t origin_x,
                             int32_t origin_y);
 
-} // namespace tarn
+} // namespace tarn::xlayer

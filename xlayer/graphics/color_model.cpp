@@ -3,7 +3,7 @@
 #include <map>
 #include <string_view>
 
-namespace tarn {
+namespace tarn::xlayer {
 
 std::optional<uint32_t> named_color(const char* name) {
     if (!name) {
@@ -23,4 +23,4 @@ std::optional<uint32_t> named_color(const char* name) {
     return found->second;
 }
 
-} // namespace tarn
+} // namespace tarn::xlayer

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace tarn {
+namespace tarn::xlayer {
 
 struct Channels16 {
     uint16_t red = 0;
@@ -33,4 +33,4 @@ constexpr Channels16 channels_from_pixel(uint32_t pixel) {
 // "purple"), matched byte for byte; none for anything else, null included.
 std::optional<uint32_t> named_color(const char* name);
 
-} // namespace tarn
+} // namespace tarn::xlayer

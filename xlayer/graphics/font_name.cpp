@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tarn {
+namespace tarn::xlayer {
 namespace {
 
 constexpr int32_t default_pixel_size = 13;
@@ -100,4 +100,4 @@ uint32_t pitch_and_family(FontFace face) {
     return face == FontFace::fixed_pitch ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS);
 }
 
-} // namespace tarn
+} // namespace tarn::xlayer

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace tarn {
+namespace tarn::xlayer {
 
 enum class FontFace { fixed_pitch, proportional };
 
@@ -28,4 +28,4 @@ FontRequest parse_font_name(const char* name);
 const char16_t* face_name(FontFace face);
 uint32_t pitch_and_family(FontFace face);
 
-} // namespace tarn
+} // namespace tarn::xlayer

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-namespace tarn {
+namespace tarn::xlayer {
 
 inline constexpr size_t gdi_object_quota = 10000;
 
@@ -28,4 +28,4 @@ static_assert(pen_cache_capacity + brush_cache_capacity + clip_region_cache_capa
                   gdi_object_quota,
               "the caches leave too little of the GDI object quota");
 
-} // namespace tarn
+} // namespace tarn::xlayer

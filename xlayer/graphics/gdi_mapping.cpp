@@ -1,6 +1,6 @@
 #include "graphics/gdi_mapping.h"
 
-namespace tarn {
+namespace tarn::xlayer {
 namespace {
 
 // Xlib's values of the GC fields the tables read.
@@ -49,4 +49,4 @@ int raster_operation(int32_t function) {
     }
 }
 
-} // namespace tarn
+} // namespace tarn::xlayer

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace tarn {
+namespace tarn::xlayer {
 
 // A pixel 0x00RRGGBB as a GDI colour 0x00BBGGRR.
 constexpr COLORREF gdi_color(uint32_t pixel) {
@@ -35,4 +35,4 @@ constexpr bool needs_geometric_pen(int32_t line_width, DWORD style_bits) {
 // GXclear, GXnoop, GXxor, GXinvert and GXset draws as GXcopy.
 int raster_operation(int32_t function);
 
-} // namespace tarn
+} // namespace tarn::xlayer

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <map>
 
-namespace tarn {
+namespace tarn::xlayer {
 
 template <class Key, class Handle>
 class GdiObjectCache {
@@ -34,6 +34,16 @@ public:
         return entries_.emplace(key, object).second;
     }
 
+    // Deletes the objects of the keys in [first, last].
+    void erase_range(const Key& first, const Key& last) {
+        auto from = entries_.lower_bound(first);
+        auto to = entries_.upper_bound(last);
+        for (auto it = from; it != to; ++it) {
+            DeleteObject(it->second);
+        }
+        entries_.erase(from, to);
+    }
+
     // Deletes every cached object. No object may be selected into a device
     // context any more.
     void clear() {
@@ -51,4 +61,4 @@ private:
     std::map<Key, Handle> entries_;
 };
 
-} // namespace tarn
+} // namespace tarn::xlayer

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-using namespace tarn;
+using namespace tarn::xlayer;
 
 namespace {
 

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string name(reinterpret_cast<const char*>(data), size);
     name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
-    tarn::FontRequest request = tarn::parse_font_name(name.c_str());
+    tarn::xlayer::FontRequest request = tarn::xlayer::parse_font_name(name.c_str());
     // A height is always a positive pixel size asked for as a negative one.
     if (request.height >= 0 || (request.weight != 400 && request.weight != 700)) {
         std::abort();

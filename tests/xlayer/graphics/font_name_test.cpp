@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-using namespace tarn;
+using namespace tarn::xlayer;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tarn;
+using namespace tarn::xlayer;
 
 namespace {
 
