@@ -33,12 +33,19 @@ struct DcObject final : GdiObject {
     bool has_clip = false;
     pixman_region32_t clip; // device coordinates, valid while has_clip
 
+    // The pixels drawing lands on and is read from: the selected bitmap's,
+    // or while the stock monochrome bitmap is selected, one pixel of the DC's
+    // own, so that nothing drawn reaches memory another DC sees.
+    BitmapObject& target();
+
     // The clip in effect: the bitmap's bounds, intersected with the clip
     // region when there is one. Rebuilt lazily after either changes.
     const std::vector<pixman_box32_t>& clip_boxes();
     void invalidate_clip() { clip_valid = false; }
 
 private:
+    uint32_t own_pixel_ = 0;
+    std::unique_ptr<BitmapObject> own_bitmap_;
     std::vector<pixman_box32_t> boxes;
     bool clip_valid = false;
 };

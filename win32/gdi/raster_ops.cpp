@@ -12,6 +12,8 @@ void combine_row(uint32_t* row, int count, Op op) {
     }
 }
 
+} // namespace
+
 void paint_run(uint32_t* row, int count, int rop2, uint32_t p) {
     switch (rop2) {
     case R2_COPYPEN:
@@ -39,8 +41,6 @@ void paint_run(uint32_t* row, int count, int rop2, uint32_t p) {
     }
 }
 
-} // namespace
-
 // The code minus one is a truth table over (pen, destination): bit 3 for
 // pen 1 / dst 1, bit 2 for pen 1 / dst 0, bit 1 for pen 0 / dst 1, bit 0 for
 // pen 0 / dst 0.
@@ -62,8 +62,7 @@ uint32_t apply_rop2(int rop2, uint32_t dst, uint32_t pen) {
     return result & pixel_mask;
 }
 
-void paint_spans(DcObject& dc, SpanSet& set, uint32_t pixel) {
-    const Surface& surface = dc.bitmap->surface;
+void paint_spans(DrawCall& call, DcObject& dc, SpanSet& set, uint32_t pixel) {
     const auto& boxes = dc.clip_boxes();
     for (const Span& s : set.spans()) {
         for (const auto& box : boxes) {
@@ -73,7 +72,7 @@ void paint_spans(DcObject& dc, SpanSet& set, uint32_t pixel) {
             int x0 = std::max(s.x0, box.x1);
             int x1 = std::min(s.x1, box.x2);
             if (x0 < x1) {
-                paint_run(surface.row(s.y) + x0, x1 - x0, dc.rop2, pixel);
+                call.paint_row(s.y, x0, x1, pixel, dc.rop2);
             }
         }
     }

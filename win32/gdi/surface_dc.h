@@ -12,4 +12,8 @@
 
 #include <cstdint>
 
-HDC tarn_create_surface_dc(uint32_t* bits, int width, int height);
+namespace tarn::gdi {
+
+HDC create_surface_dc(uint32_t* bits, int width, int height);
+
+} // namespace tarn::gdi

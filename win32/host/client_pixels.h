@@ -1,5 +1,6 @@
 // Reading back what a window shows: the pixels last presented to its client
-// area, for tests and screen captures.
+// area (by EndPaint, or ReleaseDC of a DC on the window), for tests and
+// screen captures. Drawing not yet presented is not seen here.
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,7 @@
-// The default host: no desktop, one primary screen of 1920 x 1080.
+// The default host: no desktop, one primary screen of 1920 x 1080. Each
+// window is the pixels it last presented.
 #include "host/host.h"
+#include "host/presented_pixels.h"
 
 namespace tarn::host {
 
@@ -8,6 +10,21 @@ namespace {
 class HeadlessHost final : public Host {
 public:
     Screen primary_screen() const override { return Screen{1920, 1080}; }
+
+    void window_created(HWND hwnd) override { shown_.add(hwnd); }
+    void window_destroyed(HWND hwnd) override { shown_.remove(hwnd); }
+    void window_placed(HWND hwnd, const RECT&, const RECT& client) override {
+        shown_.resize(hwnd, client.right - client.left, client.bottom - client.top);
+    }
+    void client_presented(HWND hwnd, const uint32_t* pixels, int width, int height) override {
+        shown_.present(hwnd, pixels, width, height);
+    }
+    bool read_client(HWND hwnd, ClientImage& image) const override {
+        return shown_.read(hwnd, image);
+    }
+
+private:
+    PresentedPixels shown_;
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 // must not call USER32 from them.
 #pragma once
 
+#include "host/client_pixels.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -35,6 +37,10 @@ public:
     // client area now shows these pixels (0x00RRGGBB, top-down).
     virtual void client_presented(HWND, const uint32_t* /*pixels*/, int /*width*/, int /*height*/) {
     }
+
+    // What the window's client area shows now: the pixels last presented.
+    // False for a window the host was not told about or was told is gone.
+    virtual bool read_client(HWND, ClientImage&) const = 0;
 };
 
 Host& current_host();

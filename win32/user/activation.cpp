@@ -4,27 +4,44 @@
 // all threads; GetActiveWindow, GetFocus and GetCapture report them only to
 // the thread that owns the window. Activation messages to a window of
 // another thread are delivered without waiting for it.
-#include "user/window_ops.h"
+#include "user/focus.h"
+#include "user/sent_messages.h"
+#include "user/window_list.h"
 
 #include <algorithm>
 
 namespace tarn::user {
 
+Focus& focus_state() {
+    static Focus* focus = new Focus;
+    return *focus;
+}
+
+void forget_focus(HWND hwnd) {
+    Focus& f = focus_state();
+    for (HWND* slot : {&f.active, &f.focus, &f.capture}) {
+        if (*slot == hwnd) {
+            *slot = nullptr;
+        }
+    }
+}
+
 void activate_window(HWND hwnd, WORD how) {
-    State& s = state();
-    Lock lock(s.mutex);
-    if (hwnd && !find_window(s, hwnd)) {
+    Lock lock(user_mutex());
+    Focus& f = focus_state();
+    if (hwnd && !find_window(hwnd)) {
         return;
     }
-    const HWND old = s.active;
+    const HWND old = f.active;
     if (hwnd) {
-        std::erase(s.z_order, hwnd);
-        s.z_order.insert(s.z_order.begin(), hwnd);
+        std::vector<HWND>& z_order = window_list().z_order;
+        std::erase(z_order, hwnd);
+        z_order.insert(z_order.begin(), hwnd);
     }
     if (old == hwnd) {
         return;
     }
-    s.active = hwnd;
+    f.active = hwnd;
     lock.unlock();
     if (old) {
         send_notify(old, WM_NCACTIVATE, FALSE, 0);
@@ -39,15 +56,15 @@ void activate_window(HWND hwnd, WORD how) {
 }
 
 void move_activation_away(HWND hwnd) {
-    State& s = state();
-    Lock lock(s.mutex);
-    const bool was_active = s.active == hwnd;
-    const bool had_focus = s.focus == hwnd;
-    const bool had_capture = s.capture == hwnd;
+    Lock lock(user_mutex());
+    Focus& f = focus_state();
+    const bool was_active = f.active == hwnd;
+    const bool had_focus = f.focus == hwnd;
+    const bool had_capture = f.capture == hwnd;
     HWND next = nullptr;
     if (was_active) {
-        for (HWND candidate : s.z_order) {
-            const Window* w = find_window(s, candidate);
+        for (HWND candidate : window_list().z_order) {
+            const Window* w = find_window(candidate);
             if (candidate != hwnd && w->visible && !w->destroying) {
                 next = candidate;
                 break;
@@ -62,7 +79,7 @@ void move_activation_away(HWND hwnd) {
         activate_window(next, WA_ACTIVE);
     }
     lock.lock();
-    const bool still_focused = s.focus == hwnd;
+    const bool still_focused = f.focus == hwnd;
     lock.unlock();
     if (had_focus && still_focused) {
         set_focus(nullptr);
@@ -70,13 +87,13 @@ void move_activation_away(HWND hwnd) {
 }
 
 HWND set_focus(HWND hwnd) {
-    State& s = state();
-    Lock lock(s.mutex);
-    const HWND old = s.focus;
+    Lock lock(user_mutex());
+    Focus& f = focus_state();
+    const HWND old = f.focus;
     if (old == hwnd) {
         return old;
     }
-    s.focus = hwnd;
+    f.focus = hwnd;
     lock.unlock();
     if (old) {
         send_notify(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
@@ -93,19 +110,9 @@ using namespace tarn::user;
 
 namespace {
 
-bool check_window(HWND hwnd) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!find_window(s, hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return false;
-    }
-    return true;
-}
-
 // `hwnd` when it belongs to the calling thread, else null.
-HWND if_own(State& s, HWND hwnd) {
-    const Window* w = find_window(s, hwnd);
+HWND if_own(HWND hwnd) {
+    const Window* w = find_window(hwnd);
     return w && w->thread == GetCurrentThreadId() ? hwnd : nullptr;
 }
 
@@ -120,37 +127,37 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
 }
 
 HWND WINAPI GetForegroundWindow(void) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.active;
+    Guard lock(user_mutex());
+    Focus& f = focus_state();
+    return f.active;
 }
 
 HWND WINAPI SetActiveWindow(HWND hWnd) {
     if (!check_window(hWnd)) {
         return nullptr;
     }
-    State& s = state();
-    Lock lock(s.mutex);
-    const HWND old = s.active;
+    Lock lock(user_mutex());
+    Focus& f = focus_state();
+    const HWND old = f.active;
     lock.unlock();
     activate_window(hWnd, WA_ACTIVE);
     return old;
 }
 
 HWND WINAPI GetActiveWindow(void) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    return if_own(s, s.active);
+    Guard lock(user_mutex());
+    Focus& f = focus_state();
+    return if_own(f.active);
 }
 
 HWND WINAPI SetFocus(HWND hWnd) {
     if (hWnd && !check_window(hWnd)) {
         return nullptr;
     }
-    State& s = state();
-    Lock lock(s.mutex);
-    const HWND old = s.focus;
-    const bool activate = hWnd && s.active != hWnd;
+    Lock lock(user_mutex());
+    Focus& f = focus_state();
+    const HWND old = f.focus;
+    const bool activate = hWnd && f.active != hWnd;
     lock.unlock();
     if (activate) {
         activate_window(hWnd, WA_ACTIVE); // its default handling focuses the window
@@ -160,19 +167,19 @@ HWND WINAPI SetFocus(HWND hWnd) {
 }
 
 HWND WINAPI GetFocus(void) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    return if_own(s, s.focus);
+    Guard lock(user_mutex());
+    Focus& f = focus_state();
+    return if_own(f.focus);
 }
 
 HWND WINAPI SetCapture(HWND hWnd) {
     if (!check_window(hWnd)) {
         return nullptr;
     }
-    State& s = state();
-    Lock lock(s.mutex);
-    const HWND old = s.capture;
-    s.capture = hWnd;
+    Lock lock(user_mutex());
+    Focus& f = focus_state();
+    const HWND old = f.capture;
+    f.capture = hWnd;
     lock.unlock();
     if (old && old != hWnd) {
         send_notify(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
@@ -181,10 +188,10 @@ HWND WINAPI SetCapture(HWND hWnd) {
 }
 
 BOOL WINAPI ReleaseCapture(void) {
-    State& s = state();
-    Lock lock(s.mutex);
-    const HWND old = s.capture;
-    s.capture = nullptr;
+    Lock lock(user_mutex());
+    Focus& f = focus_state();
+    const HWND old = f.capture;
+    f.capture = nullptr;
     lock.unlock();
     if (old) {
         send_notify(old, WM_CAPTURECHANGED, 0, 0);
@@ -193,7 +200,7 @@ BOOL WINAPI ReleaseCapture(void) {
 }
 
 HWND WINAPI GetCapture(void) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    return if_own(s, s.capture);
+    Guard lock(user_mutex());
+    Focus& f = focus_state();
+    return if_own(f.capture);
 }

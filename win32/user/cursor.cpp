@@ -1,6 +1,27 @@
-// Cursor shapes. Only the system's own cursors exist; headless, the shape
-// is only remembered.
-#include "user/state.h"
+// The cursor's position and shape. Only the system's own cursors exist;
+// headless, the shape is only remembered.
+#include "user/cursor.h"
+
+#include "host/host.h"
+#include "user/lock.h"
+
+#include <algorithm>
+
+namespace tarn::user {
+
+Cursor& cursor_state() {
+    static Cursor* cursor = new Cursor;
+    return *cursor;
+}
+
+void move_cursor(int x, int y) {
+    const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
+    POINT& p = cursor_state().position;
+    p.x = std::clamp(x, 0, screen.width - 1);
+    p.y = std::clamp(y, 0, screen.height - 1);
+}
+
+} // namespace tarn::user
 
 using namespace tarn::user;
 
@@ -16,9 +37,17 @@ HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName) {
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const HCURSOR old = s.cursor_shape;
-    s.cursor_shape = hCursor;
+    Guard lock(user_mutex());
+    const HCURSOR old = cursor_state().shape;
+    cursor_state().shape = hCursor;
     return old;
+}
+
+BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
+    if (!lpPoint) {
+        return fail(ERROR_INVALID_PARAMETER);
+    }
+    Guard lock(user_mutex());
+    *lpPoint = cursor_state().position;
+    return TRUE;
 }

@@ -1,7 +1,8 @@
 // The default handling of window messages.
 #include "host/host.h"
+#include "user/focus.h"
 #include "user/frame.h"
-#include "user/window_ops.h"
+#include "user/window_list.h"
 
 #include <algorithm>
 
@@ -14,18 +15,16 @@ bool is_int_resource(LPCWSTR s) {
 }
 
 void set_title(HWND hwnd, LPCWSTR text) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (Window* w = find_window(s, hwnd)) {
+    Guard lock(user_mutex());
+    if (Window* w = find_window(hwnd)) {
         w->title = text && !is_int_resource(text) ? std::u16string(text) : std::u16string();
         tarn::host::current_host().window_titled(hwnd, w->title);
     }
 }
 
 LRESULT copy_title(HWND hwnd, WPARAM capacity, LPWSTR out) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const Window* w = find_window(s, hwnd);
+    Guard lock(user_mutex());
+    const Window* w = find_window(hwnd);
     if (!w || !out || capacity == 0) {
         return 0;
     }
@@ -46,9 +45,8 @@ struct Placement {
 };
 
 Placement placement(HWND hwnd) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const Window* w = find_window(s, hwnd);
+    Guard lock(user_mutex());
+    const Window* w = find_window(hwnd);
     if (!w) {
         return {};
     }
@@ -62,17 +60,15 @@ Placement placement(HWND hwnd) {
 }
 
 void set_close_box_pressed(HWND hwnd, bool pressed) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (Window* w = find_window(s, hwnd)) {
+    Guard lock(user_mutex());
+    if (Window* w = find_window(hwnd)) {
         w->close_box_pressed = pressed;
     }
 }
 
 bool take_close_box_press(HWND hwnd) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(s, hwnd);
+    Guard lock(user_mutex());
+    Window* w = find_window(hwnd);
     const bool pressed = w && w->close_box_pressed;
     if (w) {
         w->close_box_pressed = false;
@@ -103,6 +99,18 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
         return p.known ? hit_test(p.window, p.client, p.style, pt) : HTNOWHERE;
     }
+    case WM_WINDOWPOSCHANGING: {
+        // A new size is kept within the window's tracking sizes.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        const Placement p = placement(hWnd);
+        if (pos && p.known && !(pos->flags & SWP_NOSIZE) && size_is_tracked(p.style)) {
+            MINMAXINFO limits = default_min_max_info();
+            SendMessageW(hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+            pos->cx = track_limit(pos->cx, limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x);
+            pos->cy = track_limit(pos->cy, limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
+        }
+        return 0;
+    }
     case WM_WINDOWPOSCHANGED: {
         const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
         const Placement p = placement(hWnd);
@@ -125,9 +133,8 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT:
         return copy_title(hWnd, wParam, reinterpret_cast<LPWSTR>(lParam));
     case WM_GETTEXTLENGTH: {
-        State& s = state();
-        std::lock_guard lock(s.mutex);
-        const Window* w = find_window(s, hWnd);
+        Guard lock(user_mutex());
+        const Window* w = find_window(hWnd);
         return w ? static_cast<LRESULT>(w->title.size()) : 0;
     }
     case WM_CLOSE:

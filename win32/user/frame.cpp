@@ -2,6 +2,8 @@
 
 #include "host/host.h"
 
+#include <algorithm>
+
 namespace tarn::user {
 
 FrameInsets frame_insets(DWORD style, DWORD ex_style, bool menu) {
@@ -95,6 +97,25 @@ int hit_test(const RECT& w, const RECT& c, DWORD style, POINT p) {
         return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
     }
     return left ? HTLEFT : right ? HTRIGHT : HTBORDER;
+}
+
+MINMAXINFO default_min_max_info() {
+    const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
+    const FrameInsets f = frame_insets(WS_OVERLAPPEDWINDOW, 0, false);
+    MINMAXINFO info{};
+    info.ptMaxSize = POINT{screen.width + f.left + f.right, screen.height + f.left + f.right};
+    info.ptMaxPosition = POINT{-f.left, -f.left};
+    info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
+    info.ptMaxTrackSize = info.ptMaxSize;
+    return info;
+}
+
+bool size_is_tracked(DWORD style) {
+    return !(style & WS_POPUP) || (style & WS_THICKFRAME);
+}
+
+int track_limit(int size, int min, int max) {
+    return std::max(std::min(size, max), min);
 }
 
 } // namespace tarn::user

@@ -32,4 +32,13 @@ RECT client_from_window(const RECT& window_rect, DWORD style, DWORD ex_style);
 // HTCLIENT, HTCAPTION, HTCLOSE ... for a screen point.
 int hit_test(const RECT& window_rect, const RECT& client_rect, DWORD style, POINT screen);
 
+// What WM_GETMINMAXINFO offers before the window answers: maximised to the
+// primary screen, tracking from SM_CXMIN x SM_CYMIN up to the maximised size.
+MINMAXINFO default_min_max_info();
+// Whether the tracking sizes limit a window's size: overlapped windows and
+// windows with a sizing border (WS_THICKFRAME) have them, other pop-ups not.
+bool size_is_tracked(DWORD style);
+// `size` kept within [min, max]; the minimum wins when the two cross.
+int track_limit(int size, int min, int max);
+
 } // namespace tarn::user

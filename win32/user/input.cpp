@@ -1,39 +1,30 @@
-// Synthetic input: SendInput and SetCursorPos, routed as the system routes
-// hardware input. Keys go to the focus window (or, with no focus, to the
-// active window as system keys); mouse messages go to the capture window, or
-// to the visible window under the cursor as client or non-client messages.
-// Each message is queued with the keyboard state right after it, which the
-// receiving thread takes over when it retrieves the message.
+// Synthetic input: SendInput and SetCursorPos. Each event updates the
+// keyboard and buttons as the devices have them (GetAsyncKeyState) and the
+// cursor, and joins the system input queue with that state; it becomes a
+// message of some window only when a thread retrieves it (input_routing.cpp).
 #include "host/host.h"
-#include "user/frame.h"
-#include "user/window_ops.h"
+#include "user/cursor.h"
+#include "user/input_state.h"
+#include "user/lock.h"
 
-#include <algorithm>
-#include <cstdlib>
-
-using namespace tarn::user;
-
+namespace tarn::user {
 namespace {
 
 constexpr BYTE down_bit = 0x80;
 constexpr BYTE toggle_bit = 0x01;
 
-void queue_input(State& s, HWND target, UINT message, WPARAM wParam, LPARAM lParam, DWORD time) {
-    const Window* w = find_window(s, target);
-    if (!w) {
-        return;
-    }
-    ThreadQueue* q = find_queue(s, w->thread);
-    if (!q) {
-        return;
-    }
-    q->input.push_back(
-        InputMessage{MSG{target, message, wParam, lParam, time, s.cursor}, s.async_keys});
-    q->wake();
-}
-
 DWORD event_time(DWORD given) {
     return given ? given : GetTickCount();
+}
+
+// An event at the cursor with the keyboard state as it is now.
+RawInput raw_event(RawKind kind, DWORD time) {
+    RawInput e;
+    e.kind = kind;
+    e.time = time;
+    e.where = cursor_state().position;
+    e.keys = input_state().async_keys;
+    return e;
 }
 
 // ---- keyboard ----
@@ -79,7 +70,7 @@ void set_key(KeyState& keys, UINT vk, bool down, bool toggle) {
     }
 }
 
-bool key_input(State& s, const KEYBDINPUT& ki) {
+bool key_input(const KEYBDINPUT& ki) {
     if (ki.dwFlags & KEYEVENTF_UNICODE) {
         return false; // typing arbitrary characters (VK_PACKET) is not supported
     }
@@ -95,9 +86,10 @@ bool key_input(State& s, const KEYBDINPUT& ki) {
     if (vk == 0 || vk > 0xFF) {
         return true;
     }
+    InputState& input = input_state();
     const UINT side = sided_key(vk, scan, extended);
     const UINT generic = generic_key(side);
-    KeyState& keys = s.async_keys;
+    KeyState& keys = input.async_keys;
     const bool was_down = keys[side] & down_bit;
     const bool alt_before = keys[VK_MENU] & down_bit;
     set_key(keys, side, !up, !up && !was_down);
@@ -109,144 +101,47 @@ bool key_input(State& s, const KEYBDINPUT& ki) {
         const bool generic_was_down = keys[generic] & down_bit;
         set_key(keys, generic, either, !up && !generic_was_down);
     }
-
-    HWND target = s.focus && find_window(s, s.focus) ? s.focus : nullptr;
-    const bool to_active = !target;
-    if (to_active) {
-        target = s.active && find_window(s, s.active) ? s.active : nullptr;
-    }
-    if (!target) {
-        return true;
-    }
-    const bool alt = keys[VK_MENU] & down_bit;
-    const bool ctrl = keys[VK_CONTROL] & down_bit;
     // Alt tapped on its own is a system key when released too (it opens the
     // window menu); released after a combination it is a plain key.
     if (generic == VK_MENU && !up && !was_down) {
-        s.alt_alone = true;
+        input.alt_alone = true;
     } else if (generic != VK_MENU && !up && alt_before) {
-        s.alt_alone = false;
+        input.alt_alone = false;
     }
-    const bool alt_tap_release = generic == VK_MENU && up && alt_before && s.alt_alone;
-    // Alt held (without Ctrl, which makes AltGr) or F10 make system keys.
-    const bool system = to_active || (alt && !ctrl) || alt_tap_release || generic == VK_F10;
-    const UINT msg = up ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
-    const bool context = system && alt && !to_active;
-    const DWORD lparam = 1u | (static_cast<DWORD>(scan & 0xFF) << 16) | (extended ? 1u << 24 : 0u) |
-                         (context ? 1u << 29 : 0u) | ((up || was_down) ? 1u << 30 : 0u) |
-                         (up ? 1u << 31 : 0u);
-    queue_input(s, target, msg, generic, static_cast<LPARAM>(lparam), event_time(ki.time));
+    RawInput e = raw_event(RawKind::key, event_time(ki.time));
+    e.vk = generic;
+    e.scan = scan;
+    e.extended = extended;
+    e.up = up;
+    e.repeat = was_down;
+    e.alt_tap = generic == VK_MENU && up && alt_before && input.alt_alone;
+    queue_raw_input(e);
     return true;
 }
 
 // ---- mouse ----
 
-WPARAM mouse_key_flags(const KeyState& keys) {
-    WPARAM flags = 0;
-    const struct {
-        UINT vk;
-        WPARAM flag;
-    } map[] = {{VK_LBUTTON, MK_LBUTTON},   {VK_RBUTTON, MK_RBUTTON},   {VK_MBUTTON, MK_MBUTTON},
-               {VK_XBUTTON1, MK_XBUTTON1}, {VK_XBUTTON2, MK_XBUTTON2}, {VK_SHIFT, MK_SHIFT},
-               {VK_CONTROL, MK_CONTROL}};
-    for (const auto& m : map) {
-        if (keys[m.vk] & down_bit) {
-            flags |= m.flag;
-        }
-    }
-    return flags;
+void button_event(UINT client_message, WORD x_button, DWORD time) {
+    RawInput e = raw_event(RawKind::button, time);
+    e.message = client_message;
+    e.x_button = x_button;
+    queue_raw_input(e);
 }
 
-HWND window_under(State& s, POINT p) {
-    for (HWND hwnd : s.z_order) {
-        const Window& w = *find_window(s, hwnd);
-        if (w.visible && hit_test(w.window_rect, w.client_rect, w.style, p) != HTNOWHERE) {
-            return hwnd;
-        }
-    }
-    return nullptr;
-}
-
-// `client_message` is the client form (WM_MOUSEMOVE, WM_LBUTTONDOWN ...);
-// `x_button` is XBUTTON1 or XBUTTON2 for the X buttons.
-void mouse_message(State& s, UINT client_message, WORD x_button, DWORD time) {
-    const POINT p = s.cursor;
-    HWND target = s.capture && find_window(s, s.capture) ? s.capture : nullptr;
-    int hit = HTCLIENT;
-    if (!target) {
-        target = window_under(s, p);
-        if (!target) {
-            return; // over the empty desktop
-        }
-        const Window& w = *find_window(s, target);
-        hit = hit_test(w.window_rect, w.client_rect, w.style, p);
-    }
-    const Window& w = *find_window(s, target);
-    UINT message = client_message;
-    const bool down = client_message == WM_LBUTTONDOWN || client_message == WM_RBUTTONDOWN ||
-                      client_message == WM_MBUTTONDOWN || client_message == WM_XBUTTONDOWN;
-    if (down) {
-        // A second press of the same button, soon enough and near enough.
-        const ClickRecord& last = s.last_click;
-        const bool double_click = (w.window_class->style & CS_DBLCLKS) && last.hwnd == target &&
-                                  last.button_message == client_message &&
-                                  time - last.time <= double_click_time &&
-                                  std::abs(p.x - last.where.x) * 2 <= double_click_width &&
-                                  std::abs(p.y - last.where.y) * 2 <= double_click_width;
-        if (double_click) {
-            message = client_message + 2; // WM_xBUTTONDBLCLK
-            s.last_click = ClickRecord{};
-        } else {
-            s.last_click = ClickRecord{target, client_message, time, p};
-        }
-    }
-    if (hit != HTCLIENT) {
-        if (client_message == WM_XBUTTONDOWN || client_message == WM_XBUTTONUP) {
-            return; // the frame ignores the X buttons
-        }
-        // WM_NCMOUSEMOVE = WM_MOUSEMOVE - 0x160, and likewise for the buttons.
-        queue_input(s, target, message - (WM_MOUSEMOVE - WM_NCMOUSEMOVE), static_cast<WPARAM>(hit),
-                    MAKELPARAM(p.x, p.y), time);
-        return;
-    }
-    WPARAM wParam = mouse_key_flags(s.async_keys);
-    if (x_button) {
-        wParam = MAKEWPARAM(wParam, x_button);
-    }
-    queue_input(s, target, message, wParam,
-                MAKELPARAM(p.x - w.client_rect.left, p.y - w.client_rect.top), time);
-}
-
-void wheel_message(State& s, UINT message, int delta, DWORD time) {
-    HWND target = s.focus && find_window(s, s.focus) ? s.focus : nullptr;
-    if (!target) {
-        target = s.active && find_window(s, s.active) ? s.active : nullptr;
-    }
-    if (!target) {
-        return;
-    }
-    const WPARAM wParam = MAKEWPARAM(mouse_key_flags(s.async_keys), static_cast<SHORT>(delta));
-    queue_input(s, target, message, wParam, MAKELPARAM(s.cursor.x, s.cursor.y), time);
-}
-
-void move_cursor(State& s, int x, int y) {
-    const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-    s.cursor.x = std::clamp(x, 0, screen.width - 1);
-    s.cursor.y = std::clamp(y, 0, screen.height - 1);
-}
-
-void mouse_input(State& s, const MOUSEINPUT& mi) {
+void mouse_input(const MOUSEINPUT& mi) {
     const DWORD time = event_time(mi.time);
+    KeyState& keys = input_state().async_keys;
     if (mi.dwFlags & MOUSEEVENTF_MOVE) {
+        const POINT at = cursor_state().position;
         if (mi.dwFlags & MOUSEEVENTF_ABSOLUTE) {
             // 0 to 65535 across the primary screen.
             const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-            move_cursor(s, static_cast<int>((static_cast<int64_t>(mi.dx) * screen.width) >> 16),
+            move_cursor(static_cast<int>((static_cast<int64_t>(mi.dx) * screen.width) >> 16),
                         static_cast<int>((static_cast<int64_t>(mi.dy) * screen.height) >> 16));
         } else {
-            move_cursor(s, s.cursor.x + mi.dx, s.cursor.y + mi.dy);
+            move_cursor(at.x + mi.dx, at.y + mi.dy);
         }
-        mouse_message(s, WM_MOUSEMOVE, 0, time);
+        queue_raw_input(raw_event(RawKind::move, time));
     }
     const struct {
         DWORD flag;
@@ -263,9 +158,9 @@ void mouse_input(State& s, const MOUSEINPUT& mi) {
     };
     for (const auto& b : buttons) {
         if (mi.dwFlags & b.flag) {
-            const bool was_down = s.async_keys[b.vk] & down_bit;
-            set_key(s.async_keys, b.vk, b.down, b.down && !was_down);
-            mouse_message(s, b.message, 0, time);
+            const bool was_down = keys[b.vk] & down_bit;
+            set_key(keys, b.vk, b.down, b.down && !was_down);
+            button_event(b.message, 0, time);
         }
     }
     for (const WORD x : {static_cast<WORD>(XBUTTON1), static_cast<WORD>(XBUTTON2)}) {
@@ -274,41 +169,45 @@ void mouse_input(State& s, const MOUSEINPUT& mi) {
         }
         const UINT vk = x == XBUTTON1 ? VK_XBUTTON1 : VK_XBUTTON2;
         if (mi.dwFlags & MOUSEEVENTF_XDOWN) {
-            set_key(s.async_keys, vk, true, !(s.async_keys[vk] & down_bit));
-            mouse_message(s, WM_XBUTTONDOWN, x, time);
+            set_key(keys, vk, true, !(keys[vk] & down_bit));
+            button_event(WM_XBUTTONDOWN, x, time);
         }
         if (mi.dwFlags & MOUSEEVENTF_XUP) {
-            set_key(s.async_keys, vk, false, false);
-            mouse_message(s, WM_XBUTTONUP, x, time);
+            set_key(keys, vk, false, false);
+            button_event(WM_XBUTTONUP, x, time);
         }
     }
-    const int delta = static_cast<int>(static_cast<int32_t>(mi.mouseData));
-    if (mi.dwFlags & MOUSEEVENTF_WHEEL) {
-        wheel_message(s, WM_MOUSEWHEEL, delta, time);
-    }
-    if (mi.dwFlags & MOUSEEVENTF_HWHEEL) {
-        wheel_message(s, WM_MOUSEHWHEEL, delta, time);
+    for (const auto& [flag, message] : {std::pair{MOUSEEVENTF_WHEEL, WM_MOUSEWHEEL},
+                                        std::pair{MOUSEEVENTF_HWHEEL, WM_MOUSEHWHEEL}}) {
+        if (mi.dwFlags & flag) {
+            RawInput e = raw_event(RawKind::wheel, time);
+            e.message = message;
+            e.delta = static_cast<int>(static_cast<int32_t>(mi.mouseData));
+            queue_raw_input(e);
+        }
     }
 }
 
 } // namespace
+} // namespace tarn::user
+
+using namespace tarn::user;
 
 UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
     if (cbSize != static_cast<int>(sizeof(INPUT)) || (cInputs && !pInputs)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    State& s = state();
-    std::lock_guard lock(s.mutex);
+    Guard lock(user_mutex());
     for (UINT i = 0; i < cInputs; ++i) {
         const INPUT& in = pInputs[i];
         if (in.type == INPUT_KEYBOARD) {
-            if (!key_input(s, in.ki)) {
+            if (!key_input(in.ki)) {
                 SetLastError(ERROR_INVALID_PARAMETER);
                 return i;
             }
         } else if (in.type == INPUT_MOUSE) {
-            mouse_input(s, in.mi);
+            mouse_input(in.mi);
         } else {
             SetLastError(ERROR_INVALID_PARAMETER); // hardware input is not supported
             return i;
@@ -318,19 +217,8 @@ UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
 }
 
 BOOL WINAPI SetCursorPos(int X, int Y) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    move_cursor(s, X, Y);
-    mouse_message(s, WM_MOUSEMOVE, 0, GetTickCount());
-    return TRUE;
-}
-
-BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
-    if (!lpPoint) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    *lpPoint = s.cursor;
+    Guard lock(user_mutex());
+    move_cursor(X, Y);
+    queue_raw_input(raw_event(RawKind::move, GetTickCount()));
     return TRUE;
 }

@@ -1,6 +1,7 @@
 // Keyboard state and translation: GetKeyState, GetKeyboardState,
 // GetAsyncKeyState, ToUnicodeEx, MapVirtualKeyW, GetKeyboardLayout.
-#include "user/state.h"
+#include "user/input_state.h"
+#include "user/queue.h"
 
 using namespace tarn::user;
 
@@ -14,27 +15,25 @@ SHORT key_state_value(BYTE state) {
 
 // As of the last input message the calling thread retrieved.
 SHORT WINAPI GetKeyState(int nVirtKey) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    return key_state_value(current_queue(s).keys[static_cast<BYTE>(nVirtKey)]);
+    Guard lock(user_mutex());
+    return key_state_value(current_queue().keys[static_cast<BYTE>(nVirtKey)]);
 }
 
 BOOL WINAPI GetKeyboardState(PBYTE lpKeyState) {
     if (!lpKeyState) {
         return fail(ERROR_INVALID_PARAMETER);
     }
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const KeyState& keys = current_queue(s).keys;
+    Guard lock(user_mutex());
+    const KeyState& keys = current_queue().keys;
     std::copy(keys.begin(), keys.end(), lpKeyState);
     return TRUE;
 }
 
 // As input arrives; the low bit (pressed since the last call) is not kept.
 SHORT WINAPI GetAsyncKeyState(int vKey) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    return static_cast<SHORT>((s.async_keys[static_cast<BYTE>(vKey)] & 0x80) ? 0x8000 : 0);
+    Guard lock(user_mutex());
+    return static_cast<SHORT>((input_state().async_keys[static_cast<BYTE>(vKey)] & 0x80) ? 0x8000
+                                                                                         : 0);
 }
 
 HKL WINAPI GetKeyboardLayout(DWORD idThread) {

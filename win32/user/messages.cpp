@@ -3,10 +3,17 @@
 //
 // Retrieval order: messages sent by other threads are run first (never
 // returned), then posted messages, then a pending quit, then input in
-// arrival order, then WM_PAINT for a visible window of the thread with a
-// non-empty update region, only when nothing else matches.
+// arrival order (routed as it is taken), then WM_PAINT for a visible window
+// of the thread with a non-empty update region, only when nothing else
+// matches. WM_QUIT passes any range filter. Posting fails past the queue's
+// quota (ERROR_NOT_ENOUGH_QUOTA).
 #include "host/quit_signals.h"
-#include "user/window_ops.h"
+#include "user/cursor.h"
+#include "user/focus.h"
+#include "user/input_state.h"
+#include "user/queue.h"
+#include "user/sent_messages.h"
+#include "user/window_list.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -30,14 +37,15 @@ struct Filter {
         } else if (hwnd && target != hwnd) {
             return false;
         }
-        return (min == 0 && max == 0) || (message >= min && message <= max);
+        // WM_QUIT is retrieved whatever the range.
+        return (min == 0 && max == 0) || (message >= min && message <= max) || message == WM_QUIT;
     }
 };
 
 // The quit signals (SIGINT, SIGTERM) become WM_QUIT for the thread that owns
 // the windows, with exit code 128 + the signal number.
-void take_quit_signal(State& s, ThreadQueue& q) {
-    if (q.thread != s.window_owner) {
+void take_quit_signal(ThreadQueue& q) {
+    if (q.thread != window_list().owner_thread) {
         return;
     }
     if (const int signo = tarn::host::take_quit_signal()) {
@@ -82,11 +90,10 @@ Found mouse_activate(const MSG& m) {
 }
 
 Found find_message(MSG& out, const Filter& filter, bool remove) {
-    State& s = state();
-    Lock lock(s.mutex);
-    ThreadQueue& q = current_queue(s);
+    Lock lock(user_mutex());
+    ThreadQueue& q = current_queue();
     q.new_arrivals = false;
-    take_quit_signal(s, q);
+    take_quit_signal(q);
 
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (filter.matches(it->hwnd, it->message)) {
@@ -99,33 +106,29 @@ Found find_message(MSG& out, const Filter& filter, bool remove) {
         }
     }
     if (q.quit && (!filter.hwnd || filter.hwnd == thread_messages_only)) {
-        out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quit_code), 0, GetTickCount(), s.cursor};
+        out = MSG{nullptr, WM_QUIT,        static_cast<WPARAM>(q.quit_code),
+                  0,       GetTickCount(), cursor_state().position};
         if (remove) {
             q.quit = false;
         }
         q.last = out;
         return Found::message;
     }
-    for (auto it = q.input.begin(); it != q.input.end(); ++it) {
-        if (filter.matches(it->msg.hwnd, it->msg.message)) {
-            out = it->msg;
-            q.last = out;
-            if (!remove) {
-                return Found::message;
-            }
-            q.keys = it->keys;
-            q.input.erase(it);
-            const bool activate =
-                is_button_down(out.message) && s.active != out.hwnd && find_window(s, out.hwnd);
-            lock.unlock();
-            return activate ? mouse_activate(out) : Found::message;
+    const auto wanted = [&](HWND hwnd, UINT message) { return filter.matches(hwnd, message); };
+    if (take_input(q.thread, wanted, remove, out, q.keys)) {
+        q.last = out;
+        if (!remove) {
+            return Found::message;
         }
+        const bool activate = is_button_down(out.message) && focus_state().active != out.hwnd;
+        lock.unlock();
+        return activate ? mouse_activate(out) : Found::message;
     }
-    for (HWND hwnd : s.z_order) {
-        const Window& w = *find_window(s, hwnd);
+    for (HWND hwnd : window_list().z_order) {
+        const Window& w = *find_window(hwnd);
         if (w.thread == q.thread && w.visible && !w.update.empty() &&
             filter.matches(hwnd, WM_PAINT)) {
-            out = MSG{hwnd, WM_PAINT, 0, 0, GetTickCount(), s.cursor};
+            out = MSG{hwnd, WM_PAINT, 0, 0, GetTickCount(), cursor_state().position};
             q.last = out;
             return Found::message;
         }
@@ -140,8 +143,8 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     if (!lpMsg) {
         return fail(ERROR_INVALID_PARAMETER);
     }
-    if (hWnd && hWnd != thread_messages_only && !IsWindow(hWnd)) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+    if (hWnd && hWnd != thread_messages_only && !check_window(hWnd)) {
+        return FALSE;
     }
     const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     for (;;) {
@@ -158,15 +161,14 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 }
 
 BOOL WINAPI WaitMessage(void) {
-    State& s = state();
     for (;;) {
         if (run_sent_messages()) {
             return TRUE;
         }
-        Lock lock(s.mutex);
-        ThreadQueue& q = current_queue(s);
+        Lock lock(user_mutex());
+        ThreadQueue& q = current_queue();
         q.drain_wakes();
-        take_quit_signal(s, q);
+        take_quit_signal(q);
         if (q.new_arrivals) {
             q.new_arrivals = false;
             return TRUE;
@@ -174,7 +176,7 @@ BOOL WINAPI WaitMessage(void) {
         if (!q.sent.empty()) {
             continue;
         }
-        const bool owner = q.thread == s.window_owner;
+        const bool owner = q.thread == window_list().owner_thread;
         pollfd fds[2] = {{q.wake_fd(), POLLIN, 0},
                          {owner ? tarn::host::quit_signal_fd() : -1, POLLIN, 0}};
         lock.unlock();
@@ -201,30 +203,26 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (hWnd == HWND_BROADCAST) {
         return fail(ERROR_INVALID_PARAMETER); // broadcasting is not supported
     }
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!post_locked(s, hWnd, Msg, wParam, lParam)) {
+    Guard lock(user_mutex());
+    ThreadQueue* q = hWnd ? window_queue(hWnd) : &current_queue();
+    if (!q) {
         return fail(ERROR_INVALID_WINDOW_HANDLE);
     }
-    return TRUE;
+    return post_to(*q, hWnd, Msg, wParam, lParam);
 }
 
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    ThreadQueue* q = find_queue(s, idThread);
+    Guard lock(user_mutex());
+    ThreadQueue* q = find_queue(idThread);
     if (!q) {
         return fail(ERROR_INVALID_THREAD_ID); // the thread has no message queue yet
     }
-    q->posted.push_back(MSG{nullptr, Msg, wParam, lParam, GetTickCount(), s.cursor});
-    q->wake();
-    return TRUE;
+    return post_to(*q, nullptr, Msg, wParam, lParam);
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    ThreadQueue& q = current_queue(s);
+    Guard lock(user_mutex());
+    ThreadQueue& q = current_queue();
     q.quit = true;
     q.quit_code = nExitCode;
     q.wake();
@@ -239,8 +237,8 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (!IsWindow(hWnd)) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+    if (!check_window(hWnd)) {
+        return FALSE;
     }
     send_notify(hWnd, Msg, wParam, lParam);
     return TRUE;
@@ -259,11 +257,9 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     if (!lpMsg->hwnd) {
         return 0; // thread messages have no window procedure
     }
-    State& s = state();
-    Lock lock(s.mutex);
-    const Window* w = find_window(s, lpMsg->hwnd);
+    Lock lock(user_mutex());
+    const Window* w = window_or_fail(lpMsg->hwnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     if (w->thread != GetCurrentThreadId()) {
@@ -299,23 +295,21 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     const UINT scan = (static_cast<UINT>(lpMsg->lParam) >> 16) & 0xFF;
     const int n = ToUnicodeEx(static_cast<UINT>(lpMsg->wParam), scan, keys, chars, 8, 0,
                               GetKeyboardLayout(0));
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    for (int i = 0; i < n; ++i) {
-        post_locked(s, lpMsg->hwnd, char_message, chars[i], lpMsg->lParam);
+    Guard lock(user_mutex());
+    ThreadQueue* q = lpMsg->hwnd ? window_queue(lpMsg->hwnd) : &current_queue();
+    for (int i = 0; q && i < n; ++i) {
+        post_to(*q, lpMsg->hwnd, char_message, chars[i], lpMsg->lParam);
     }
     return TRUE;
 }
 
 LONG WINAPI GetMessageTime(void) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    return static_cast<LONG>(current_queue(s).last.time);
+    Guard lock(user_mutex());
+    return static_cast<LONG>(current_queue().last.time);
 }
 
 DWORD WINAPI GetMessagePos(void) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const POINT p = current_queue(s).last.pt;
+    Guard lock(user_mutex());
+    const POINT p = current_queue().last.pt;
     return static_cast<DWORD>(MAKELONG(p.x, p.y));
 }

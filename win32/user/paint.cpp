@@ -1,26 +1,56 @@
 // Update regions, painting and the device contexts of windows and the screen.
 //
-// Each window keeps the pixels its client area shows. A DC from GetDC or
-// BeginPaint draws straight onto them, so what is drawn there is what the
-// window shows; releasing the DC tells the host the pixels were presented.
+// Each window keeps the pixels its DCs (from GetDC and BeginPaint) draw on.
+// The window shows them only once presented: ReleaseDC and EndPaint hand them
+// to the host, which keeps what the user sees.
+#include "user/paint.h"
+
 #include "gdi/surface_dc.h"
 #include "host/host.h"
-#include "user/window_ops.h"
+#include "user/queue.h"
+#include "user/sent_messages.h"
 
 #include <algorithm>
 
 namespace tarn::user {
 
-void invalidate_locked(State& s, Window& w, const RECT* rect, bool erase) {
+namespace {
+
+// DCs that belong to no window: those of the screen (GetDC(NULL)), and those
+// still held when their window was removed.
+struct LooseDcs {
+    std::shared_ptr<ClientPixels> screen_pixels;
+    std::unordered_map<HDC, std::shared_ptr<ClientPixels>> dcs;
+};
+
+LooseDcs& loose_dcs() {
+    static LooseDcs* loose = new LooseDcs;
+    return *loose;
+}
+
+} // namespace
+
+void keep_dcs_of_removed(Window& w) {
+    for (auto& [hdc, pixels] : w.dcs) {
+        loose_dcs().dcs.emplace(hdc, std::move(pixels));
+    }
+    w.dcs.clear();
+}
+
+void invalidate(Window& w, const RECT* rect, bool erase) {
     const RECT client{0, 0, w.client_rect.right - w.client_rect.left,
                       w.client_rect.bottom - w.client_rect.top};
     const RECT r = rect ? rect_intersection(*rect, client) : client;
     if (rect_empty(r)) {
         return;
     }
+    // WM_PAINT arrives when the region stops being empty; growing it further
+    // is no new arrival.
+    const bool arrives = w.update.empty();
     w.update.add(r);
     w.erase_pending = w.erase_pending || erase;
-    if (ThreadQueue* q = find_queue(s, w.thread)) {
+    ThreadQueue* q = arrives ? find_queue(w.thread) : nullptr;
+    if (q) {
         q->wake();
     }
 }
@@ -52,33 +82,55 @@ using namespace tarn::user;
 
 namespace {
 
+// The union of rectangles as one region. Neighbours are merged in pairs, then
+// pairs of pairs, so the work grows as R log R for R rectangles (not R
+// squared, as adding them one by one would) and only log R regions are alive
+// at a time.
+HRGN region_of(const std::vector<RECT>& rects) {
+    struct Part {
+        HRGN region;
+        int merges;
+    };
+    std::vector<Part> stack;
+    for (const RECT& r : rects) {
+        Part part{CreateRectRgnIndirect(&r), 0};
+        if (!part.region) {
+            continue;
+        }
+        while (!stack.empty() && stack.back().merges == part.merges) {
+            CombineRgn(stack.back().region, stack.back().region, part.region, RGN_OR);
+            DeleteObject(part.region);
+            part = Part{stack.back().region, part.merges + 1};
+            stack.pop_back();
+        }
+        stack.push_back(part);
+    }
+    HRGN all = CreateRectRgn(0, 0, 0, 0);
+    for (const Part& part : stack) {
+        CombineRgn(all, all, part.region, RGN_OR);
+        DeleteObject(part.region);
+    }
+    return all;
+}
+
 // A DC on `pixels`, clipped to `clip_rects` when given (empty: clips all).
 HDC make_dc(ClientPixels& pixels, const std::vector<RECT>* clip_rects) {
     const bool empty = pixels.width == 0 || pixels.height == 0;
-    HDC hdc = tarn_create_surface_dc(pixels.pixels.data(), empty ? 1 : pixels.width,
-                                     empty ? 1 : pixels.height);
+    HDC hdc = tarn::gdi::create_surface_dc(pixels.pixels.data(), empty ? 1 : pixels.width,
+                                           empty ? 1 : pixels.height);
     if (!hdc || (!clip_rects && !empty)) {
         return hdc;
     }
-    HRGN clip = CreateRectRgn(0, 0, 0, 0);
-    if (clip_rects && !empty) {
-        for (const RECT& r : *clip_rects) {
-            HRGN part = CreateRectRgnIndirect(&r);
-            CombineRgn(clip, clip, part, RGN_OR);
-            DeleteObject(part);
-        }
-    }
+    HRGN clip = clip_rects && !empty ? region_of(*clip_rects) : CreateRectRgn(0, 0, 0, 0);
     SelectClipRgn(hdc, clip);
     DeleteObject(clip);
     return hdc;
 }
 
 HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(s, hwnd);
+    Guard lock(user_mutex());
+    Window* w = window_or_fail(hwnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     HDC hdc = make_dc(*w->pixels, clip_rects);
@@ -91,28 +143,26 @@ HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
 } // namespace
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
+    Guard lock(user_mutex());
     if (!hWnd) {
-        for (auto& [hwnd, w] : s.windows) {
-            invalidate_locked(s, *w, nullptr, bErase != FALSE);
+        for (auto& [hwnd, w] : window_list().windows) {
+            invalidate(*w, nullptr, bErase != FALSE);
         }
         return TRUE;
     }
-    Window* w = find_window(s, hWnd);
+    Window* w = window_or_fail(hWnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
-    invalidate_locked(s, *w, lpRect, bErase != FALSE);
+    invalidate(*w, lpRect, bErase != FALSE);
     return TRUE;
 }
 
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(s, hWnd);
+    Guard lock(user_mutex());
+    Window* w = window_or_fail(hWnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     if (lpRect) {
         w->update.subtract(*lpRect);
@@ -127,11 +177,10 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
 
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     (void)bErase; // erasing happens in BeginPaint
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const Window* w = find_window(s, hWnd);
+    Guard lock(user_mutex());
+    const Window* w = window_or_fail(hWnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     if (lpRect) {
         *lpRect = w->update.bounds();
@@ -140,11 +189,10 @@ BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd) {
-    State& s = state();
-    Lock lock(s.mutex);
-    const Window* w = find_window(s, hWnd);
+    Lock lock(user_mutex());
+    const Window* w = window_or_fail(hWnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     const bool needs_paint = w->visible && !w->update.empty();
     lock.unlock();
@@ -159,11 +207,9 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    State& s = state();
-    Lock lock(s.mutex);
-    Window* w = find_window(s, hWnd);
+    Lock lock(user_mutex());
+    Window* w = window_or_fail(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     // Painting validates the whole update region before anything is drawn.
@@ -196,8 +242,8 @@ HDC WINAPI GetDC(HWND hWnd) {
     if (hWnd) {
         return window_dc(hWnd, nullptr);
     }
-    State& s = state();
-    std::lock_guard lock(s.mutex);
+    Guard lock(user_mutex());
+    LooseDcs& s = loose_dcs();
     if (!s.screen_pixels) {
         const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
         s.screen_pixels = std::make_shared<ClientPixels>();
@@ -207,15 +253,14 @@ HDC WINAPI GetDC(HWND hWnd) {
     }
     HDC hdc = make_dc(*s.screen_pixels, nullptr);
     if (hdc) {
-        s.loose_dcs.emplace(hdc, s.screen_pixels);
+        s.dcs.emplace(hdc, s.screen_pixels);
     }
     return hdc;
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (Window* w = find_window(s, hWnd)) {
+    Guard lock(user_mutex());
+    if (Window* w = find_window(hWnd)) {
         const auto it = w->dcs.find(hDC);
         if (it == w->dcs.end()) {
             return 0;
@@ -230,11 +275,12 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
         return 1;
     }
     // The screen's DCs, and DCs whose window is gone.
-    const auto it = s.loose_dcs.find(hDC);
-    if (it == s.loose_dcs.end()) {
+    LooseDcs& loose = loose_dcs();
+    const auto it = loose.dcs.find(hDC);
+    if (it == loose.dcs.end()) {
         return 0;
     }
     DeleteDC(hDC);
-    s.loose_dcs.erase(it);
+    loose.dcs.erase(it);
     return 1;
 }

@@ -1,7 +1,12 @@
 // Showing, moving, sizing and stacking windows; their rectangles.
+#include "user/placement.h"
+
 #include "host/host.h"
+#include "user/focus.h"
 #include "user/frame.h"
-#include "user/window_ops.h"
+#include "user/paint.h"
+#include "user/sent_messages.h"
+#include "user/window_list.h"
 
 #include <algorithm>
 
@@ -16,35 +21,35 @@ int height(const RECT& r) {
     return r.bottom - r.top;
 }
 
-bool valid_insert_after(State& s, HWND after) {
+bool valid_insert_after(HWND after) {
     return after == HWND_TOP || after == HWND_BOTTOM || after == HWND_TOPMOST ||
-           after == HWND_NOTOPMOST || find_window(s, after);
+           after == HWND_NOTOPMOST || find_window(after);
 }
 
-void restack(State& s, HWND hwnd, HWND after) {
-    std::erase(s.z_order, hwnd);
+void restack(HWND hwnd, HWND after) {
+    std::vector<HWND>& z_order = window_list().z_order;
+    std::erase(z_order, hwnd);
     if (after == HWND_BOTTOM) {
-        s.z_order.push_back(hwnd);
+        z_order.push_back(hwnd);
         return;
     }
-    const auto below = std::find(s.z_order.begin(), s.z_order.end(), after);
-    if (below == s.z_order.end()) {
-        s.z_order.insert(s.z_order.begin(), hwnd); // HWND_TOP and the topmost forms
+    const auto below = std::find(z_order.begin(), z_order.end(), after);
+    if (below == z_order.end()) {
+        z_order.insert(z_order.begin(), hwnd); // HWND_TOP and the topmost forms
     } else {
-        s.z_order.insert(below + 1, hwnd);
+        z_order.insert(below + 1, hwnd);
     }
 }
 
 } // namespace
 
 BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
-    State& s = state();
-    Lock lock(s.mutex);
-    Window* w = find_window(s, hwnd);
+    Lock lock(user_mutex());
+    Window* w = window_or_fail(hwnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
-    if (!(flags & SWP_NOZORDER) && (after == hwnd || !valid_insert_after(s, after))) {
+    if (!(flags & SWP_NOZORDER) && (after == hwnd || !valid_insert_after(after))) {
         return fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     if (flags & SWP_NOMOVE) {
@@ -62,9 +67,9 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
         send_message(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     }
     lock.lock();
-    w = find_window(s, hwnd);
+    w = window_or_fail(hwnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     const RECT old_window = w->window_rect;
     const RECT old_client = w->client_rect;
@@ -85,9 +90,9 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
     }
 
     lock.lock();
-    w = find_window(s, hwnd);
+    w = window_or_fail(hwnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     tarn::host::Host& host = tarn::host::current_host();
     w->window_rect = new_window;
@@ -100,23 +105,23 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
         const UINT class_style = w->window_class->style;
         if (((class_style & CS_HREDRAW) && old_cw != new_cw) ||
             ((class_style & CS_VREDRAW) && old_ch != new_ch)) {
-            invalidate_locked(s, *w, nullptr, true);
+            invalidate(*w, nullptr, true);
         } else {
             // Only what the new size uncovers needs painting.
             const RECT right_strip{old_cw, 0, new_cw, new_ch};
             const RECT bottom_strip{0, old_ch, new_cw, new_ch};
-            invalidate_locked(s, *w, &right_strip, true);
-            invalidate_locked(s, *w, &bottom_strip, true);
+            invalidate(*w, &right_strip, true);
+            invalidate(*w, &bottom_strip, true);
         }
         w->update.clip(RECT{0, 0, new_cw, new_ch});
     }
     if (!(flags & SWP_NOZORDER)) {
-        restack(s, hwnd, after);
+        restack(hwnd, after);
     }
     bool hidden = false;
     if ((flags & SWP_SHOWWINDOW) && !w->visible) {
         w->visible = true;
-        invalidate_locked(s, *w, nullptr, true);
+        invalidate(*w, nullptr, true);
         host.window_shown(hwnd, true);
     } else if ((flags & SWP_HIDEWINDOW) && w->visible) {
         w->visible = false;
@@ -124,7 +129,7 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
         host.window_shown(hwnd, false);
     }
     host.window_placed(hwnd, new_window, new_client);
-    const bool activate = !(flags & SWP_NOACTIVATE) && w->visible && s.active != hwnd;
+    const bool activate = !(flags & SWP_NOACTIVATE) && w->visible && focus_state().active != hwnd;
     pos.x = new_window.left;
     pos.y = new_window.top;
     pos.cx = width(new_window);
@@ -169,14 +174,13 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
 // Minimising and maximising are not modelled: those commands show the
 // window as it is.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
-    State& s = state();
-    Lock lock(s.mutex);
-    Window* w = find_window(s, hWnd);
+    Lock lock(user_mutex());
+    Window* w = window_or_fail(hWnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     const bool was_visible = w->visible;
-    const bool is_active = s.active == hWnd;
+    const bool is_active = focus_state().active == hWnd;
     lock.unlock();
     if (nCmdShow == SW_HIDE) {
         if (was_visible) {
@@ -201,11 +205,10 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const Window* w = find_window(s, hWnd);
+    Guard lock(user_mutex());
+    const Window* w = window_or_fail(hWnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     if (!lpRect) {
         return fail(ERROR_INVALID_PARAMETER);
@@ -215,11 +218,10 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const Window* w = find_window(s, hWnd);
+    Guard lock(user_mutex());
+    const Window* w = window_or_fail(hWnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     if (!lpRect) {
         return fail(ERROR_INVALID_PARAMETER);
@@ -232,11 +234,10 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
 namespace {
 
 BOOL offset_point(HWND hwnd, LPPOINT p, int sign) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const Window* w = find_window(s, hwnd);
+    Guard lock(user_mutex());
+    const Window* w = window_or_fail(hwnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     if (!p) {
         return fail(ERROR_INVALID_PARAMETER);
@@ -257,13 +258,7 @@ BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
 }
 
 HWND WINAPI WindowFromPoint(POINT Point) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    for (HWND hwnd : s.z_order) {
-        const Window& w = *find_window(s, hwnd);
-        if (w.visible && hit_test(w.window_rect, w.client_rect, w.style, Point) != HTNOWHERE) {
-            return hwnd;
-        }
-    }
-    return nullptr;
+    Guard lock(user_mutex());
+    const Window* w = window_at(Point);
+    return w ? w->handle : nullptr;
 }

@@ -17,87 +17,99 @@ RECT rect_intersection(const RECT& a, const RECT& b) {
     return r;
 }
 
-namespace {
-
-// Appends the parts of `r` outside `hole` (at most four rectangles).
-void append_difference(const RECT& r, const RECT& hole, std::vector<RECT>& out) {
-    const RECT cut = rect_intersection(r, hole);
-    if (rect_empty(cut)) {
-        out.push_back(r);
-        return;
-    }
-    const RECT pieces[] = {
-        {r.left, r.top, r.right, cut.top},         // above
-        {r.left, cut.bottom, r.right, r.bottom},   // below
-        {r.left, cut.top, cut.left, cut.bottom},   // left
-        {cut.right, cut.top, r.right, cut.bottom}, // right
-    };
-    for (const RECT& p : pieces) {
-        if (!rect_empty(p)) {
-            out.push_back(p);
-        }
-    }
+UpdateRegion::UpdateRegion() {
+    pixman_region32_init(&region_);
 }
 
-} // namespace
+UpdateRegion::~UpdateRegion() {
+    pixman_region32_fini(&region_);
+}
+
+void UpdateRegion::settle() const {
+    if (added_.empty()) {
+        return;
+    }
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region_, &n);
+    added_.insert(added_.end(), boxes, boxes + n);
+    pixman_region32_t merged;
+    // Sorts the rectangles into bands and merges overlaps in one pass over
+    // all of them.
+    if (!pixman_region32_init_rects(&merged, added_.data(), static_cast<int>(added_.size()))) {
+        // Out of memory: the bounds still cover every part of the region.
+        pixman_box32_t all = added_.front();
+        for (const pixman_box32_t& b : added_) {
+            all.x1 = std::min(all.x1, b.x1);
+            all.y1 = std::min(all.y1, b.y1);
+            all.x2 = std::max(all.x2, b.x2);
+            all.y2 = std::max(all.y2, b.y2);
+        }
+        pixman_region32_fini(&merged);
+        pixman_region32_init_rect(&merged, all.x1, all.y1, static_cast<unsigned>(all.x2 - all.x1),
+                                  static_cast<unsigned>(all.y2 - all.y1));
+    }
+    pixman_region32_fini(&region_);
+    region_ = merged;
+    added_.clear();
+}
+
+bool UpdateRegion::empty() const {
+    return added_.empty() && !pixman_region32_not_empty(&region_);
+}
 
 RECT UpdateRegion::bounds() const {
-    if (rects_.empty()) {
+    settle();
+    if (!pixman_region32_not_empty(&region_)) {
         return RECT{0, 0, 0, 0};
     }
-    RECT b = rects_.front();
-    for (const RECT& r : rects_) {
-        b.left = std::min(b.left, r.left);
-        b.top = std::min(b.top, r.top);
-        b.right = std::max(b.right, r.right);
-        b.bottom = std::max(b.bottom, r.bottom);
-    }
-    return b;
+    const pixman_box32_t* e = pixman_region32_extents(&region_);
+    return RECT{e->x1, e->y1, e->x2, e->y2};
 }
 
 void UpdateRegion::add(const RECT& r) {
-    if (rect_empty(r)) {
-        return;
+    if (!rect_empty(r)) {
+        added_.push_back(pixman_box32_t{r.left, r.top, r.right, r.bottom});
     }
-    // Keep the rectangles disjoint: drop those `r` covers, then add only the
-    // parts of `r` not covered yet.
-    std::erase_if(rects_, [&](const RECT& e) {
-        return e.left >= r.left && e.top >= r.top && e.right <= r.right && e.bottom <= r.bottom;
-    });
-    std::vector<RECT> fresh{r};
-    for (const RECT& existing : rects_) {
-        std::vector<RECT> next;
-        for (const RECT& f : fresh) {
-            append_difference(f, existing, next);
-        }
-        fresh.swap(next);
-        if (fresh.empty()) {
-            return;
-        }
-    }
-    rects_.insert(rects_.end(), fresh.begin(), fresh.end());
 }
 
 void UpdateRegion::subtract(const RECT& r) {
     if (rect_empty(r)) {
         return;
     }
-    std::vector<RECT> next;
-    for (const RECT& existing : rects_) {
-        append_difference(existing, r, next);
-    }
-    rects_.swap(next);
+    settle();
+    pixman_region32_t hole;
+    pixman_region32_init_rect(&hole, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+                              static_cast<unsigned>(r.bottom - r.top));
+    pixman_region32_subtract(&region_, &region_, &hole);
+    pixman_region32_fini(&hole);
+}
+
+void UpdateRegion::clear() {
+    added_.clear();
+    pixman_region32_clear(&region_);
 }
 
 void UpdateRegion::clip(const RECT& r) {
-    std::vector<RECT> next;
-    for (const RECT& existing : rects_) {
-        const RECT c = rect_intersection(existing, r);
-        if (!rect_empty(c)) {
-            next.push_back(c);
-        }
+    settle();
+    if (rect_empty(r)) {
+        pixman_region32_clear(&region_);
+        return;
     }
-    rects_.swap(next);
+    pixman_region32_intersect_rect(&region_, &region_, r.left, r.top,
+                                   static_cast<unsigned>(r.right - r.left),
+                                   static_cast<unsigned>(r.bottom - r.top));
+}
+
+std::vector<RECT> UpdateRegion::rects() const {
+    settle();
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region_, &n);
+    std::vector<RECT> out;
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        out.push_back(RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    }
+    return out;
 }
 
 } // namespace tarn::user

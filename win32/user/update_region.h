@@ -1,8 +1,12 @@
 // A window's update region: the part of its client area that needs
-// painting, kept as a list of disjoint rectangles in client coordinates.
+// painting, in client coordinates. Adding a rectangle only records it; the
+// recorded rectangles are merged into disjoint bands when the region is next
+// read or cut, so N additions cost about N log N, not N squared.
 #pragma once
 
 #include <windows.h>
+
+#include <pixman.h>
 
 #include <vector>
 
@@ -10,18 +14,28 @@ namespace tarn::user {
 
 class UpdateRegion {
 public:
-    bool empty() const { return rects_.empty(); }
+    UpdateRegion();
+    ~UpdateRegion();
+    UpdateRegion(const UpdateRegion&) = delete;
+    UpdateRegion& operator=(const UpdateRegion&) = delete;
+
+    bool empty() const;
     // The smallest rectangle holding the region; all zero when empty.
     RECT bounds() const;
     void add(const RECT& r);
     void subtract(const RECT& r);
-    void clear() { rects_.clear(); }
+    void clear();
     // Keeps only the part inside `r`.
     void clip(const RECT& r);
-    const std::vector<RECT>& rects() const { return rects_; }
+    // Disjoint rectangles covering the region, in rows from the top.
+    std::vector<RECT> rects() const;
 
 private:
-    std::vector<RECT> rects_;
+    // Merges the recorded rectangles into the region.
+    void settle() const;
+
+    mutable pixman_region32_t region_;
+    mutable std::vector<pixman_box32_t> added_; // not empty, not merged yet
 };
 
 bool rect_empty(const RECT& r);

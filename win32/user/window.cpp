@@ -1,9 +1,14 @@
 // Creating and destroying windows: CreateWindowExW, DestroyWindow, IsWindow.
 #include "host/host.h"
 #include "host/quit_signals.h"
+#include "user/focus.h"
 #include "user/frame.h"
+#include "user/paint.h"
+#include "user/placement.h"
+#include "user/queue.h"
+#include "user/sent_messages.h"
 #include "user/window_class.h"
-#include "user/window_ops.h"
+#include "user/window_list.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -13,8 +18,8 @@ using namespace tarn::user;
 namespace {
 
 // Where CW_USEDEFAULT puts windows: cascading from the top-left corner.
-POINT default_position(State& s) {
-    const int step = static_cast<int>(s.windows.size() % 10) * 26;
+POINT default_position() {
+    const int step = static_cast<int>(window_list().windows.size() % 10) * 26;
     return POINT{26 + step, 26 + step};
 }
 
@@ -23,49 +28,11 @@ SIZE default_size() {
     return SIZE{screen.width * 3 / 4, screen.height * 3 / 4};
 }
 
-// Sends the last messages and forgets the window.
+// Sends the last message and forgets the window.
 void finish_destroy(HWND hwnd) {
     send_message(hwnd, WM_NCDESTROY, 0, 0);
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const auto it = s.windows.find(hwnd);
-    if (it == s.windows.end()) {
-        return;
-    }
-    Window& w = *it->second;
-    --w.window_class->windows;
-    std::erase(s.z_order, hwnd);
-    for (HWND* slot : {&s.active, &s.focus, &s.capture}) {
-        if (*slot == hwnd) {
-            *slot = nullptr;
-        }
-    }
-    if (s.last_click.hwnd == hwnd) {
-        s.last_click = ClickRecord{};
-    }
-    // Messages posted to the window and input for it die with it.
-    if (ThreadQueue* queue = find_queue(s, w.thread)) {
-        std::erase_if(queue->posted, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
-        std::erase_if(queue->input,
-                      [hwnd](const InputMessage& input) { return input.msg.hwnd == hwnd; });
-    }
-    // DCs not yet released keep their pixels until ReleaseDC.
-    for (auto& [hdc, pixels] : w.dcs) {
-        s.loose_dcs.emplace(hdc, std::move(pixels));
-    }
-    tarn::host::current_host().window_destroyed(hwnd);
-    s.windows.erase(it);
-}
-
-MINMAXINFO default_min_max() {
-    const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-    const FrameInsets f = frame_insets(WS_OVERLAPPEDWINDOW, 0, false);
-    MINMAXINFO info{};
-    info.ptMaxSize = POINT{screen.width + f.left + f.right, screen.height + f.left + f.right};
-    info.ptMaxPosition = POINT{-f.left, -f.left};
-    info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
-    info.ptMaxTrackSize = info.ptMaxSize;
-    return info;
+    Guard lock(user_mutex());
+    remove_window(hwnd);
 }
 
 } // namespace
@@ -73,17 +40,15 @@ MINMAXINFO default_min_max() {
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                             DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent,
                             HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
-    State& s = state();
-    Lock lock(s.mutex);
+    Lock lock(user_mutex());
     if (dwStyle & WS_CHILD) {
         SetLastError(ERROR_INVALID_PARAMETER); // every window is top-level
         return nullptr;
     }
-    if (hWndParent && !find_window(s, hWndParent)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (hWndParent && !window_or_fail(hWndParent)) {
         return nullptr;
     }
-    const std::shared_ptr<WindowClass> wc = find_class(s, lpClassName);
+    const std::shared_ptr<WindowClass> wc = find_class(lpClassName);
     if (!wc) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return nullptr;
@@ -93,7 +58,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         style |= WS_CAPTION | WS_CLIPSIBLINGS; // overlapped windows always have a caption
     }
     if (X == CW_USEDEFAULT) {
-        const POINT p = (style & WS_POPUP) ? POINT{0, 0} : default_position(s);
+        const POINT p = (style & WS_POPUP) ? POINT{0, 0} : default_position();
         X = p.x;
         Y = p.y;
     }
@@ -107,9 +72,10 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 
     auto owned = std::make_unique<Window>();
     Window& w = *owned;
-    w.handle = reinterpret_cast<HWND>(s.next_window);
-    s.next_window += 4;
-    w.thread = current_queue(s).thread;
+    WindowList& list = window_list();
+    w.handle = reinterpret_cast<HWND>(list.next_handle);
+    list.next_handle += 4;
+    w.thread = current_queue().thread;
     w.window_class = wc;
     w.proc = wc->proc;
     w.style = style;
@@ -122,15 +88,26 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     w.pixels = std::make_shared<ClientPixels>();
     const HWND hwnd = w.handle;
     ++wc->windows;
-    s.windows.emplace(hwnd, std::move(owned));
-    s.z_order.insert(s.z_order.begin(), hwnd);
-    s.window_owner = GetCurrentThreadId();
+    list.windows.emplace(hwnd, std::move(owned));
+    list.z_order.insert(list.z_order.begin(), hwnd);
+    list.owner_thread = GetCurrentThreadId();
     tarn::host::current_host().window_created(hwnd);
     lock.unlock();
     tarn::host::install_quit_signals();
 
-    MINMAXINFO min_max = default_min_max();
+    // The window's answer limits the size it is created with, as a later
+    // SetWindowPos is limited through WM_WINDOWPOSCHANGING.
+    MINMAXINFO min_max = default_min_max_info();
     send_message(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&min_max));
+    if (size_is_tracked(style)) {
+        nWidth = track_limit(nWidth, min_max.ptMinTrackSize.x, min_max.ptMaxTrackSize.x);
+        nHeight = track_limit(nHeight, min_max.ptMinTrackSize.y, min_max.ptMaxTrackSize.y);
+        lock.lock();
+        if (Window* live = find_window(hwnd)) {
+            live->window_rect = RECT{X, Y, X + nWidth, Y + nHeight};
+        }
+        lock.unlock();
+    }
     CREATESTRUCTW cs{lpParam,
                      hInstance,
                      hMenu,
@@ -151,7 +128,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     RECT client = RECT{X, Y, X + nWidth, Y + nHeight};
     send_message(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
     lock.lock();
-    if (Window* live = find_window(s, hwnd)) {
+    if (Window* live = find_window(hwnd)) {
         live->client_rect = client;
         resize_client_pixels(*live);
         tarn::host::current_host().window_placed(hwnd, live->window_rect, live->client_rect);
@@ -178,11 +155,10 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
-    State& s = state();
-    Lock lock(s.mutex);
-    Window* w = find_window(s, hWnd);
+    Lock lock(user_mutex());
+    Window* w = window_or_fail(hWnd);
     if (!w) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     if (w->thread != GetCurrentThreadId()) {
         return fail(ERROR_ACCESS_DENIED); // only the window's own thread may destroy it
@@ -204,24 +180,20 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 }
 
 BOOL WINAPI IsWindow(HWND hWnd) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    return find_window(s, hWnd) != nullptr;
+    Guard lock(user_mutex());
+    return find_window(hWnd) != nullptr;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const Window* w = find_window(s, hWnd);
+    Guard lock(user_mutex());
+    const Window* w = find_window(hWnd);
     return w && w->visible;
 }
 
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const Window* w = find_window(s, hWnd);
+    Guard lock(user_mutex());
+    const Window* w = window_or_fail(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     if (lpdwProcessId) {

@@ -3,13 +3,25 @@
 // Class names compare without regard to ASCII case. A name can be registered
 // once, whatever the instance handle.
 #include "user/window_class.h"
-#include "user/state.h"
+
+#include "user/lock.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tarn::user {
 
 namespace {
+
+struct ClassList {
+    std::vector<std::shared_ptr<WindowClass>> classes;
+    ATOM next_atom = 0xC000;
+};
+
+ClassList& class_list() {
+    static ClassList* list = new ClassList;
+    return *list;
+}
 
 char16_t fold(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
@@ -31,7 +43,8 @@ bool is_atom(LPCWSTR name) {
 
 } // namespace
 
-std::shared_ptr<WindowClass> find_class(State& s, LPCWSTR name) {
+std::shared_ptr<WindowClass> find_class(LPCWSTR name) {
+    const ClassList& s = class_list();
     if (!name) {
         return nullptr;
     }
@@ -53,9 +66,9 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* c) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (find_class(s, c->lpszClassName)) {
+    Guard lock(user_mutex());
+    ClassList& s = class_list();
+    if (find_class(c->lpszClassName)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
@@ -91,9 +104,9 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* c) {
 
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) {
     (void)hInstance; // names are unique across instances
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    const std::shared_ptr<WindowClass> wc = find_class(s, lpClassName);
+    Guard lock(user_mutex());
+    const std::shared_ptr<WindowClass> wc = find_class(lpClassName);
+    ClassList& s = class_list();
     if (!wc) {
         return fail(ERROR_CLASS_DOES_NOT_EXIST);
     }

@@ -1,12 +1,28 @@
-// Looking up registered window classes.
+// Registered window classes. Callers hold the lock.
 #pragma once
 
-#include "user/state.h"
+#include <windows.h>
+
+#include <memory>
+#include <string>
 
 namespace tarn::user {
 
+struct WindowClass {
+    ATOM atom = 0;
+    std::u16string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int class_extra = 0;
+    int window_extra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    int windows = 0; // live windows of the class
+};
+
 // The class of a name or of an atom (MAKEINTATOM); null when unknown.
-// Callers hold the lock.
-std::shared_ptr<WindowClass> find_class(State& s, LPCWSTR name);
+std::shared_ptr<WindowClass> find_class(LPCWSTR name);
 
 } // namespace tarn::user

@@ -1,20 +1,20 @@
 // Window titles and the values kept with a window (GWLP_USERDATA ...).
-#include "user/state.h"
+#include "user/sent_messages.h"
+#include "user/window_list.h"
 
 #include <cstring>
 
 using namespace tarn::user;
 
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-    if (!IsWindow(hWnd)) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
+    if (!check_window(hWnd)) {
+        return FALSE;
     }
     return send_message(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
 }
 
 int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
-    if (!IsWindow(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!check_window(hWnd)) {
         return 0;
     }
     if (!lpString || nMaxCount <= 0) {
@@ -25,8 +25,7 @@ int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
 }
 
 int WINAPI GetWindowTextLengthW(HWND hWnd) {
-    if (!IsWindow(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!check_window(hWnd)) {
         return 0;
     }
     return static_cast<int>(send_message(hWnd, WM_GETTEXTLENGTH, 0, 0));
@@ -50,11 +49,9 @@ LONG_PTR* extra_slot(Window& w, int index) {
 // On success the last error is left as it was, so a previous value of 0 is
 // told from a failure by clearing the error first, as on the platform.
 LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(s, hWnd);
+    Guard lock(user_mutex());
+    Window* w = window_or_fail(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     LONG_PTR old = 0;
@@ -98,11 +95,9 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 }
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    Window* w = find_window(s, hWnd);
+    Guard lock(user_mutex());
+    Window* w = window_or_fail(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     switch (nIndex) {

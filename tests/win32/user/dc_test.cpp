@@ -1,5 +1,8 @@
+#include "host/client_pixels.h"
+#include "tests/support/dib.h"
 #include "tests/win32/user/window_fixture.h"
-#include "win32/host/client_pixels.h"
+
+#include <functional>
 
 namespace tarn::test {
 namespace {
@@ -39,6 +42,38 @@ TEST_F(WindowDcs, DrawingOnTheWindowDcIsWhatTheWindowShows) {
     EXPECT_EQ(at(image, 15, 11), red);
     EXPECT_EQ(at(image, 16, 11), 0u);
     EXPECT_EQ(at(image, 7, 4), 0u);
+}
+
+// The window shows what was presented, not what is being drawn: pixels
+// appear when the DC is released or painting ends, not before.
+TEST_F(WindowDcs, DrawingShowsOnlyOncePresented) {
+    struct Case {
+        const char* name;
+        std::function<HDC(HWND, PAINTSTRUCT&)> begin;
+        std::function<void(HWND, HDC, PAINTSTRUCT&)> end;
+    };
+    const Case cases[] = {
+        {"window DC", [](HWND h, PAINTSTRUCT&) { return GetDC(h); },
+         [](HWND h, HDC hdc, PAINTSTRUCT&) { EXPECT_EQ(ReleaseDC(h, hdc), 1); }},
+        {"paint DC",
+         [](HWND h, PAINTSTRUCT& ps) {
+             InvalidateRect(h, nullptr, FALSE);
+             return BeginPaint(h, &ps);
+         },
+         [](HWND h, HDC, PAINTSTRUCT& ps) { EXPECT_TRUE(EndPaint(h, &ps)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd = create_shown(100, 100, 32, 32);
+        PAINTSTRUCT ps{};
+        HDC hdc = c.begin(hwnd, ps);
+        ASSERT_NE(hdc, nullptr);
+        fill(hdc, RECT{0, 0, 32, 32}, RGB(255, 0, 0));
+        EXPECT_EQ(at(shown(hwnd), 5, 5), 0u); // drawn, not presented
+        c.end(hwnd, hdc, ps);
+        EXPECT_EQ(at(shown(hwnd), 5, 5), red);
+        DestroyWindow(hwnd);
+    }
 }
 
 TEST_F(WindowDcs, PaintingIsClippedToTheUpdateRegion) {
@@ -115,12 +150,7 @@ TEST_F(WindowDcs, ScreenDcServesAsTheReferenceForMemoryDcs) {
     ASSERT_NE(screen, nullptr);
     HDC memory = CreateCompatibleDC(screen);
     EXPECT_NE(memory, nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 4;
-    info.bmiHeader.biHeight = -4;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = tarn::test::dib_info(4, 4);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     EXPECT_NE(dib, nullptr);

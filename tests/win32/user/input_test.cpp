@@ -244,13 +244,15 @@ TEST_F(Input, KeysGoToTheFocusWindow) {
     HWND b = create_shown(200, 0, 100, 100);
     EXPECT_EQ(GetFocus(), b);
     tap('X');
+    const auto to_b = pump();
+    ASSERT_EQ(to_b.size(), 2u);
+    EXPECT_EQ(to_b[0].hwnd, b);
     SetFocus(a);
     tap('Y');
     const auto seen = pump();
-    ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[0].hwnd, b);
-    EXPECT_EQ(seen[2].hwnd, a);
-    EXPECT_EQ(seen[2].wParam, static_cast<WPARAM>('Y'));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].hwnd, a);
+    EXPECT_EQ(seen[0].wParam, static_cast<WPARAM>('Y'));
     // No focus: the active window gets system keys.
     SetFocus(nullptr);
     tap('Z');
@@ -259,6 +261,29 @@ TEST_F(Input, KeysGoToTheFocusWindow) {
     EXPECT_EQ(unfocused[0].hwnd, a);
     EXPECT_EQ(unfocused[0].message, static_cast<UINT>(WM_SYSKEYDOWN));
     EXPECT_EQ(unfocused[0].lParam & (1 << 29), 0);
+}
+
+// A key goes to the window that has the focus when the key is retrieved,
+// not when it was typed.
+TEST_F(Input, KeysGoToTheFocusAsTheyAreRetrieved) {
+    HWND a = create_shown(0, 0, 100, 100);
+    HWND b = create_shown(200, 0, 100, 100);
+    SetFocus(a);
+    drain();
+    recorder.handlers[WM_KEYDOWN] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+        if (h == a) {
+            SetFocus(b);
+        }
+        return 0;
+    };
+    tap('X');
+    tap('Y');
+    std::vector<std::pair<HWND, UINT>> got;
+    for (const MSG& m : pump()) {
+        got.emplace_back(m.hwnd, m.message);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<HWND, UINT>>{
+                       {a, WM_KEYDOWN}, {b, WM_KEYUP}, {b, WM_KEYDOWN}, {b, WM_KEYUP}}));
 }
 
 // ---- mouse ----
@@ -322,6 +347,85 @@ TEST_F(Input, MouseGoesToTheWindowUnderTheCursorOrTheCapture) {
     // Over the desktop, nothing.
     mouse(MOUSEEVENTF_MOVE);
     EXPECT_TRUE(pump().empty());
+}
+
+// A window that takes the capture on a press gets the rest of the drag, even
+// when press, drag and release were queued together before it ran.
+TEST_F(Input, CaptureTakenOnAPressGetsTheReleaseQueuedWithIt) {
+    HWND hwnd = create_shown(100, 100, 200, 200);
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    recorder.handlers[WM_LBUTTONDOWN] = [](HWND h, WPARAM, LPARAM) -> LRESULT {
+        SetCapture(h);
+        return 0;
+    };
+    SetCursorPos(150, 150);
+    drain();
+    INPUT batch[3] = {};
+    for (INPUT& in : batch) {
+        in.type = INPUT_MOUSE;
+    }
+    batch[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    batch[1].mi.dwFlags = MOUSEEVENTF_MOVE; // onto the caption
+    batch[1].mi.dy = outer.top + 10 - 150;
+    batch[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(3, batch, sizeof(INPUT)), 3u);
+    const auto seen = mouse_messages(pump());
+    ASSERT_EQ(seen.size(), 3u);
+    const struct {
+        UINT message;
+        int x, y;
+    } expected[] = {{WM_LBUTTONDOWN, 50, 50},
+                    {WM_MOUSEMOVE, 50, static_cast<int>(outer.top) + 10 - 100},
+                    {WM_LBUTTONUP, 50, static_cast<int>(outer.top) + 10 - 100}};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].hwnd, hwnd);
+        EXPECT_EQ(seen[i].message, expected[i].message);
+        EXPECT_EQ(seen[i].x, expected[i].x);
+        EXPECT_EQ(seen[i].y, expected[i].y);
+    }
+}
+
+// The window under a mouse event and its client coordinates are those at
+// retrieval: a window moved over the point since gets the event.
+TEST_F(Input, MouseMeetsTheWindowsAsTheyAreAtRetrieval) {
+    HWND a = create_shown(100, 100, 200, 200);
+    HWND b = create_shown(400, 100, 200, 200);
+    SetCursorPos(450, 150); // over b
+    RECT outer;
+    GetWindowRect(a, &outer);
+    // a's client area now starts at (420, 130) and a is on top.
+    SetWindowPos(a, HWND_TOP, outer.left + 320, outer.top + 30, 0, 0, SWP_NOSIZE);
+    const auto seen = mouse_messages(pump());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].hwnd, a);
+    EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(seen[0].x, 30);
+    EXPECT_EQ(seen[0].y, 20);
+    (void)b;
+}
+
+// A move replaces a move still waiting right before it; anything between
+// them keeps both.
+TEST_F(Input, WaitingMovesCoalesce) {
+    create_shown(100, 100, 200, 200);
+    SetCursorPos(150, 150);
+    drain();
+    mouse(MOUSEEVENTF_MOVE, 1, 0);
+    mouse(MOUSEEVENTF_MOVE, 1, 0);
+    mouse(MOUSEEVENTF_LEFTDOWN);
+    mouse(MOUSEEVENTF_MOVE, 1, 0);
+    SetCursorPos(160, 150);
+    mouse(MOUSEEVENTF_LEFTUP);
+    std::vector<std::pair<UINT, int>> got;
+    for (const MouseSeen& m : mouse_messages(pump())) {
+        got.emplace_back(m.message, m.x);
+    }
+    EXPECT_EQ(
+        got,
+        (std::vector<std::pair<UINT, int>>{
+            {WM_MOUSEMOVE, 52}, {WM_LBUTTONDOWN, 52}, {WM_MOUSEMOVE, 60}, {WM_LBUTTONUP, 60}}));
 }
 
 TEST_F(Input, TheFrameGetsNonClientMessages) {

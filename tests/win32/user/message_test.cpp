@@ -1,8 +1,12 @@
 #include "tests/win32/user/window_fixture.h"
 
+#include "user/queue.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace tarn::test {
@@ -250,6 +254,91 @@ TEST_F(Messages, DispatchNeedsALiveWindowOfTheThread) {
     SetLastError(0);
     EXPECT_EQ(DispatchMessageW(&msg), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+// WM_QUIT is retrieved whatever range the filter asks for, however it was
+// posted, and once.
+TEST_F(Messages, QuitIsRetrievedWhateverTheRange) {
+    create(0, 0, 10, 10);
+    struct Case {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const Case cases[] = {
+        {"PostQuitMessage", [] { PostQuitMessage(5); }},
+        {"PostThreadMessageW", [] { PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 5, 0); }},
+        {"PostMessageW to no window", [] { PostMessageW(nullptr, WM_QUIT, 5, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drain();
+        c.quit();
+        MSG msg{};
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+        ASSERT_TRUE(PeekMessageW(&msg, reinterpret_cast<HWND>(-1), WM_USER, WM_USER, PM_NOREMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+        EXPECT_EQ(GetMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST), FALSE);
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+        EXPECT_EQ(msg.wParam, 5u);
+        EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    }
+}
+
+// A queue holds a limited number of posted messages; posting past it fails
+// until the thread reads some.
+TEST_F(Messages, PostingPastTheQuotaFails) {
+    HWND hwnd = create(0, 0, 10, 10);
+    struct Case {
+        const char* name;
+        std::function<BOOL(UINT)> post;
+    };
+    const Case cases[] = {
+        {"to a window", [&](UINT m) { return PostMessageW(hwnd, m, 0, 0); }},
+        {"to no window", [](UINT m) { return PostMessageW(nullptr, m, 0, 0); }},
+        {"to the thread", [](UINT m) { return PostThreadMessageW(GetCurrentThreadId(), m, 0, 0); }},
+    };
+    user::set_post_quota(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drain();
+        for (UINT i = 0; i < 3; ++i) {
+            EXPECT_TRUE(c.post(WM_USER + i));
+        }
+        SetLastError(0);
+        EXPECT_FALSE(c.post(WM_USER + 9));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+        MSG msg;
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+        EXPECT_TRUE(c.post(WM_USER + 3)); // room again
+        EXPECT_EQ(ids(pump()), (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3}));
+    }
+    user::set_post_quota(0);
+    drain();
+    EXPECT_EQ(user::post_quota(), 10000u); // as on Windows
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_TRUE(PostMessageW(hwnd, WM_USER, 0, 0)) << i;
+    }
+    EXPECT_FALSE(PostMessageW(hwnd, WM_USER, 0, 0));
+    drain();
+}
+
+// TARN_POST_QUOTA sets the quota of a process; it is read when the first
+// message is posted.
+[[noreturn]] void post_with_quota_from_environment() {
+    setenv("TARN_POST_QUOTA", "2", 1);
+    const DWORD me = GetCurrentThreadId();
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); // the thread has a queue
+    const bool two = PostThreadMessageW(me, WM_USER, 0, 0) && PostThreadMessageW(me, WM_USER, 0, 0);
+    const bool third = PostThreadMessageW(me, WM_USER, 0, 0);
+    std::_Exit(two && !third && GetLastError() == ERROR_NOT_ENOUGH_QUOTA ? 7 : 1);
+}
+
+TEST(PostQuota, ComesFromTheEnvironment) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(post_with_quota_from_environment(), ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(Messages, GetMessageEndsWithQuit) {

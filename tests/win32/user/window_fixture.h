@@ -97,6 +97,13 @@ protected:
     void SetUp() override {
         register_test_classes();
         current_recorder() = &recorder;
+        // Test windows may be smaller than a frame's minimum tracking size,
+        // as those of a program that answers WM_GETMINMAXINFO; tests of the
+        // limits give their own answer.
+        recorder.handlers[WM_GETMINMAXINFO] = [](HWND, WPARAM, LPARAM lParam) -> LRESULT {
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{0, 0};
+            return 0;
+        };
         drain();
     }
 

@@ -1,5 +1,7 @@
 #include "tests/win32/user/window_fixture.h"
 
+#include "host/client_pixels.h"
+
 #include <functional>
 #include <string>
 #include <thread>
@@ -198,6 +200,68 @@ TEST_F(Windows, SetWindowPosReportsSizeAndMoveBeforeReturning) {
     EXPECT_EQ(outer.right - outer.left, 300);
 }
 
+// The tracking sizes a window gives in WM_GETMINMAXINFO limit the size it is
+// created with and later sizes, for overlapped windows and windows with a
+// sizing border.
+TEST_F(Windows, TrackingSizesLimitCreationAndSizing) {
+    recorder.handlers[WM_GETMINMAXINFO] = [](HWND, WPARAM, LPARAM lParam) -> LRESULT {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = POINT{200, 150};
+        info->ptMaxTrackSize = POINT{400, 300};
+        return 0;
+    };
+    struct Case {
+        const char* name;
+        DWORD style;
+        SIZE created;
+        std::function<void(HWND)> resize; // null: the size as created
+        SIZE expected;
+    };
+    const auto set_window_pos = [](int cx, int cy) {
+        return [=](HWND h) { SetWindowPos(h, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER); };
+    };
+    const auto move_window = [](int cx, int cy) {
+        return [=](HWND h) { MoveWindow(h, 10, 10, cx, cy, TRUE); };
+    };
+    const Case cases[] = {
+        {"created too small", WS_OVERLAPPEDWINDOW, {100, 100}, nullptr, {200, 150}},
+        {"created too large", WS_OVERLAPPEDWINDOW, {900, 900}, nullptr, {400, 300}},
+        {"created within", WS_OVERLAPPEDWINDOW, {300, 200}, nullptr, {300, 200}},
+        {"pop-up", WS_POPUP, {100, 900}, nullptr, {100, 900}},
+        {"pop-up with a sizing border", WS_POPUP | WS_THICKFRAME, {100, 900}, nullptr, {200, 300}},
+        {"SetWindowPos too small",
+         WS_OVERLAPPEDWINDOW,
+         {300, 200},
+         set_window_pos(50, 50),
+         {200, 150}},
+        {"MoveWindow too large",
+         WS_OVERLAPPEDWINDOW,
+         {300, 200},
+         move_window(1000, 250),
+         {400, 250}},
+        {"pop-up moved", WS_POPUP, {300, 200}, move_window(50, 50), {50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd = CreateWindowExW(0, recording_class, u"", c.style, 10, 10, c.created.cx,
+                                    c.created.cy, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        windows.push_back(hwnd);
+        if (c.resize) {
+            recorder.log.clear();
+            c.resize(hwnd);
+            if (c.style & WS_CAPTION) {
+                EXPECT_FALSE(recorder.all(hwnd, WM_GETMINMAXINFO).empty()); // asked again
+            }
+        }
+        RECT outer{};
+        GetWindowRect(hwnd, &outer);
+        EXPECT_EQ(outer.right - outer.left, c.expected.cx);
+        EXPECT_EQ(outer.bottom - outer.top, c.expected.cy);
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(Windows, RaisingChangesWhatIsUnderThePoint) {
     HWND lower = create_shown(100, 100, 200, 200);
     HWND upper = create_shown(150, 150, 200, 200);
@@ -356,6 +420,9 @@ TEST_F(Windows, WindowsEndWithTheirThread) {
     EXPECT_EQ(GetForegroundWindow(), nullptr);
     // No messages reach a procedure once its thread is gone.
     EXPECT_TRUE(recorder.only(orphan, {WM_DESTROY, WM_NCDESTROY}).empty());
+    // The host no longer shows it.
+    host::ClientImage image;
+    EXPECT_FALSE(host::read_client_pixels(orphan, image));
 }
 
 TEST(SystemServices, ScreenMetricsAndCursors) {
