@@ -9,12 +9,9 @@ namespace tarn::gdi {
 namespace {
 
 bool inside_clip(DcObject& dc, int x, int y) {
-    for (const auto& b : dc.clip_boxes()) {
-        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) {
-            return true;
-        }
-    }
-    return false;
+    const auto& boxes = dc.clip_boxes();
+    const pixman_box32_t* box = first_clip_box(boxes, x, y);
+    return box != boxes.data() + boxes.size() && box->y1 <= y && box->x1 <= x;
 }
 
 void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel, Batching batching) {

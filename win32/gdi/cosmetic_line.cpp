@@ -7,7 +7,9 @@ namespace tarn::gdi {
 namespace {
 
 // Narrows [first, last) to the steps i where from + delta * i / steps lies
-// within [low, high], with a step to spare on either side.
+// within [low, high], with room to spare on either side: the coordinate is
+// rounded, and along the minor axis it stays on one value for up to
+// steps / |delta| steps.
 void limit_steps(int64_t from, int64_t delta, int64_t steps, int64_t low, int64_t high,
                  int64_t& first, int64_t& last) {
     if (delta == 0) {
@@ -18,8 +20,9 @@ void limit_steps(int64_t from, int64_t delta, int64_t steps, int64_t low, int64_
     }
     int64_t a = (low - from) * steps / delta;
     int64_t b = (high - from) * steps / delta;
-    first = std::max(first, std::min(a, b) - 1);
-    last = std::min(last, std::max(a, b) + 2);
+    int64_t spare = steps / std::llabs(delta) + 2;
+    first = std::max(first, std::min(a, b) - spare);
+    last = std::min(last, std::max(a, b) + spare);
 }
 
 // The integer nearest to n / d (d > 0); a half goes to the smaller one.

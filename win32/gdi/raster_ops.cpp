@@ -64,16 +64,11 @@ uint32_t apply_rop2(int rop2, uint32_t dst, uint32_t pen) {
 
 void paint_spans(DrawCall& call, DcObject& dc, SpanSet& set, uint32_t pixel) {
     const auto& boxes = dc.clip_boxes();
+    const pixman_box32_t* end = boxes.data() + boxes.size();
     for (const Span& s : set.spans()) {
-        for (const auto& box : boxes) {
-            if (s.y < box.y1 || s.y >= box.y2) {
-                continue;
-            }
-            int x0 = std::max(s.x0, box.x1);
-            int x1 = std::min(s.x1, box.x2);
-            if (x0 < x1) {
-                call.paint_row(s.y, x0, x1, pixel, dc.rop2);
-            }
+        for (const pixman_box32_t* box = first_clip_box(boxes, s.x0, s.y);
+             box != end && box->y1 <= s.y && box->x1 < s.x1; ++box) {
+            call.paint_row(s.y, std::max(s.x0, box->x1), std::min(s.x1, box->x2), pixel, dc.rop2);
         }
     }
 }

@@ -520,6 +520,11 @@ BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
 BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
 BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 
+// A process holds at most 10,000 GDI objects at once (DCs, bitmaps, pens,
+// brushes, fonts, regions; stock objects do not count), as on Windows by
+// default; past that, creation fails with ERROR_NOT_ENOUGH_MEMORY.
+// TARN_GDI_QUOTA=n sets another limit.
+//
 // These two live in USER32 on the platform; they are implemented with GDI.
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags);
