@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <compare>
 #include <cstdint>
 #include <tuple>
 
