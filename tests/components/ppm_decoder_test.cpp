@@ -5,8 +5,14 @@
 #include "components/placeholder.h"
 #include "temp_dir.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace orrery;
@@ -165,6 +171,53 @@ TEST(PpmDecoder, FileThatDoesNotOpenGivesThePlaceholderButOneThatOpensNeverDoes)
 
     // A folder opens for reading but holds no picture.
     EXPECT_EQ(load_image(item_at(dir.path().string()), 16).width, 0);
+}
+
+// Files that are not regular give the empty image at once: a FIFO without a
+// writer, one whose writer stops after the header, and a device.
+TEST(PpmDecoder, NonRegularFilesGiveTheEmptyImageWithoutWaiting) {
+    TempDir dir;
+    const std::string lonely = (dir.path() / "lonely.fifo").string();
+    const std::string stalled = (dir.path() / "stalled.fifo").string();
+    ASSERT_EQ(mkfifo(lonely.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(stalled.c_str(), 0600), 0);
+    // Held open for reading and writing, so the FIFO has a writer that sent
+    // a header and then nothing more.
+    const int writer = open(stalled.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string header = "P6 4 2 255\n";
+    ASSERT_EQ(write(writer, header.data(), header.size()), ssize_t(header.size()));
+
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"FIFO without a writer", lonely},
+        {"FIFO whose writer stops after the header", stalled},
+        {"character device", "/dev/zero"},
+    };
+    for (const Case& c : cases) {
+        std::promise<RgbImage> result;
+        std::future<RgbImage> done = result.get_future();
+        std::thread reader(
+            [&result, path = c.path] { result.set_value(load_image(item_at(path), 4)); });
+        const bool prompt = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        EXPECT_TRUE(prompt) << c.what << ": still waiting after 5 s";
+        if (!prompt) {
+            // Release the reader: give the lonely FIFO a writer that leaves,
+            // and end the stalled one's stream.
+            const int late = open(lonely.c_str(), O_WRONLY | O_NONBLOCK);
+            if (late >= 0) {
+                close(late);
+            }
+            const std::string rest(24, '\0');
+            (void)!write(writer, rest.data(), rest.size());
+        }
+        reader.join();
+        EXPECT_EQ(done.get().width, 0) << c.what;
+    }
+    close(writer);
 }
 
 TEST(PpmDecoder, WidthBelowOneIsEmptyForFilesAndPlaceholders) {
