@@ -1,58 +1,49 @@
 #include "components/image_source.h"
 
-#include "components/image_scale.h"
 #include "components/placeholder.h"
 #include "components/ppm_decoder.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace orrery {
 
 namespace {
 
-// Closes the file on every way out.
+// Closes the descriptor on every way out.
 struct FileCloser {
-    std::FILE* file;
-    ~FileCloser() { std::fclose(file); }
+    int fd;
+    ~FileCloser() { close(fd); }
 };
 
 } // namespace
 
-RgbImage load_image(const MediaItem& item, int32_t width) {
-    if (width < 1) {
-        return RgbImage{};
+PicturePart load_image_part(const MediaItem& item, const PictureRequest& request) {
+    if (request.width < 1) {
+        return PicturePart{};
     }
     if (item.path.empty()) {
-        return make_placeholder(item, width);
+        return make_placeholder_part(item, request);
     }
     // Opening never waits: a FIFO without a writer would otherwise block the
     // painter until someone writes to it.
     const int fd = open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return make_placeholder(item, width);
+        return make_placeholder_part(item, request);
     }
+    const FileCloser closer{fd};
     // Only regular files are decoded: a FIFO, socket or device may never
     // deliver the bytes its header promises.
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return RgbImage{};
+        return PicturePart{};
     }
-    std::FILE* file = fdopen(fd, "rb");
-    if (file == nullptr) {
-        close(fd);
-        return RgbImage{};
-    }
-    RgbImage decoded;
-    {
-        FileCloser closer{file};
-        decoded = read_ppm(file);
-    }
-    return scale_to_width(std::move(decoded), width);
+    return read_ppm(fd, request);
+}
+
+RgbImage load_image(const MediaItem& item, int32_t width) {
+    return load_image_part(item, PictureRequest{.width = width}).image;
 }
 
 } // namespace orrery

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "components/image_preview.h"
-#include "components/image_resize.h"
 #include "components/image_source.h"
 #include "components/preview_fit.h"
-#include "components/temp_dir.h"
 #include "support/component_canvas_test.h"
+#include "support/temp_dir.h"
 
 #include <cmath>
 #include <limits>
@@ -57,7 +56,8 @@ TEST(PreviewFit, PlacesThePictureInTheArea) {
         {"negative area width", -2, 334, 640, 400, 1.0, PictureFit::column, 0, 0, 0, 0},
         // 416 x 260 at zoom 25 is about 68 million pixels: beyond the bound.
         {"beyond the pixel bound", 416, 334, 640, 400, 25.0, PictureFit::oversized, 0, 0, 0, 0},
-        {"beyond the side bound", 416, 334, 640, 1, 200.0, PictureFit::oversized, 0, 0, 0, 0},
+        // Only the pixel count is bounded: 83200 x 130 is fine.
+        {"long side", 416, 334, 640, 1, 200.0, PictureFit::fitted, 83200, 130, -41392, 102},
         {"absurd zoom", 416, 334, 640, 400, 1e300, PictureFit::oversized, 0, 0, 0, 0},
         {"infinite zoom", 416, 334, 640, 400, inf, PictureFit::oversized, 0, 0, 0, 0},
         {"zoom not a number", 416, 334, 640, 400, nan, PictureFit::oversized, 0, 0, 0, 0},
@@ -94,55 +94,6 @@ TEST(PreviewFit, CaptionCarriesTheStoredZoom) {
     EXPECT_EQ(cut, std::string(159, 'n')) << "the 160-byte buffer keeps 159 bytes";
     item.name = std::string(145, 'n');
     EXPECT_EQ(preview_caption(item, 1.0), std::string(145, 'n') + "  0x400  zoom ");
-}
-
-RgbImage numbered(int width, int height) {
-    RgbImage image;
-    image.width = width;
-    image.height = height;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.pixels.push_back(uint8_t(x));
-            image.pixels.push_back(uint8_t(y));
-            image.pixels.push_back(uint8_t(x + y));
-        }
-    }
-    return image;
-}
-
-TEST(ResizeNearest, PicksSourcePixelsByIntegerDivision) {
-    struct Case {
-        int source_w, source_h, w, h;
-    };
-    const Case cases[] = {
-        {52, 32, 52, 33}, // the preview's height correction
-        {52, 33, 52, 32}, {4, 2, 2, 1}, {3, 5, 7, 2}, {1, 1, 3, 4}, {5, 5, 5, 5},
-    };
-    for (const Case& c : cases) {
-        const RgbImage out = resize_nearest(numbered(c.source_w, c.source_h), c.w, c.h);
-        ASSERT_EQ(out.width, c.w);
-        ASSERT_EQ(out.height, c.h);
-        int wrong = 0;
-        for (int j = 0; j < c.h; ++j) {
-            for (int i = 0; i < c.w; ++i) {
-                const int sx = i * c.source_w / c.w, sy = j * c.source_h / c.h;
-                const uint8_t* p = &out.pixels[(size_t(j) * c.w + i) * 3];
-                wrong += p[0] != uint8_t(sx) || p[1] != uint8_t(sy) || p[2] != uint8_t(sx + sy);
-            }
-        }
-        EXPECT_EQ(wrong, 0) << c.source_w << "x" << c.source_h << " to " << c.w << "x" << c.h;
-    }
-}
-
-TEST(ResizeNearest, RefusesEmptySourcesAndUnacceptableSizes) {
-    RgbImage short_raster = numbered(4, 4);
-    short_raster.pixels.pop_back();
-    EXPECT_EQ(resize_nearest(RgbImage{}, 4, 4).width, 0);
-    EXPECT_EQ(resize_nearest(short_raster, 4, 4).width, 0);
-    EXPECT_EQ(resize_nearest(numbered(2, 2), 0, 4).width, 0);
-    EXPECT_EQ(resize_nearest(numbered(2, 2), 4, -1).width, 0);
-    EXPECT_EQ(resize_nearest(numbered(2, 2), 70000, 1).width, 0);
-    EXPECT_EQ(resize_nearest(numbered(2, 2), 65536, 65536).width, 0) << "16 GiB must be refused";
 }
 
 class ImagePreviewTest : public WindowCanvasTest {

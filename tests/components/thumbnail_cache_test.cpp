@@ -2,7 +2,7 @@
 
 #include "components/image_source.h"
 #include "components/thumbnail_cache.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <list>
 #include <string>
