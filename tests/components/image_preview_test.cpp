@@ -2,13 +2,16 @@
 
 #include "components/image_preview.h"
 #include "components/image_source.h"
+#include "components/painting.h"
 #include "components/preview_fit.h"
 #include "support/component_canvas_test.h"
+#include "support/pictures.h"
 #include "support/temp_dir.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace orrery;
 
@@ -174,6 +177,83 @@ TEST_F(ImagePreviewTest, HeightDifferingFromTheTargetIsCorrectedByNearestNeighbo
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(pixels(756, 89 + 260), panel_surface);
     EXPECT_EQ(pixels(756, 88), panel_surface);
+}
+
+// The zooms the "+" and "-" keys reach: from 1.0 up by 1.25 to the limit 8,
+// then down by 0.8 to the limit 0.1, as the pilot keeps them.
+std::vector<double> key_zooms() {
+    std::vector<double> zooms{1.0};
+    const auto press = [&zooms](double factor) {
+        double z = factor * zooms.back();
+        z = z < 8.0 ? z : 8.0;
+        z = z > 0.1 ? z : 0.1;
+        zooms.push_back(z);
+    };
+    while (zooms.back() < 8.0) {
+        press(1.25);
+    }
+    while (zooms.back() > 0.1) {
+        press(0.8);
+    }
+    return zooms;
+}
+
+// The preview makes and sends only the part of its picture that lands on the
+// drawable; what the drawable shows is exactly what the whole picture, made
+// and drawn unclipped, shows there.
+TEST_F(ImagePreviewTest, PictureEqualsTheWholePictureDrawnUnclippedAtEveryKeyZoom) {
+    use_fixed_font();
+    TempDir dir;
+    std::string square = "P6 4 4 255\n";
+    for (int k = 0; k < 16; ++k) {
+        square += {char(k * 16), char(255 - k * 16), char(k)};
+    }
+    MediaItem decoded = photo_4();
+    decoded.path = dir.write("numbered.ppm", ppm_bytes(numbered_image(64, 40)));
+    MediaItem other_aspect = photo_4();
+    other_aspect.path = dir.write("square.ppm", square);
+    // The same caption and no picture: the panel as the whole picture covers it.
+    MediaItem without_picture = photo_4();
+    without_picture.path =
+        std::string(ORRERY_SOURCE_DIR) + "/tests/fixtures/ppm/malformed/raster_23_bytes.ppm";
+
+    const std::vector<double> zooms = key_zooms();
+    ASSERT_EQ(zooms.size(), 31u);
+    for (const MediaItem& item : {photo_4(), decoded, other_aspect}) {
+        for (const double zoom : zooms) {
+            const std::string what = (item.path.empty() ? "placeholder" : item.path) + " at zoom " +
+                                     std::to_string(zoom);
+            clear();
+            preview.item = item;
+            preview.zoom = zoom;
+            preview.paint();
+            const Pixels drawn = read();
+
+            // The whole picture: made at the fitted width, its rows corrected
+            // to the fitted height, drawn over a preview without a picture,
+            // under the caption.
+            clear();
+            preview.item = without_picture;
+            preview.paint();
+            const PicturePlacement p = place_picture(416, 334, item.width, item.height, zoom);
+            ASSERT_EQ(p.fit, PictureFit::fitted) << what;
+            RgbImage whole = load_image(item, std::max(p.width, 1));
+            if (whole.height != p.height && p.height > 0) {
+                whole = reference_nearest(whole, p.width, p.height);
+            }
+            put_rgb_image(preview, whole, 756 + p.x, 52 + p.y);
+            draw_label(preview, 756, 414, preview_caption(item, zoom), {100, 100, 100});
+            const Pixels expected = read();
+
+            int wrong = 0;
+            for (int y = 0; y < canvas_height; ++y) {
+                for (int x = 0; x < canvas_width; ++x) {
+                    wrong += drawn(x, y) != expected(x, y);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << what;
+        }
+    }
 }
 
 TEST_F(ImagePreviewTest, LargePictureCoversEverythingUnclipped) {
