@@ -23,7 +23,8 @@ inline constexpr int64_t max_image_pixels = int64_t{1} << 26;
 bool image_size_acceptable(int64_t width, int64_t height);
 
 // A width x height image, or the empty image when the size is not acceptable
-// or the memory cannot be had. The pixels are zero.
+// or the memory cannot be had. The pixels are not set: the caller writes
+// every one.
 RgbImage allocate_image(int64_t width, int64_t height);
 
 } // namespace orrery

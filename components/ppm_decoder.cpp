@@ -234,6 +234,10 @@ public:
 
     // The three bytes of the pixel whose samples start at `samples`.
     void pixel(const uint8_t* samples, uint8_t* out) const {
+        if (identity()) {
+            std::memcpy(out, samples, 3);
+            return;
+        }
         for (int c = 0; c < 3; ++c) {
             const uint32_t v =
                 wide_ ? uint32_t{samples[2 * c]} << 8 | samples[2 * c + 1] : uint32_t{samples[c]};
@@ -247,65 +251,103 @@ private:
     std::vector<uint8_t> table_;
 };
 
-// Everything one decode needs to make its rows.
-struct RowMaker {
-    const PpmHeader& header;
-    const SampleScale& scale;
-    RasterWindow& window;
-    std::vector<uint32_t> columns; // source column of each output column of the part
-    bool columns_contiguous = false;
+// Makes output rows from source rows: for each output column of the part,
+// the source column it shows.
+class RowMaker {
+public:
+    RowMaker(const PpmHeader& header, const SampleScale& scale, RasterWindow& window,
+             const PixelRect& part, int32_t width)
+        : header_(header), scale_(scale), window_(window) {
+        columns_.resize(static_cast<size_t>(part.width()));
+        for (int64_t i = part.left; i < part.right; ++i) {
+            columns_[static_cast<size_t>(i - part.left)] =
+                static_cast<uint32_t>(nearest_source(i, header.width, width));
+        }
+        first_ = columns_.front();
+        span_ = int64_t{columns_.back()} - first_ + 1;
+        contiguous_ = span_ == static_cast<int64_t>(columns_.size());
+        // The usual case: a row's columns fit one read, and each output
+        // column reads at a fixed byte offset from the first.
+        one_read_ = span_ * scale_.pixel_bytes() <= RasterWindow::largest_request;
+        if (one_read_) {
+            for (uint32_t& column : columns_) {
+                column = static_cast<uint32_t>((column - first_) * scale_.pixel_bytes());
+            }
+        }
+    }
 
-    // Output row `out` (columns.size() pixels) from source row `source_row`.
+    // The output row at `out` from source row `source_row`; false when the
+    // file ends first.
     bool make(int64_t source_row, uint8_t* out) {
-        const int64_t pixel_bytes = scale.pixel_bytes();
+        const int64_t pixel_bytes = scale_.pixel_bytes();
         const int64_t row_start =
-            header.raster_offset + source_row * int64_t{header.width} * pixel_bytes;
-        const size_t count = columns.size();
-        const int64_t last = columns[count - 1];
-        const int64_t chunk_pixels = RasterWindow::largest_request / pixel_bytes;
-        size_t i = 0;
-        while (i < count) {
-            const int64_t first = columns[i];
-            const int64_t span = std::min(chunk_pixels, last - first + 1);
+            header_.raster_offset + source_row * int64_t{header_.width} * pixel_bytes;
+        if (one_read_) {
             const uint8_t* bytes =
-                window.bytes(row_start + first * pixel_bytes, span * pixel_bytes);
+                window_.bytes(row_start + first_ * pixel_bytes, span_ * pixel_bytes);
             if (bytes == nullptr) {
                 return false;
             }
-            const int64_t limit = first + span;
+            convert(bytes, 0, columns_.size(), out);
+            return true;
+        }
+        // Wide rows are read a window at a time; columns_ holds source
+        // columns here.
+        const size_t count = columns_.size();
+        const int64_t chunk_pixels = RasterWindow::largest_request / pixel_bytes;
+        size_t i = 0;
+        while (i < count) {
+            const int64_t first = columns_[i];
+            const int64_t span = std::min(chunk_pixels, int64_t{columns_.back()} - first + 1);
+            const uint8_t* bytes =
+                window_.bytes(row_start + first * pixel_bytes, span * pixel_bytes);
+            if (bytes == nullptr) {
+                return false;
+            }
             size_t end = i;
-            while (end < count && columns[end] < limit) {
+            while (end < count && columns_[end] < first + span) {
                 ++end;
             }
-            convert(bytes, first, i, end, out);
+            for (size_t k = i; k < end; ++k) {
+                scale_.pixel(bytes + (columns_[k] - first) * pixel_bytes, out + 3 * k);
+            }
             i = end;
         }
         return true;
     }
 
-    // Output columns [i, end) from the samples at `bytes`, which start at
-    // source column `first`.
-    void convert(const uint8_t* bytes, int64_t first, size_t i, size_t end, uint8_t* out) const {
-        if (!scale.identity()) {
+private:
+    // Output columns [i, end) from `bytes`, at the byte offsets in columns_.
+    void convert(const uint8_t* bytes, size_t i, size_t end, uint8_t* out) const {
+        if (!scale_.identity()) {
             for (; i < end; ++i) {
-                scale.pixel(bytes + (columns[i] - first) * scale.pixel_bytes(), out + 3 * i);
+                scale_.pixel(bytes + columns_[i], out + 3 * i);
             }
             return;
         }
-        if (columns_contiguous) {
-            std::memcpy(out + 3 * i, bytes + (columns[i] - first) * 3, (end - i) * 3);
+        if (contiguous_) {
+            std::memcpy(out + 3 * i, bytes + columns_[i], (end - i) * 3);
             return;
         }
         // Four-byte copies: each writes the next pixel's first byte too, which
         // that pixel then overwrites; the window keeps a spare byte to read.
-        const size_t quick_end = std::min(end, columns.size() - 1);
+        const size_t quick_end = std::min(end, columns_.size() - 1);
         for (; i < quick_end; ++i) {
-            std::memcpy(out + 3 * i, bytes + (columns[i] - first) * 3, 4);
+            std::memcpy(out + 3 * i, bytes + columns_[i], 4);
         }
         for (; i < end; ++i) {
-            std::memcpy(out + 3 * i, bytes + (columns[i] - first) * 3, 3);
+            std::memcpy(out + 3 * i, bytes + columns_[i], 3);
         }
     }
+
+    const PpmHeader& header_;
+    const SampleScale& scale_;
+    RasterWindow& window_;
+    std::vector<uint32_t> columns_; // byte offsets from first_ when one_read_, else columns
+    int64_t first_ = 0;             // the first source column shown
+    int64_t span_ = 0;              // source columns from the first to the last shown
+    bool contiguous_ = false;       // every source column shown, once
+    bool one_read_ = false;
 };
 
 } // namespace
@@ -357,14 +399,7 @@ PicturePart read_ppm(int fd, const PictureRequest& request) {
         }
         const SampleScale scale(header->max_value);
         RasterWindow window(fd, header->raster_offset + header->raster_bytes);
-        RowMaker maker{*header, scale, window, {}, false};
-        maker.columns.resize(static_cast<size_t>(part.width()));
-        for (int64_t i = part.left; i < part.right; ++i) {
-            maker.columns[static_cast<size_t>(i - part.left)] =
-                static_cast<uint32_t>(nearest_source(i, header->width, request.width));
-        }
-        maker.columns_contiguous =
-            maker.columns.back() - maker.columns.front() + 1 == maker.columns.size();
+        RowMaker maker(*header, scale, window, part, request.width);
 
         const size_t stride = static_cast<size_t>(part.width()) * 3;
         uint8_t* out = result.image.pixels.data();

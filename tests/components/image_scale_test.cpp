@@ -216,7 +216,7 @@ TEST(ImageScale, WidthBelowOneAndOversizedOutputsGiveTheEmptyImage) {
     EXPECT_EQ(part.top, 4498);
     ASSERT_EQ(part.image.width, 10);
     ASSERT_EQ(part.image.height, 3);
-    std::vector<uint8_t> expected;
+    PixelBytes expected;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 10; ++column) {
             // Source pixel p of the numbered image is (p, 0, 0).

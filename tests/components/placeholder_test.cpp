@@ -45,7 +45,7 @@ TEST(Placeholder, TwoColumnsOfItemOneAre37_91_53And164_91_138) {
     const RgbImage image = make_placeholder(item_of(640, 400, 1), 2);
     ASSERT_EQ(image.width, 2);
     ASSERT_EQ(image.height, 1);
-    EXPECT_EQ(image.pixels, (std::vector<uint8_t>{37, 91, 53, 164, 91, 138}));
+    EXPECT_EQ(image.pixels, (PixelBytes{37, 91, 53, 164, 91, 138}));
 }
 
 TEST(Placeholder, IndexZeroIsSeededWithOne) {

@@ -56,7 +56,7 @@ TEST(PpmDecoder, EveryValidFixtureGivesItsTwoPixels) {
         const RgbImage image = load_image(item_at(file.string()), 2);
         ASSERT_EQ(image.width, 2) << file.filename();
         ASSERT_EQ(image.height, 1) << file.filename();
-        EXPECT_EQ(image.pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6})) << file.filename();
+        EXPECT_EQ(image.pixels, (PixelBytes{1, 2, 3, 4, 5, 6})) << file.filename();
     }
 }
 
@@ -99,7 +99,7 @@ TEST(PpmDecoder, AcceptsEveryHeaderSpellingOfTheFormattedRead) {
         const RgbImage image = load_image(item_at(path), 2);
         ASSERT_EQ(image.width, 2) << c.what;
         ASSERT_EQ(image.height, 1) << c.what;
-        EXPECT_EQ(image.pixels, (std::vector<uint8_t>{0, 1, 2, 3, 4, 5})) << c.what;
+        EXPECT_EQ(image.pixels, (PixelBytes{0, 1, 2, 3, 4, 5})) << c.what;
     }
 }
 
@@ -110,7 +110,7 @@ TEST(PpmDecoder, SamplesAreScaledFromTheMaximumValue) {
         const char* what;
         int max_value;
         std::vector<uint8_t> raster; // one or two pixels
-        std::vector<uint8_t> pixels;
+        PixelBytes pixels;
     };
     const Case cases[] = {
         {"255 as it is", 255, {0, 0x80, 0xFF, 1, 2, 3}, {0, 0x80, 0xFF, 1, 2, 3}},
@@ -159,6 +159,20 @@ TEST(PpmDecoder, TwoByteSamplesScaleLikeOneByteSamples) {
         ASSERT_EQ(expected.width, width);
         EXPECT_EQ(load_image(item_at(two), width).pixels, expected.pixels) << width;
     }
+    // Rows too wide for one read are read a window at a time.
+    const RgbImage wide_source = numbered_image(60000, 2);
+    std::string wide_samples;
+    for (const uint8_t sample : wide_source.pixels) {
+        wide_samples += {char(sample), char(sample)};
+    }
+    const std::string wide_one = dir.write("wide_one.ppm", ppm_bytes(wide_source));
+    const std::string wide_two =
+        dir.write("wide_two.ppm", header_of(60000, 2, 65535) + wide_samples);
+    for (const int32_t width : {7, 59999, 60000, 60001}) {
+        const RgbImage expected = load_image(item_at(wide_one), width);
+        ASSERT_EQ(expected.width, width);
+        EXPECT_EQ(load_image(item_at(wide_two), width).pixels, expected.pixels) << width;
+    }
 }
 
 TEST(PpmDecoder, FourByTwoAtWidthTwoKeepsSourcePixelsZeroAndTwoOfRowZero) {
@@ -168,7 +182,7 @@ TEST(PpmDecoder, FourByTwoAtWidthTwoKeepsSourcePixelsZeroAndTwoOfRowZero) {
     ASSERT_EQ(image.width, 2);
     ASSERT_EQ(image.height, 1);
     // Source pixel (0, 0) is bytes 0-2, (2, 0) is bytes 6-8.
-    EXPECT_EQ(image.pixels, (std::vector<uint8_t>{0, 1, 2, 6, 7, 8}));
+    EXPECT_EQ(image.pixels, (PixelBytes{0, 1, 2, 6, 7, 8}));
 }
 
 TEST(PpmDecoder, RasterShorterThanPromisedIsEmptyAndLongerIsCut) {
@@ -190,7 +204,7 @@ TEST(PpmDecoder, RasterShorterThanPromisedIsEmptyAndLongerIsCut) {
     ASSERT_EQ(longer.width, 4);
     ASSERT_EQ(longer.height, 2);
     const std::string first = counting_raster(24);
-    EXPECT_EQ(longer.pixels, std::vector<uint8_t>(first.begin(), first.end()));
+    EXPECT_EQ(longer.pixels, PixelBytes(first.begin(), first.end()));
 }
 
 TEST(PpmDecoder, ScaledOutputBeyondTheBoundsIsEmptyEvenForAGoodFile) {
@@ -208,7 +222,7 @@ TEST(PpmDecoder, ScaledOutputBeyondTheBoundsIsEmptyEvenForAGoodFile) {
     const RgbImage strip = load_image(item_at(taller), 1);
     EXPECT_EQ(strip.width, 1);
     EXPECT_EQ(strip.height, 100000);
-    EXPECT_EQ(strip.pixels, std::vector<uint8_t>(300000, 0x7f));
+    EXPECT_EQ(strip.pixels, PixelBytes(300000, 0x7f));
 }
 
 TEST(ImageBounds, OnlyThePixelCountIsBoundedInclusive) {
@@ -293,13 +307,25 @@ TEST(PpmDecoder, MemoryFollowsThePictureMadeNotTheFile) {
 // rule picks.
 TEST(PpmDecoder, ThumbnailOfAWidePhotographPicksTheRuleSourcePixels) {
     TempDir dir;
-    const RgbImage source = numbered_image(3000, 7);
-    const std::string path = dir.write("wide.ppm", ppm_bytes(source));
-    for (const int32_t width : {1, 5, 128, 2999, 3001}) {
-        const int32_t height = static_cast<int32_t>(scaled_height(3000, 7, width));
-        EXPECT_EQ(load_image(item_at(path), width).pixels,
-                  reference_nearest(source, width, height).pixels)
-            << width;
+    struct Case {
+        int32_t source_width, source_height;
+        std::vector<int32_t> widths;
+    };
+    const Case cases[] = {
+        {3000, 7, {1, 5, 128, 2999, 3001}},
+        // Rows of 300000 bytes are read a window at a time.
+        {100000, 3, {1, 128, 99999, 100000, 100001}},
+    };
+    for (const Case& c : cases) {
+        const RgbImage source = numbered_image(c.source_width, c.source_height);
+        const std::string path = dir.write("wide.ppm", ppm_bytes(source));
+        for (const int32_t width : c.widths) {
+            const auto height =
+                static_cast<int32_t>(scaled_height(c.source_width, c.source_height, width));
+            EXPECT_TRUE(load_image(item_at(path), width).pixels ==
+                        reference_nearest(source, width, height).pixels)
+                << c.source_width << " at " << width;
+        }
     }
 }
 

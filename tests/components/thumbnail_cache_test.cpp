@@ -104,7 +104,7 @@ TEST(ThumbnailCache, EmptyPicturesAreNotStored) {
     dir.write("short.ppm", "P6 4 2 255\n" + std::string(24, '\x10'));
     const RgbImage* image = get_thumbnail(cache, photo("short", path), 2);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->pixels, std::vector<uint8_t>(6, 0x10));
+    EXPECT_EQ(image->pixels, PixelBytes(6, 0x10));
 }
 
 } // namespace
