@@ -4,6 +4,7 @@
 #include "components/style_set.h"
 #include "components/theme.h"
 #include "components/thumbnail_grid.h"
+#include "render/rounded_rect.h"
 #include "support/component_canvas_test.h"
 
 #include <cmath>
@@ -276,6 +277,48 @@ TEST_F(ThumbnailGridPaintTest, OutlinesTheSelectionAndDrawsTheSliderInTheAccentC
         EXPECT_EQ(pixels(60, 57), c.track) << label;
         EXPECT_EQ(pixels(300, 62), c.track) << label;
         EXPECT_EQ(pixels(300, 50), c.surface) << label;
+    }
+}
+
+// The selection's outline is the renderer's plain rounded outline, 3 pixels
+// outside the picture, radius 0.9 line heights, 3 wide, in the accent
+// colour: a grid painted with a selection is, pixel for pixel, the grid
+// painted without one with that outline stroked over it.
+TEST_F(ThumbnailGridPaintTest, SelectionOutlineIsTheRenderersRoundedOutline) {
+    struct Case {
+        int32_t selected;
+        int32_t scroll;
+        int32_t picture_height; // of the selected tile
+    };
+    const Case cases[] = {{3, 0, 80}, {0, 0, 80}, {13, 312, 80}, {25, 624, 81}, {26, 624, 83}};
+    for (const Case& c : cases) {
+        grid.scroll = c.scroll;
+        grid.selected = c.selected;
+        clear();
+        grid.paint();
+        const Pixels selected = read();
+
+        grid.selected = -1;
+        clear();
+        grid.paint();
+        const TileOrigin tile = tile_origin(grid.layout(), c.selected);
+        Style outline = current_style(grid);
+        outline.stroke_pixel = accent;
+        outline.line_width = 3;
+        outline.radius = 14;
+        stroke_rounded_rect(display, pixmap, gc, outline, int32_t(tile.x) - 3, int32_t(tile.y) - 3,
+                            int32_t(tile.x) + 128 + 3, int32_t(tile.y) + c.picture_height + 3);
+        const Pixels expected = read();
+
+        int differ = 0, outlined = 0;
+        for (int y = 0; y < canvas_height; ++y) {
+            for (int x = 0; x < canvas_width; ++x) {
+                differ += selected(x, y) != expected(x, y);
+                outlined += selected(x, y) == accent && x > 24 && y > 70;
+            }
+        }
+        EXPECT_EQ(differ, 0) << "selected " << c.selected;
+        EXPECT_GT(outlined, 4 * 100) << "selected " << c.selected;
     }
 }
 

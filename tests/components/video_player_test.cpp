@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "components/player_layout.h"
 #include "components/player_text.h"
 #include "components/video_player.h"
 #include "support/component_canvas_test.h"
@@ -72,6 +73,42 @@ TEST(PlayerText, ProgressFillWidth) {
         const auto width = progress_fill_width(416, c.position, c.duration);
         EXPECT_EQ(width.value_or(-1), c.width) << c.position << " of " << c.duration;
     }
+}
+
+TEST(PlayerLayout, PilotPlacesItsPartsAndControls) {
+    const PlayerLayout layout = player_layout({740, 446, 1188, 748});
+    EXPECT_EQ(layout.title, (PlayerPoint{756, 474}));
+    EXPECT_EQ(layout.video, (PlayerBox{756, 486, 1172, 672}));
+    EXPECT_EQ(layout.play_symbol[0], (PlayerPoint{942, 549}));
+    EXPECT_EQ(layout.play_symbol[1], (PlayerPoint{942, 609}));
+    EXPECT_EQ(layout.play_symbol[2], (PlayerPoint{998, 579}));
+    EXPECT_EQ(layout.track, (PlayerBox{756, 684, 1172, 696}));
+    EXPECT_EQ(layout.time_line, (PlayerPoint{756, 720}));
+    EXPECT_EQ(layout.backend_line, (PlayerPoint{756, 738}));
+}
+
+TEST(PlayerLayout, PressesOnTheControls) {
+    const PlayerLayout layout = player_layout({740, 446, 1188, 748});
+    struct Case {
+        int x, y;
+        bool seek, play;
+    };
+    // Seek: x 756 to 1172, y 684 to 708; play: x 756 to 815, y 712 to 736.
+    const Case cases[] = {
+        {756, 684, true, false},   {1172, 708, true, false}, {755, 690, false, false},
+        {1173, 690, false, false}, {900, 683, false, false}, {900, 709, false, false},
+        {756, 712, false, true},   {815, 736, false, true},  {816, 720, false, false},
+        {770, 737, false, false},  {770, 711, false, false}, {755, 720, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layout.seek_zone.contains(c.x, c.y), c.seek) << c.x << ", " << c.y;
+        EXPECT_EQ(layout.play_zone.contains(c.x, c.y), c.play) << c.x << ", " << c.y;
+    }
+    EXPECT_DOUBLE_EQ(seek_fraction(layout, 756), 0.0);
+    EXPECT_DOUBLE_EQ(seek_fraction(layout, 800), 44.0 / 416.0);
+    EXPECT_DOUBLE_EQ(seek_fraction(layout, 1172), 1.0);
+    EXPECT_DOUBLE_EQ(seek_fraction(layout, 2000), 1.0);
+    EXPECT_DOUBLE_EQ(seek_fraction(layout, 0), 0.0);
 }
 
 Theme player_theme() {
