@@ -10,7 +10,9 @@
 
 namespace orrery {
 
-// One photograph or clip. Copied by value.
+// One photograph or clip. Copied by value. A plain aggregate, built with
+// designated initialisers so that every value is named:
+//   MediaItem{.name = "photo-4.ppm", .path = "", .width = 640, .height = 400, .index = 4}
 struct MediaItem {
     std::string name; // shown in captions; the cache key when `path` is empty
     std::string path; // file to read; empty for generated pictures

@@ -21,12 +21,8 @@ constexpr int32_t height = width * item_height / item_width;
 constexpr size_t bytes = size_t{width} * height * 3;
 
 MediaItem sample_item() {
-    MediaItem item;
-    item.name = "photo-4.ppm";
-    item.width = item_width;
-    item.height = item_height;
-    item.index = 4;
-    return item;
+    return MediaItem{
+        .name = "photo-4.ppm", .path = "", .width = item_width, .height = item_height, .index = 4};
 }
 
 void Memset(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "support/component_canvas_test.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
+#include "support/test_theme.h"
 
 #include <cmath>
 #include <limits>
@@ -19,12 +20,7 @@ namespace {
 
 // The pilot's preview item and rectangle.
 MediaItem photo_4() {
-    MediaItem item;
-    item.name = "photo-4.ppm";
-    item.width = 640;
-    item.height = 400;
-    item.index = 4;
-    return item;
+    return MediaItem{.name = "photo-4.ppm", .path = "", .width = 640, .height = 400, .index = 4};
 }
 constexpr Box pilot_rect{740, 12, 1188, 430};
 const uint32_t panel_surface = rgb_pixel(246, 248, 250);
@@ -245,13 +241,7 @@ TEST_F(ImagePreviewTest, PictureEqualsTheWholePictureDrawnUnclippedAtEveryKeyZoo
             draw_label(preview, 756, 414, preview_caption(item, zoom), {100, 100, 100});
             const Pixels expected = read();
 
-            int wrong = 0;
-            for (int y = 0; y < canvas_height; ++y) {
-                for (int x = 0; x < canvas_width; ++x) {
-                    wrong += drawn(x, y) != expected(x, y);
-                }
-            }
-            EXPECT_EQ(wrong, 0) << what;
+            EXPECT_EQ(count_differences(drawn, expected), 0) << what;
         }
     }
 }
@@ -313,13 +303,8 @@ TEST_F(ImagePreviewTest, OversizedPictureIsLeftOut) {
         preview.zoom = zoom;
         preview.paint();
         const Pixels pixels = read();
-        int not_panel = 0;
-        for (int y = 52; y < 52 + 334; ++y) {
-            for (int x = 756; x < 756 + 416; ++x) {
-                not_panel += pixels(x, y) != panel_surface;
-            }
-        }
-        EXPECT_EQ(not_panel, 0) << "zoom " << zoom;
+        EXPECT_EQ(count_other_than(pixels, {756, 52, 756 + 416, 52 + 334}, panel_surface), 0)
+            << "zoom " << zoom;
         const InkCount caption =
             count_ink(pixels, pilot_rect, rgb_pixel(100, 100, 100), {text_box(756, 414, 40)});
         EXPECT_GT(caption.inside, 0) << "the caption is still drawn, zoom " << zoom;
@@ -327,12 +312,7 @@ TEST_F(ImagePreviewTest, OversizedPictureIsLeftOut) {
 }
 
 TEST_F(ImagePreviewTest, TitleAndCaptionInTheirColoursInsideTheirBoxes) {
-    Theme theme{};
-    theme.id = "test";
-    theme.colors[int(ThemeSlot::surface)] = {30, 40, 50};
-    theme.colors[int(ThemeSlot::fg)] = {230, 231, 232};
-    theme.colors[int(ThemeSlot::muted)] = {140, 141, 142};
-    theme.colors[int(ThemeSlot::border)] = {90, 91, 92};
+    const Theme& theme = test_theme();
     struct Case {
         const Theme* theme;
         uint32_t title, caption;
@@ -368,14 +348,7 @@ TEST_F(ImagePreviewTest, HiddenPreviewDrawsNothing) {
     use_fixed_font();
     preview.visible = false;
     preview.paint();
-    const Pixels pixels = read();
-    int touched = 0;
-    for (int y = 0; y < canvas_height; ++y) {
-        for (int x = 0; x < canvas_width; ++x) {
-            touched += pixels(x, y) != background;
-        }
-    }
-    EXPECT_EQ(touched, 0);
+    EXPECT_EQ(count_other_than(read(), {0, 0, canvas_width, canvas_height}, background), 0);
 }
 
 } // namespace

@@ -11,12 +11,7 @@ using namespace orrery;
 namespace {
 
 MediaItem item_of(int32_t width, int32_t height, int32_t index) {
-    MediaItem item;
-    item.name = "photo";
-    item.width = width;
-    item.height = height;
-    item.index = index;
-    return item;
+    return MediaItem{.name = "photo", .path = "", .width = width, .height = height, .index = index};
 }
 
 // The gradient evaluated pixel by pixel, divisions and all.

@@ -12,13 +12,7 @@ using namespace orrery;
 namespace {
 
 MediaItem photo(const std::string& name, const std::string& path = "") {
-    MediaItem item;
-    item.name = name;
-    item.path = path;
-    item.width = 640;
-    item.height = 400;
-    item.index = 1;
-    return item;
+    return MediaItem{.name = name, .path = path, .width = 640, .height = 400, .index = 1};
 }
 
 uint64_t bytes_at(int32_t width) {

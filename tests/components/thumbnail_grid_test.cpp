@@ -6,6 +6,7 @@
 #include "components/thumbnail_grid.h"
 #include "render/rounded_rect.h"
 #include "support/component_canvas_test.h"
+#include "support/test_theme.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,12 +26,20 @@ constexpr int32_t most = std::numeric_limits<int32_t>::max();
 std::vector<MediaItem> sample_items() {
     std::vector<MediaItem> items;
     for (int n = 1; n <= 24; ++n) {
-        items.push_back({"photo-" + std::to_string(n) + ".ppm", "", 640, 400, n, false, 0.0});
+        items.push_back(MediaItem{.name = "photo-" + std::to_string(n) + ".ppm",
+                                  .path = "",
+                                  .width = 640,
+                                  .height = 400,
+                                  .index = n});
     }
     for (int k = 0; k < 200; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "photo-%03d.jpg", k);
-        items.push_back({name, "", 640 + 80 * (k % 5), 400 + 60 * (k % 3), k + 1, false, 0.0});
+        items.push_back(MediaItem{.name = name,
+                                  .path = "",
+                                  .width = 640 + 80 * (k % 5),
+                                  .height = 400 + 60 * (k % 3),
+                                  .index = k + 1});
     }
     return items;
 }
@@ -183,13 +192,7 @@ TEST_F(ThumbnailGridPaintTest, DrawsEachThumbnailOfTheFirstFourRowsExactlyAtItsT
     }
     // The fifth row starts at y 708, too low for a 128-pixel tile: neither
     // pictures nor captions are drawn there.
-    int drawn = 0;
-    for (int y = 708; y < 747; ++y) {
-        for (int x = 28; x < 28 + 3 * 140 + 128; ++x) {
-            drawn += pixels(x, y) != surface;
-        }
-    }
-    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(count_other_than(pixels, {28, 708, 28 + 3 * 140 + 128, 747}, surface), 0);
 }
 
 TEST_F(ThumbnailGridPaintTest, DecodesAndDrawsOnlyTheVisibleRange) {
@@ -216,17 +219,6 @@ TEST_F(ThumbnailGridPaintTest, DecodesAndDrawsOnlyTheVisibleRange) {
     }
 }
 
-Theme test_theme() {
-    Theme theme{};
-    theme.id = "test";
-    theme.colors[static_cast<int>(ThemeSlot::surface)] = {30, 40, 50};
-    theme.colors[static_cast<int>(ThemeSlot::fg)] = {230, 231, 232};
-    theme.colors[static_cast<int>(ThemeSlot::border)] = {90, 91, 92};
-    theme.colors[static_cast<int>(ThemeSlot::accent)] = {200, 30, 40};
-    theme.colors[static_cast<int>(ThemeSlot::muted)] = {150, 151, 152};
-    return theme;
-}
-
 // An accent pixel on the diagonal from (x, y) running `steps` pixels in
 // direction (dx, dy): the outline is closed across that corner.
 bool crosses_corner(const Pixels& pixels, int x, int y, int dx, int dy, int steps, uint32_t ink) {
@@ -239,14 +231,14 @@ bool crosses_corner(const Pixels& pixels, int x, int y, int dx, int dy, int step
 }
 
 TEST_F(ThumbnailGridPaintTest, OutlinesTheSelectionAndDrawsTheSliderInTheAccentColour) {
-    const Theme theme = test_theme();
+    const Theme& theme = test_theme();
     struct Case {
         const Theme* theme;
         uint32_t accent, track, surface;
     };
     const Case cases[] = {
         {nullptr, accent, rgb_pixel(255, 255, 255), surface},
-        {&theme, rgb_pixel(200, 30, 40), rgb_pixel(90, 91, 92), rgb_pixel(30, 40, 50)},
+        {&theme, rgb_pixel(200, 60, 70), rgb_pixel(90, 91, 92), rgb_pixel(30, 40, 50)},
     };
     for (const Case& c : cases) {
         set_current_theme(c.theme);
@@ -310,15 +302,10 @@ TEST_F(ThumbnailGridPaintTest, SelectionOutlineIsTheRenderersRoundedOutline) {
                             int32_t(tile.x) + 128 + 3, int32_t(tile.y) + c.picture_height + 3);
         const Pixels expected = read();
 
-        int differ = 0, outlined = 0;
-        for (int y = 0; y < canvas_height; ++y) {
-            for (int x = 0; x < canvas_width; ++x) {
-                differ += selected(x, y) != expected(x, y);
-                outlined += selected(x, y) == accent && x > 24 && y > 70;
-            }
-        }
-        EXPECT_EQ(differ, 0) << "selected " << c.selected;
-        EXPECT_GT(outlined, 4 * 100) << "selected " << c.selected;
+        EXPECT_EQ(count_differences(selected, expected), 0) << "selected " << c.selected;
+        const Box tiles{24, 70, canvas_width, canvas_height};
+        EXPECT_GT(count_ink(selected, tiles, accent, {tiles}).inside, 4 * 100)
+            << "selected " << c.selected;
     }
 }
 

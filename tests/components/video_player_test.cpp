@@ -4,6 +4,7 @@
 #include "components/player_text.h"
 #include "components/video_player.h"
 #include "support/component_canvas_test.h"
+#include "support/test_theme.h"
 
 #include <limits>
 #include <string>
@@ -111,18 +112,6 @@ TEST(PlayerLayout, PressesOnTheControls) {
     EXPECT_DOUBLE_EQ(seek_fraction(layout, 0), 0.0);
 }
 
-Theme player_theme() {
-    Theme theme{};
-    theme.id = "test";
-    theme.colors[int(ThemeSlot::bg)] = {11, 12, 13};
-    theme.colors[int(ThemeSlot::fg)] = {230, 231, 232};
-    theme.colors[int(ThemeSlot::surface)] = {30, 40, 50};
-    theme.colors[int(ThemeSlot::accent)] = {200, 60, 70};
-    theme.colors[int(ThemeSlot::border)] = {90, 91, 92};
-    theme.colors[int(ThemeSlot::muted)] = {140, 141, 142};
-    return theme;
-}
-
 // The colours a paint uses, with or without a theme.
 struct PlayerColours {
     uint32_t panel, video, accent, track, text, muted;
@@ -145,12 +134,13 @@ protected:
             return;
         }
         place(player, pilot_rect, "XVideoPlayer");
-        player.item.name = "clip.mp4";
-        player.item.width = 1280;
-        player.item.height = 720;
-        player.item.index = 99;
-        player.item.is_video = true;
-        player.item.duration = 95.0;
+        player.item = MediaItem{.name = "clip.mp4",
+                                .path = "",
+                                .width = 1280,
+                                .height = 720,
+                                .index = 99,
+                                .is_video = true,
+                                .duration = 95.0};
         player.position = 33.25;
     }
 
@@ -162,7 +152,7 @@ constexpr Box triangle_box{942, 549, 999, 610};
 constexpr Box video_area{756, 486, 1172, 672};
 
 TEST_F(VideoPlayerTest, VideoAreaTriangleAndTrackAtTheirPlaces) {
-    const Theme theme = player_theme();
+    const Theme& theme = test_theme();
     for (const Theme* t : {static_cast<const Theme*>(nullptr), &theme}) {
         set_current_theme(t);
         const PlayerColours c = colours_for(t);
@@ -279,7 +269,7 @@ TEST_F(VideoPlayerTest, ProgressFillFollowsThePosition) {
 }
 
 TEST_F(VideoPlayerTest, TextsInTheirColoursInsideTheirBoxes) {
-    const Theme theme = player_theme();
+    const Theme& theme = test_theme();
     struct Case {
         const Theme* theme;
         bool playing;
