@@ -21,6 +21,7 @@ constexpr int32_t area_inset_top = 40;
 constexpr int32_t area_margin_height = 84; // top inset plus caption band
 constexpr int32_t title_baseline = 28;     // below the top
 constexpr int32_t caption_baseline = 16;   // above the bottom
+constexpr int64_t band_rows = 32;
 
 // The drawable's extent, or nothing when it cannot be had.
 std::optional<PixelRect> drawable_bounds(Display* display, Drawable drawable) {
@@ -36,15 +37,27 @@ std::optional<PixelRect> drawable_bounds(Display* display, Drawable drawable) {
 } // namespace
 
 void XImagePreview::draw_picture(PictureRequest request, int32_t x, int32_t y) const {
-    // Only what lands on the drawable is made and sent: at high zoom the
-    // picture is many times the window.
-    if (const std::optional<PixelRect> bounds = drawable_bounds(display, window)) {
-        request.part =
-            PixelRect{bounds->left - x, bounds->top - y, bounds->right - x, bounds->bottom - y};
+    const PictureSource source(item);
+    const std::optional<PixelRect> bounds = drawable_bounds(display, window);
+    if (!bounds) {
+        const PicturePart part = source.part(request);
+        put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
+                      static_cast<int32_t>(y + part.top));
+        return;
     }
-    const PicturePart part = load_image_part(item, request);
-    put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
-                  static_cast<int32_t>(y + part.top));
+    // Only what lands on the drawable is made and sent: at high zoom the
+    // picture is many times the window. It goes in bands of rows small
+    // enough to stay in the processor's cache from making to sending.
+    const PixelRect visible{bounds->left - x, bounds->top - y, bounds->right - x,
+                            bounds->bottom - y};
+    request.part = visible;
+    for (int64_t band = visible.top; band < visible.bottom; band += band_rows) {
+        request.part.top = band;
+        request.part.bottom = std::min(band + band_rows, visible.bottom);
+        const PicturePart part = source.part(request);
+        put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
+                      static_cast<int32_t>(y + part.top));
+    }
 }
 
 void XImagePreview::paint() {

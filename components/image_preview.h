@@ -22,7 +22,7 @@ struct XImagePreview : XComponent {
 
 private:
     // The requested picture with its top-left at (x, y); only the part that
-    // lands on the drawable is made and sent.
+    // lands on the drawable is made and sent, a band of rows at a time.
     void draw_picture(PictureRequest request, int32_t x, int32_t y) const;
 };
 

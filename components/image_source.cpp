@@ -9,37 +9,45 @@
 
 namespace orrery {
 
-namespace {
-
-// Closes the descriptor on every way out.
-struct FileCloser {
-    int fd;
-    ~FileCloser() { close(fd); }
-};
-
-} // namespace
-
-PicturePart load_image_part(const MediaItem& item, const PictureRequest& request) {
-    if (request.width < 1) {
-        return PicturePart{};
-    }
+PictureSource::PictureSource(const MediaItem& item) : item_(item) {
     if (item.path.empty()) {
-        return make_placeholder_part(item, request);
+        return;
     }
     // Opening never waits: a FIFO without a writer would otherwise block the
     // painter until someone writes to it.
-    const int fd = open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return make_placeholder_part(item, request);
+    fd_ = open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        return; // the placeholder
     }
-    const FileCloser closer{fd};
     // Only regular files are decoded: a FIFO, socket or device may never
     // deliver the bytes its header promises.
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    kind_ = fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) ? Kind::file : Kind::nothing;
+}
+
+PictureSource::~PictureSource() {
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+}
+
+PicturePart PictureSource::part(const PictureRequest& request) const {
+    if (request.width < 1) {
         return PicturePart{};
     }
-    return read_ppm(fd, request);
+    switch (kind_) {
+    case Kind::placeholder:
+        return make_placeholder_part(item_, request);
+    case Kind::file:
+        return read_ppm(fd_, request);
+    case Kind::nothing:
+        break;
+    }
+    return PicturePart{};
+}
+
+PicturePart load_image_part(const MediaItem& item, const PictureRequest& request) {
+    return PictureSource(item).part(request);
 }
 
 RgbImage load_image(const MediaItem& item, int32_t width) {
