@@ -4,6 +4,7 @@
 #include "components/image_scale.h"
 #include "components/image_source.h"
 #include "components/placeholder.h"
+#include "components/ppm_decoder.h"
 #include "support/allocation_meter.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -172,6 +174,45 @@ TEST(PpmDecoder, TwoByteSamplesScaleLikeOneByteSamples) {
         const RgbImage expected = load_image(item_at(wide_one), width);
         ASSERT_EQ(expected.width, width);
         EXPECT_EQ(load_image(item_at(wide_two), width).pixels, expected.pixels) << width;
+    }
+}
+
+// The header's fields, and the largest rasters a file offset can hold: one
+// row more and the byte count, or the end of the raster, overflows.
+TEST(PpmDecoder, HeaderGivesSizeMaximumAndRasterPlace) {
+    struct Case {
+        std::string header;
+        bool accepted;
+        int32_t width, height, max_value;
+        int64_t raster_offset, raster_bytes;
+    };
+    const Case cases[] = {
+        {"P6 4 2 255\n", true, 4, 2, 255, 11, 24},
+        {"P6\n# c\n4 2\n65535\n", true, 4, 2, 65535, 17, 48},
+        {"P6 4 2 256 ", true, 4, 2, 256, 11, 48},
+        {"P6 2147483647 1431655765 255\n", true, 2147483647, 1431655765, 255, 29,
+         int64_t{2147483647} * 1431655765 * 3},
+        {"P6 2147483647 1431655766 255\n", false, 0, 0, 0, 0, 0},
+        {"P6 2147483647 715827882 65535\n", true, 2147483647, 715827882, 65535, 30,
+         int64_t{2147483647} * 715827882 * 6},
+        {"P6 2147483647 715827883 65535\n", false, 0, 0, 0, 0, 0},
+        {"P6 2147483647 2147483647 255\n", false, 0, 0, 0, 0, 0},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("header.ppm", c.header);
+        const int fd = open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        const std::optional<PpmHeader> header = read_ppm_header(fd);
+        close(fd);
+        ASSERT_EQ(header.has_value(), c.accepted) << c.header;
+        if (header) {
+            EXPECT_EQ(header->width, c.width) << c.header;
+            EXPECT_EQ(header->height, c.height) << c.header;
+            EXPECT_EQ(header->max_value, c.max_value) << c.header;
+            EXPECT_EQ(header->raster_offset, c.raster_offset) << c.header;
+            EXPECT_EQ(header->raster_bytes, c.raster_bytes) << c.header;
+        }
     }
 }
 
