@@ -143,22 +143,25 @@ TEST_F(WindowEvents, PaintingPresentsTheBackingStoreAndReportsExposeWhenSelected
 struct ClearCase {
     int x, y;
     unsigned width, height;
-    bool exposed;
-    int ex, ey, ew, eh; // the exposed and cleared part, when any
+    int cx, cy, cw, ch; // the part cleared, inside the window
+    int ew, eh;         // the extents the Expose reports at (x, y)
 };
 
-// On a 50 x 40 window; 0 extents reach to the window's edge.
-TEST_F(WindowEvents, ClearAreaClearsAndExposesThePartInsideTheWindow) {
+// On a 50 x 40 window; 0 extents reach to the window's edge. The Expose
+// reports the area asked for, also where it lies outside the window.
+TEST_F(WindowEvents, ClearAreaClearsThePartInsideAndExposesTheAreaAsked) {
     const ClearCase cases[] = {
-        {0, 0, 0, 0, true, 0, 0, 50, 40},
-        {10, 5, 0, 0, true, 10, 5, 40, 35},
-        {10, 5, 5, 0, true, 10, 5, 5, 35},
-        {-5, -5, 10, 10, true, 0, 0, 5, 5},
-        {45, 35, 100, 100, true, 45, 35, 5, 5},
-        {60, 0, 5, 5, false, 0, 0, 0, 0},
-        {0, -20, 5, 10, false, 0, 0, 0, 0},
-        {INT_MIN, INT_MIN, UINT_MAX, UINT_MAX, true, 0, 0, 50, 40},
-        {INT_MAX, 0, UINT_MAX, 0, false, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 50, 40, 50, 40},
+        {10, 5, 0, 0, 10, 5, 40, 35, 40, 35},
+        {10, 5, 5, 0, 10, 5, 5, 35, 5, 35},
+        {-5, -5, 10, 10, 0, 0, 5, 5, 10, 10},
+        {-5, -5, 0, 0, 0, 0, 50, 40, 55, 45},
+        {45, 35, 100, 100, 45, 35, 5, 5, 100, 100},
+        {60, 0, 5, 5, 0, 0, 0, 0, 5, 5},
+        {0, -20, 5, 10, 0, 0, 0, 0, 5, 10},
+        {60, 0, 0, 5, 0, 0, 0, 0, 0, 5}, // to the edge from beyond it: nothing
+        {INT_MIN, INT_MIN, UINT_MAX, UINT_MAX, 0, 0, 50, 40, INT_MAX, INT_MAX},
+        {INT_MAX, 0, UINT_MAX, 0, 0, 0, 0, 0, INT_MAX, 40},
     };
     const Window w = shown_window(0, 0, 50, 40, ExposureMask, 0x111111);
     xlayer::DrawableRecord* r = xlayer::find_drawable(w);
@@ -168,32 +171,31 @@ TEST_F(WindowEvents, ClearAreaClearsAndExposesThePartInsideTheWindow) {
         std::fill_n(r->pixels, 50 * 40, 0xFFFFFFu);
         EXPECT_EQ(XClearArea(display, w, c.x, c.y, c.width, c.height, True), 1);
         const auto seen = events();
-        if (c.exposed) {
-            ASSERT_EQ(types(seen), std::vector<int>{Expose});
-            EXPECT_EQ(seen[0].xexpose.x, c.ex);
-            EXPECT_EQ(seen[0].xexpose.y, c.ey);
-            EXPECT_EQ(seen[0].xexpose.width, c.ew);
-            EXPECT_EQ(seen[0].xexpose.height, c.eh);
-        } else {
-            EXPECT_TRUE(seen.empty());
-        }
+        ASSERT_EQ(types(seen), std::vector<int>{Expose});
+        EXPECT_EQ(seen[0].xexpose.window, w);
+        EXPECT_EQ(seen[0].xexpose.x, c.x);
+        EXPECT_EQ(seen[0].xexpose.y, c.y);
+        EXPECT_EQ(seen[0].xexpose.width, c.ew);
+        EXPECT_EQ(seen[0].xexpose.height, c.eh);
+        EXPECT_EQ(seen[0].xexpose.count, 0);
         GdiFlush();
         int cleared = 0;
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 50; ++x) {
-                const bool inside =
-                    c.exposed && x >= c.ex && x < c.ex + c.ew && y >= c.ey && y < c.ey + c.eh;
+                const bool inside = x >= c.cx && x < c.cx + c.cw && y >= c.cy && y < c.cy + c.ch;
                 cleared += r->pixels[x + y * 50] == 0x111111u ? 1 : 0;
                 ASSERT_EQ(r->pixels[x + y * 50], inside ? 0x111111u : 0xFFFFFFu) << x << "," << y;
             }
         }
-        EXPECT_EQ(cleared, c.exposed ? c.ew * c.eh : 0);
+        EXPECT_EQ(cleared, c.cw * c.ch);
     }
-    // Without exposures, or without ExposureMask, nothing is queued.
+    // Without exposures nothing is queued; asked for, the Expose comes
+    // whatever the window selected.
     EXPECT_EQ(XClearArea(display, w, 0, 0, 0, 0, False), 1);
+    EXPECT_TRUE(events().empty());
     XSelectInput(display, w, 0);
     EXPECT_EQ(XClearArea(display, w, 0, 0, 0, 0, True), 1);
-    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(types(events()), std::vector<int>{Expose});
     EXPECT_EQ(XClearArea(display, 4242, 0, 0, 0, 0, True), 0);
     XDestroyWindow(display, w);
     EXPECT_EQ(XClearArea(display, w, 0, 0, 0, 0, True), 0);
