@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <string>
 
 namespace tarn::test {
 namespace {
@@ -28,13 +30,15 @@ TEST_F(WindowEvents, CloseBoxAsksWithTheWindowsProtocolAndTheWindowStays) {
          {"WM_TAKE_FOCUS", "_NET_WM_PING", "WM_DELETE_WINDOW"},
          "WM_DELETE_WINDOW"},
         {"one other protocol", {"WM_TAKE_FOCUS"}, "WM_TAKE_FOCUS"},
+        {"none named first", {nullptr, "WM_TAKE_FOCUS"}, "WM_TAKE_FOCUS"},
+        {"only none", {nullptr}, "WM_DELETE_WINDOW"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Window w = shown_window(0, 0, 40, 30, 0);
         std::vector<Atom> list;
         for (const char* p : c.protocols) {
-            list.push_back(atom(p));
+            list.push_back(p != nullptr ? atom(p) : None);
         }
         if (!list.empty()) {
             EXPECT_EQ(XSetWMProtocols(display, w, list.data(), int(list.size())), 1);
@@ -53,6 +57,42 @@ TEST_F(WindowEvents, CloseBoxAsksWithTheWindowsProtocolAndTheWindowStays) {
         EXPECT_EQ(m.display, display);
         EXPECT_EQ(m.send_event, False);
     }
+}
+
+// Atoms are numbered in the order they are first interned, for the life of
+// the process, so each case runs in a fresh process. A close request interns
+// the protocol it carries, then WM_PROTOCOLS, and no atom it does not carry.
+TEST_F(WindowEvents, CloseRequestInternsItsProtocolFirstAndNothingElse) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto close_request = [this](const std::vector<const char*>& protocols) {
+        const Window w = shown_window(0, 0, 40, 30, 0);
+        std::vector<Atom> list;
+        for (const char* p : protocols) {
+            list.push_back(atom(p));
+        }
+        if (!list.empty()) {
+            XSetWMProtocols(display, w, list.data(), int(list.size()));
+        }
+        PostMessageW(hwnd_of(w), WM_CLOSE, 0, 0);
+        const auto seen = events();
+        return seen.size() == 1 ? seen[0].xclient : XClientMessageEvent{};
+    };
+    EXPECT_EXIT(
+        {
+            const XClientMessageEvent m = close_request({});
+            char* name = XGetAtomName(display, Atom(m.data.l[0]));
+            const bool delete_first = name != nullptr && std::string(name) == "WM_DELETE_WINDOW";
+            XFree(name);
+            std::_Exit(m.data.l[0] == 100 && m.message_type == 101 && delete_first ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            const XClientMessageEvent m = close_request({"WM_TAKE_FOCUS"});
+            const bool asked = m.data.l[0] == 100 && m.message_type == 101;
+            std::_Exit(asked && XInternAtom(display, "WM_DELETE_WINDOW", True) == None ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WindowEvents, QuitSignalBecomesACloseRequestForWindowZero) {
