@@ -133,8 +133,16 @@ TEST_F(DisplayTest, DestroyedWindowReleasesItsBackingStoreAndKeepsItsSize) {
     EXPECT_EQ(height, 48u);
     EXPECT_EQ(XMapWindow(display, w), 0);
     EXPECT_EQ(XClearWindow(display, w), 0);
-    EXPECT_EQ(XDestroyWindow(display, 1), 0);   // the root
     EXPECT_EQ(XDestroyWindow(display, 999), 0); // unknown
+    // The root window and a pixmap are known drawables but no windows to
+    // destroy: their surfaces stay.
+    auto pixmap = std::make_unique<xlayer::DrawableRecord>();
+    ASSERT_TRUE(xlayer::create_surface(*pixmap, 4, 4));
+    const XID pixmap_id = xlayer::drawable_table().add(std::move(pixmap));
+    for (XID id : {XID{1}, pixmap_id}) {
+        EXPECT_EQ(XDestroyWindow(display, id), 1) << id;
+        EXPECT_TRUE(xlayer::find_drawable(id)->has_surface()) << id;
+    }
 }
 
 TEST_F(DisplayTest, ManyDialogsStayWithinTheGdiQuota) {
