@@ -3,6 +3,8 @@
 #include "display/drawables.h"
 #include "display/surface.h"
 
+#include <cstring>
+
 namespace tarn::test {
 namespace {
 
@@ -72,6 +74,17 @@ TEST_F(DisplayTest, NewWindowIsHiddenFilledWithItsBackgroundAndTitledTarn) {
     HWND hwnd = hwnd_of(w);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_FALSE(IsWindowVisible(hwnd));
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(style & WS_VISIBLE, 0);
+    EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_EXSTYLE), 0);
+    EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_USERDATA), LONG_PTR(w));
+    EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE),
+              reinterpret_cast<LONG_PTR>(GetModuleHandleW(nullptr)));
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    EXPECT_EQ(outer.left, 100);
+    EXPECT_EQ(outer.top, 50);
     RECT client{};
     GetClientRect(hwnd, &client);
     EXPECT_EQ(client.right - client.left, 1200);
@@ -106,6 +119,51 @@ TEST_F(DisplayTest, NewWindowIsHiddenFilledWithItsBackgroundAndTitledTarn) {
     EXPECT_EQ(XGetWindowAttributes(display, w, nullptr), 0);
     XUnmapWindow(display, w);
     EXPECT_FALSE(IsWindowVisible(hwnd));
+}
+
+// Every member: those the layer fills, and zero for all the others, over
+// whatever the caller's structure held.
+TEST_F(DisplayTest, WindowAttributesOfAWindowAndOfTheRoot) {
+    const Window w = XCreateSimpleWindow(display, 1, 70, 40, 90, 60, 0, 0, 0);
+    XSelectInput(display, w, ExposureMask | KeyPressMask);
+    XMapWindow(display, w);
+    struct Case {
+        Window id;
+        int x, y, width, height;
+        int map_state;
+        int32_t mask;
+    };
+    const Case cases[] = {
+        {w, 70, 40, 90, 60, IsViewable, ExposureMask | KeyPressMask},
+        {1, 0, 0, 1920, 1080, IsUnmapped, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        XWindowAttributes a;
+        std::memset(&a, 0xA5, sizeof a);
+        ASSERT_EQ(XGetWindowAttributes(display, c.id, &a), 1);
+        XWindowAttributes expected;
+        std::memset(&expected, 0, sizeof expected);
+        expected.x = c.x;
+        expected.y = c.y;
+        expected.width = c.width;
+        expected.height = c.height;
+        expected.depth = 32;
+        expected.visual = DefaultVisual(display, 0);
+        expected.root = 1;
+        expected.c_class = InputOutput;
+        expected.colormap = 1;
+        expected.map_state = c.map_state;
+        expected.all_event_masks = c.mask;
+        expected.your_event_mask = c.mask;
+        EXPECT_EQ(std::memcmp(&a, &expected, sizeof a), 0)
+            << a.x << "," << a.y << " " << a.width << "x" << a.height << " map_state "
+            << a.map_state << " mask " << a.your_event_mask << " gravity " << a.bit_gravity;
+    }
+    XUnmapWindow(display, w);
+    XWindowAttributes a;
+    XGetWindowAttributes(display, w, &a);
+    EXPECT_EQ(a.map_state, IsUnmapped);
 }
 
 TEST_F(DisplayTest, RejectedSizesCreateNothing) {
@@ -244,6 +302,12 @@ TEST_F(DisplayTest, ResizeKeepsTheTopLeftPixels) {
     GdiFlush();
     EXPECT_EQ(r->pixels[0], 0xABCDEFu);
     EXPECT_EQ(r->pixels[29 + 5 * 30], 0x00FF00u); // new area: the background
+    // The same size again keeps the very surface.
+    const HDC dc = r->hdc;
+    EXPECT_EQ(XResizeWindow(display, w, 30, 6), 1);
+    EXPECT_EQ(r->hdc, dc);
+    GdiFlush();
+    EXPECT_EQ(r->pixels[0], 0xABCDEFu);
     EXPECT_EQ(XResizeWindow(display, w, 0, 6), 0);
     EXPECT_EQ(r->width, 30);
     EXPECT_EQ(XResizeWindow(display, 999, 10, 10), 0);
@@ -268,6 +332,21 @@ TEST_F(DisplayTest, FlushPresentsEveryMappedWindow) {
     for (uint32_t p : never.pixels) {
         EXPECT_NE(p, 0x405060u);
     }
+}
+
+// Drawing GDI has batched lands in the surface when the program flushes,
+// also with no window to present.
+TEST_F(DisplayTest, FlushWithoutMappedWindowsCompletesGdiDrawing) {
+    const Window w = XCreateSimpleWindow(display, 1, 0, 0, 8, 8, 0, 0, 0x000000);
+    xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+    GdiFlush();
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    RECT all{0, 0, 8, 8};
+    FillRect(r->hdc, &all, brush);
+    EXPECT_EQ(r->pixels[0], 0u); // batched
+    EXPECT_EQ(XFlush(display), 0);
+    EXPECT_EQ(r->pixels[0], 0x123456u);
+    DeleteObject(brush);
 }
 
 TEST_F(DisplayTest, CallsOnUnknownIdsChangeNothing) {

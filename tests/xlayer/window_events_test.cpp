@@ -180,6 +180,26 @@ TEST_F(WindowEvents, PaintingPresentsTheBackingStoreAndReportsExposeWhenSelected
     }
 }
 
+// The window class redraws the whole window whenever its width or height
+// changes, so every resize exposes all of the new client area.
+TEST_F(WindowEvents, EveryResizeExposesTheWholeWindow) {
+    struct Case {
+        unsigned width, height;
+    };
+    const Case cases[] = {{130, 80}, {130, 95}, {70, 95}, {70, 40}};
+    const Window w = shown_window(0, 0, 100, 80, ExposureMask);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        XResizeWindow(display, w, c.width, c.height);
+        const auto seen = events();
+        ASSERT_EQ(types(seen), std::vector<int>{Expose});
+        EXPECT_EQ(seen[0].xexpose.x, 0);
+        EXPECT_EQ(seen[0].xexpose.y, 0);
+        EXPECT_EQ(seen[0].xexpose.width, int(c.width));
+        EXPECT_EQ(seen[0].xexpose.height, int(c.height));
+    }
+}
+
 struct ClearCase {
     int x, y;
     unsigned width, height;
