@@ -63,6 +63,7 @@ TEST_P(Keys, BecomeKeyEventsWithKeysymAndText) {
         KeySym keysym = 12345;
         const int n = XLookupString(&e.xkey, buffer, sizeof buffer, &keysym, nullptr);
         EXPECT_EQ(XLookupKeysym(&e.xkey, 0), keysym);
+        EXPECT_EQ(XLookupKeysym(&e.xkey, 1), keysym); // one keysym whatever the index
         seen.push_back({e.type, keysym, std::string(buffer, size_t(n)), e.xkey.state});
     }
     EXPECT_EQ(seen, c.expected);

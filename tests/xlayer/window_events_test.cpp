@@ -57,6 +57,17 @@ TEST_F(WindowEvents, CloseBoxAsksWithTheWindowsProtocolAndTheWindowStays) {
         EXPECT_EQ(m.display, display);
         EXPECT_EQ(m.send_event, False);
     }
+    // A call naming nothing, or no known window, changes nothing.
+    const Window w = shown_window(0, 0, 40, 30, 0);
+    Atom take_focus = atom("WM_TAKE_FOCUS");
+    EXPECT_EQ(XSetWMProtocols(display, w, &take_focus, 1), 1);
+    EXPECT_EQ(XSetWMProtocols(display, w, nullptr, 1), 1);
+    EXPECT_EQ(XSetWMProtocols(display, w, &take_focus, 0), 1);
+    EXPECT_EQ(XSetWMProtocols(display, 4242, &take_focus, 1), 1);
+    PostMessageW(hwnd_of(w), WM_CLOSE, 0, 0);
+    const auto seen = events();
+    ASSERT_EQ(types(seen), std::vector<int>{ClientMessage});
+    EXPECT_EQ(Atom(seen[0].xclient.data.l[0]), take_focus);
 }
 
 // Atoms are numbered in the order they are first interned, for the life of
