@@ -190,7 +190,13 @@ TEST_F(DisplayTest, DestroyedWindowReleasesItsBackingStoreAndKeepsItsSize) {
     EXPECT_EQ(width, 64u);
     EXPECT_EQ(height, 48u);
     EXPECT_EQ(XMapWindow(display, w), 0);
+    EXPECT_EQ(XUnmapWindow(display, w), 0);
+    EXPECT_EQ(XResizeWindow(display, w, 10, 10), 0);
     EXPECT_EQ(XClearWindow(display, w), 0);
+    EXPECT_EQ(XMoveWindow(display, w, 1, 1), 1);
+    EXPECT_EQ(XRaiseWindow(display, w), 1);
+    EXPECT_EQ(XStoreName(display, w, "gone"), 1);
+    EXPECT_EQ(XDestroyWindow(display, w), 1);
     EXPECT_EQ(XDestroyWindow(display, 999), 0); // unknown
     // The root window and a pixmap are known drawables but no windows to
     // destroy: their surfaces stay.
