@@ -211,6 +211,35 @@ TEST_F(WindowEvents, EveryResizeExposesTheWholeWindow) {
     }
 }
 
+// A window of the layer's class whose user data names no drawable (as while
+// XCreateSimpleWindow is still creating it): painting is only validated,
+// size changes and input make no events, and the close box still asks.
+TEST_F(WindowEvents, MessagesOfAWindowTheLayerDoesNotKnow) {
+    HWND stranger = CreateWindowExW(0, u"TarnXWin32", u"", WS_OVERLAPPEDWINDOW, 0, 0, 120, 90,
+                                    nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(stranger, nullptr);
+    ShowWindow(stranger, SW_SHOW);
+    for (LONG_PTR id : {LONG_PTR{0}, LONG_PTR{4242}}) {
+        SCOPED_TRACE(id);
+        SetWindowLongPtrW(stranger, GWLP_USERDATA, id);
+        InvalidateRect(stranger, nullptr, FALSE);
+        UpdateWindow(stranger);
+        EXPECT_FALSE(GetUpdateRect(stranger, nullptr, FALSE));
+        EXPECT_EQ(SendMessageW(stranger, WM_SIZE, 0, MAKELPARAM(50, 40)), 0);
+        EXPECT_EQ(SendMessageW(stranger, WM_KEYDOWN, VK_ESCAPE, 0), 0);
+        SendMessageW(stranger, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageW(stranger, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(SendMessageW(stranger, WM_CLOSE, 0, 0), 0);
+        const auto seen = events();
+        ASSERT_EQ(types(seen), std::vector<int>{ClientMessage});
+        EXPECT_EQ(seen[0].xclient.window, Window(id));
+        EXPECT_EQ(Atom(seen[0].xclient.data.l[0]), atom("WM_DELETE_WINDOW"));
+        EXPECT_TRUE(IsWindow(stranger));
+    }
+    DestroyWindow(stranger);
+}
+
 struct ClearCase {
     int x, y;
     unsigned width, height;
