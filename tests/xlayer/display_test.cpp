@@ -338,6 +338,22 @@ TEST_F(DisplayTest, FlushPresentsEveryMappedWindow) {
     for (uint32_t p : never.pixels) {
         EXPECT_NE(p, 0x405060u);
     }
+
+    // Clearing changes the backing store only; the screen has it at the
+    // next flush.
+    XSelectInput(display, shown, ExposureMask);
+    XSetWindowBackground(display, shown, 0x0A0B0C);
+    EXPECT_EQ(XClearWindow(display, shown), 1);
+    XSetWindowBackground(display, shown, 0x0D0E0F);
+    EXPECT_EQ(XClearArea(display, shown, 0, 0, 1, 1, False), 1);
+    EXPECT_EQ(XPending(display), 0);
+    ASSERT_TRUE(host::read_client_pixels(hwnd_of(shown), image));
+    EXPECT_EQ(image.pixels[0], 0x102030u);
+    EXPECT_EQ(image.pixels[5], 0xFFEEDDu);
+    XFlush(display);
+    ASSERT_TRUE(host::read_client_pixels(hwnd_of(shown), image));
+    EXPECT_EQ(image.pixels[0], 0x0D0E0Fu);
+    EXPECT_EQ(image.pixels[5], 0x0A0B0Cu);
 }
 
 // Drawing GDI has batched lands in the surface when the program flushes,
