@@ -7,6 +7,7 @@
 #include "events/window_proc.h"
 #include "graphics/font_registry.h"
 #include "graphics/gc.h"
+#include "graphics/gdi_caches.h"
 
 #include <memory>
 
@@ -72,6 +73,9 @@ int XCloseDisplay(Display* /*display*/) {
     }
     drawable_table().clear();
     release_all_fonts();
+    // Regions are cached by drawable id and draw count, both of which the
+    // next display starts again.
+    empty_clip_region_cache();
     release_all_gcs();
     destroy_display();
     return 0;

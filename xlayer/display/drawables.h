@@ -8,6 +8,8 @@
 // starts again at 1. All of this is touched only under the layer lock.
 #pragma once
 
+#include "graphics/dc_state.h"
+
 #include <X11/Xlib.h>
 #include <windows.h>
 
@@ -36,7 +38,11 @@ struct DrawableRecord {
     uint32_t event_mask = 0;        // XSelectInput
     std::vector<Atom> wm_protocols; // XSetWMProtocols, in the order given
     bool mapped = false;
-    uint32_t draw_count = 0; // advanced by every GC realisation on this drawable
+    // Advanced by every write of the pixels: each GC realisation on this
+    // drawable and each direct write (graphics/draw_count.h).
+    uint32_t draw_count = 0;
+    // What the graphics calls have put into `hdc` (graphics/dc_state.h).
+    DcState dc_state;
 
     bool has_surface() const { return hdc != nullptr; }
 };

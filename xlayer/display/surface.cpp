@@ -1,5 +1,7 @@
 #include "display/surface.h"
 
+#include "graphics/draw_count.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -109,6 +111,7 @@ bool resize_surface(DrawableRecord& record, int32_t width, int32_t height) {
     Surface old = take(record);
     destroy(old);
     give(record, fresh, width, height);
+    note_direct_write(record);
     return true;
 }
 
@@ -138,6 +141,7 @@ void fill_surface(DrawableRecord& record, uint32_t pixel, int64_t left, int64_t 
         uint32_t* row = record.pixels + size_t(y) * size_t(record.width);
         std::fill(row + left, row + right, pixel);
     }
+    note_direct_write(record);
 }
 
 void present_surface(const DrawableRecord& record, HDC window_dc) {
