@@ -45,10 +45,11 @@ TEST_F(DisplayTest, IdsCountUpAndCloseForgetsThemAndTheirGdiObjects) {
     const Window second = XCreateSimpleWindow(display, 1, 0, 0, 20, 10, 0, 0, 0);
     EXPECT_EQ(first, 2u);
     EXPECT_EQ(second, 3u);
+    EXPECT_EQ(XCreatePixmap(display, first, 4, 4, 32), 4u); // one id space
     XMapWindow(display, first);
     XCreateGC(display, first, 0, nullptr);
     XCloseDisplay(display);
-    for (XID id : {1u, 2u, 3u}) {
+    for (XID id : {1u, 2u, 3u, 4u}) {
         EXPECT_EQ(xlayer::find_drawable(id), nullptr) << id;
         EXPECT_EQ(XGetGeometry(display, id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr),
@@ -123,19 +124,21 @@ TEST_F(DisplayTest, NewWindowIsHiddenFilledWithItsBackgroundAndTitledTarn) {
 
 // Every member: those the layer fills, and zero for all the others, over
 // whatever the caller's structure held.
-TEST_F(DisplayTest, WindowAttributesOfAWindowAndOfTheRoot) {
+TEST_F(DisplayTest, WindowAttributesOfAWindowTheRootAndAPixmap) {
     const Window w = XCreateSimpleWindow(display, 1, 70, 40, 90, 60, 0, 0, 0);
     XSelectInput(display, w, ExposureMask | KeyPressMask);
     XMapWindow(display, w);
+    const Pixmap bitmap = XCreatePixmap(display, w, 12, 7, 1);
     struct Case {
         Window id;
-        int x, y, width, height;
+        int x, y, width, height, depth;
         int map_state;
         int32_t mask;
     };
     const Case cases[] = {
-        {w, 70, 40, 90, 60, IsViewable, ExposureMask | KeyPressMask},
-        {1, 0, 0, 1920, 1080, IsUnmapped, 0},
+        {w, 70, 40, 90, 60, 32, IsViewable, ExposureMask | KeyPressMask},
+        {1, 0, 0, 1920, 1080, 32, IsUnmapped, 0},
+        {bitmap, 0, 0, 12, 7, 1, IsUnmapped, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -148,7 +151,7 @@ TEST_F(DisplayTest, WindowAttributesOfAWindowAndOfTheRoot) {
         expected.y = c.y;
         expected.width = c.width;
         expected.height = c.height;
-        expected.depth = 32;
+        expected.depth = c.depth;
         expected.visual = DefaultVisual(display, 0);
         expected.root = 1;
         expected.c_class = InputOutput;
@@ -200,10 +203,9 @@ TEST_F(DisplayTest, DestroyedWindowReleasesItsBackingStoreAndKeepsItsSize) {
     EXPECT_EQ(XDestroyWindow(display, 999), 0); // unknown
     // The root window and a pixmap are known drawables but no windows to
     // destroy: their surfaces stay.
-    auto pixmap = std::make_unique<xlayer::DrawableRecord>();
-    ASSERT_TRUE(xlayer::create_surface(*pixmap, 4, 4));
-    const XID pixmap_id = xlayer::drawable_table().add(std::move(pixmap));
-    for (XID id : {XID{1}, pixmap_id}) {
+    const Pixmap pixmap = XCreatePixmap(display, 1, 4, 4, 32);
+    ASSERT_NE(pixmap, 0u);
+    for (XID id : {XID{1}, pixmap}) {
         EXPECT_EQ(XDestroyWindow(display, id), 1) << id;
         EXPECT_TRUE(xlayer::find_drawable(id)->has_surface()) << id;
     }
