@@ -289,5 +289,38 @@ TEST_F(DrawingTest, OverlappingCopiesWithinOneDrawable) {
     EXPECT_EQ(pixel(target, 0, 0), 3u); // (5, 5) held column 2's value
 }
 
+TEST_F(DrawingTest, CopiesFromOutsideTheSourceCopyOnlyWhatIsThere) {
+    constexpr uint32_t copied = 0xABCDEF, kept = 0x777777, background = 0x445566;
+    Pixmap source = pixmap(10, 10, copied);
+    auto expect_pixels = [&](Drawable d, auto expected) {
+        std::vector<uint32_t> all = read(d, 0, 0, 20, 20);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                ASSERT_EQ(all[y * 20 + x], expected(x, y)) << x << "," << y;
+            }
+        }
+    };
+    // A pixmap keeps its pixels where the source has none.
+    Pixmap other = pixmap(20, 20, kept);
+    XCopyArea(display, source, other, pen, -5, -5, 10, 10, 0, 0);
+    expect_pixels(
+        other, [&](int x, int y) { return x >= 5 && x < 10 && y >= 5 && y < 10 ? copied : kept; });
+
+    // A window is given its background there, through the GC's clip.
+    Window w = XCreateSimpleWindow(display, RootWindow(display, 0), 0, 0, 20, 20, 0, 0, background);
+    XFillRectangle(display, w, gc(kept), 0, 0, 20, 20);
+    XCopyArea(display, source, w, pen, 5, 5, 10, 10, 10, 0);
+    GC clipped = gc(0);
+    XRectangle rows{0, 12, 20, 3};
+    XSetClipRectangles(display, clipped, 0, 0, &rows, 1, Unsorted);
+    XCopyArea(display, source, w, clipped, -10, 0, 10, 20, 0, 10); // nothing of it exists
+    expect_pixels(w, [&](int x, int y) {
+        if (x >= 10 && y < 10) {
+            return x < 15 && y < 5 ? copied : background;
+        }
+        return x < 10 && y >= 12 && y < 15 ? background : kept;
+    });
+}
+
 } // namespace
 } // namespace tarn::test
