@@ -206,6 +206,44 @@ TEST_F(DrawingTest, PolygonsAreFilledAndOutlined) {
     EXPECT_EQ(XFillPolygon(display, target, pen, triangle, 2, Convex, CoordModeOrigin), 0);
 }
 
+TEST_F(DrawingTest, FilledArcsAndPolygonsIncludeThePenOutline) {
+    // A 5-pixel pen reaches about two pixels past the shape's edge; the
+    // default pen does not.
+    XPoint triangle[] = {{10, 10}, {30, 10}, {10, 30}};
+    struct Fill {
+        const char* label;
+        std::function<void(GC)> fill;
+        std::pair<int, int> outside;
+    };
+    for (const Fill& f : {
+             Fill{"whole ellipse",
+                  [&](GC g) { XFillArc(display, target, g, 10, 10, 20, 20, 0, 360 * 64); },
+                  {8, 20}},
+             Fill{"pie slice",
+                  [&](GC g) { XFillArc(display, target, g, 10, 10, 20, 20, 0, 90 * 64); },
+                  {20, 8}},
+             Fill{"chord",
+                  [&](GC g) {
+                      XGCValues chord{};
+                      chord.arc_mode = ArcChord;
+                      XChangeGC(display, g, GCArcMode, &chord);
+                      XFillArc(display, target, g, 10, 10, 20, 20, 0, 180 * 64);
+                  },
+                  {15, 22}},
+             Fill{"polygon",
+                  [&](GC g) {
+                      XFillPolygon(display, target, g, triangle, 3, Convex, CoordModeOrigin);
+                  },
+                  {20, 8}},
+         }) {
+        for (int width : {1, 5}) {
+            XFillRectangle(display, target, gc(0), 0, 0, side, side);
+            f.fill(gc(ink, width));
+            EXPECT_EQ(drawn().count(f.outside), width == 5 ? 1u : 0u) << f.label << " " << width;
+        }
+    }
+}
+
 TEST_F(DrawingTest, XorFillsThroughTheRasterOperation) {
     XFillRectangle(display, target, pen, 0, 0, 10, 10);
     XSetFunction(display, pen, GXxor);
