@@ -177,6 +177,19 @@ TEST_F(DrawingTest, TinyAndAlmostFullExtentsStaySo) {
     EXPECT_GE(drawn().size(), whole - 3);
 }
 
+TEST_F(DrawingTest, ArcsWithoutExtentDrawNothing) {
+    XArc none[] = {{2, 2, 30, 30, 45 * 64, 0}, {5, 5, 20, 10, 0, 0}};
+    EXPECT_EQ(XDrawArc(display, target, pen, 2, 2, 30, 30, 45 * 64, 0), 1);
+    EXPECT_EQ(XDrawArcs(display, target, pen, none, 2), 1);
+    EXPECT_EQ(XFillArc(display, target, pen, 2, 2, 30, 30, 200 * 64, 0), 1);
+    EXPECT_EQ(XFillArcs(display, target, pen, none, 2), 1);
+    XGCValues chord_mode{};
+    chord_mode.arc_mode = ArcChord;
+    XChangeGC(display, pen, GCArcMode, &chord_mode);
+    EXPECT_EQ(XFillArc(display, target, pen, 2, 2, 30, 30, 0, 0), 1);
+    EXPECT_EQ(drawn(), PixelSet{});
+}
+
 TEST_F(DrawingTest, FilledArcsArePieSlicesOrChords) {
     // Half a disc below the middle either way; a pie of 90 degrees is a
     // quarter with its corner at the centre, the chord of it a segment.
