@@ -396,19 +396,32 @@ TEST_F(PilotTest, FullDiskBehindADanglingLinkLeavesNoPartialFile) {
 }
 
 // Every output that cannot be written is a failure: status 3 and one line
-// on standard error, never a success and never death by SIGPIPE.
+// on standard error, never a success, never death by SIGPIPE or SIGXFSZ, and
+// no file left in the test's folder but the one a case kept.
 TEST_F(PilotTest, FailedWritesOfAnyOutputExitWithThree) {
     struct Case {
         const char* label;
-        std::string command; // run by bash, with PILOT set
-        const char* line;    // what standard error says
+        std::string command; // run by bash, with PILOT and DIR set
+        std::string line;    // what standard error says
     };
+    const std::string shot = (dir / "shot.ppm").string();
+    // A shell's file-size limit, as a user sets it: its signal is not
+    // ignored. 100 blocks of 1024 bytes hold less than a capture.
+    const std::string limit = "ulimit -f 100; ";
     const Case cases[] = {
         {"capture to a pipe closed early",
          "\"$PILOT\" --shot /dev/stdout | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}",
          "error: cannot write capture '/dev/stdout': Broken pipe\n"},
         {"capture to a full device", "exec \"$PILOT\" --shot /dev/full",
          "error: cannot write capture '/dev/full': No space left on device\n"},
+        {"new capture past a file-size limit", limit + "exec \"$PILOT\" --shot \"$DIR/shot.ppm\"",
+         "error: cannot write capture '" + shot + "': File too large\n"},
+        {"capture replacing a file, past a file-size limit",
+         "printf earlier >\"$DIR/shot.ppm\"; (" + limit +
+             "exec \"$PILOT\" --shot \"$DIR/shot.ppm\"); status=$?; "
+             "[ \"$(cat \"$DIR/shot.ppm\")\" = earlier ] || status=99; rm \"$DIR/shot.ppm\"; "
+             "exit $status",
+         "error: cannot write capture '" + shot + "': File too large\n"},
         {"theme list to a full device", "exec \"$PILOT\" --theme >/dev/full",
          "error: cannot write to standard output: No space left on device\n"},
         {"theme list to a closed output", "exec \"$PILOT\" --theme >&-",
@@ -416,10 +429,11 @@ TEST_F(PilotTest, FailedWritesOfAnyOutputExitWithThree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ChildOptions o = options({{"PILOT", pilot}});
+        ChildOptions o = options({{"PILOT", pilot}, {"DIR", dir.string()}});
         const RunResult result = run_program({"/bin/bash", "-c", c.command}, o);
         EXPECT_EQ(result.status, 3);
         EXPECT_EQ(result.err, c.line);
+        EXPECT_TRUE(fs::is_empty(dir));
     }
 }
 
