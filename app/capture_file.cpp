@@ -96,7 +96,15 @@ CaptureResult write_through(const char* path, const std::vector<unsigned char>& 
 // all of it; then cuts it to the new size.
 CaptureResult write_in_place(int fd, const std::vector<unsigned char>& bytes) {
     const off_t size = static_cast<off_t>(bytes.size());
-    int error = size == 0 ? 0 : posix_fallocate(fd, 0, size);
+    struct stat old {};
+    int error = fstat(fd, &old) == 0 ? 0 : errno;
+    // Only what lies past the old end needs new room. Where the file system
+    // has no fallocate, the C library reserves by writing, and inside the
+    // old end it would first read, which a file opened only for writing
+    // refuses.
+    if (error == 0 && size > old.st_size) {
+        error = posix_fallocate(fd, old.st_size, size - old.st_size);
+    }
     if (error == 0 && lseek(fd, 0, SEEK_SET) != 0) {
         error = errno;
     }
