@@ -104,6 +104,12 @@ CaptureResult write_in_place(int fd, const std::vector<unsigned char>& bytes) {
     // refuses.
     if (error == 0 && size > old.st_size) {
         error = posix_fallocate(fd, old.st_size, size - old.st_size);
+        if (error != 0) {
+            // A reservation that ran out of room part way (ext4's, or the C
+            // library's by writing) may have left the file longer. The
+            // error to report stays the reservation's.
+            [[maybe_unused]] const int restored = ftruncate(fd, old.st_size);
+        }
     }
     if (error == 0 && lseek(fd, 0, SEEK_SET) != 0) {
         error = errno;

@@ -113,6 +113,55 @@ protected:
     const std::vector<unsigned char> bytes = std::vector<unsigned char>(capture_size, 'n');
 };
 
+// The capture fails on a disk with too little room; whatever was there
+// stays exactly as it was, and no temporary file is left.
+TEST_F(CaptureFileSystemTest, FullDiskKeepsTheEarlierFileAsItWas) {
+    struct Case {
+        const char* label;
+        const char* type;
+        bool earlier_file;
+        bool hard_linked; // the earlier file has a second name, so it is written in
+                          // place
+    };
+    const Case cases[] = {
+        {"ext4, new file", "ext4", false, false},
+        {"ext4, replacing a file", "ext4", true, false},
+        {"ext4, replacing a hard-linked file", "ext4", true, true},
+        {"ext2, new file", "ext2", false, false},
+        {"ext2, replacing a file", "ext2", true, false},
+        {"ext2, replacing a hard-linked file", "ext2", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(folder);
+        const SmallFileSystem disk(folder, c.type);
+        if (!disk.mounted()) {
+            GTEST_SKIP() << "no loop-mounted " << c.type << ": " << disk.why_not();
+        }
+        const fs::path target = disk.root() / "shot.ppm";
+        std::vector<std::string> expected_names{"filler", "lost+found"};
+        if (c.earlier_file) {
+            std::ofstream(target) << "earlier";
+            expected_names.push_back("shot.ppm");
+        }
+        if (c.hard_linked) {
+            fs::create_hard_link(target, disk.root() / "other-name.ppm");
+            expected_names.push_back("other-name.ppm");
+        }
+        std::sort(expected_names.begin(), expected_names.end());
+        disk.fill_leaving(1 << 20);
+
+        const CaptureResult result = write_whole_file(target.c_str(), bytes);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.reason, std::strerror(ENOSPC));
+        if (c.earlier_file) {
+            EXPECT_EQ(fs::file_size(target), 7u);
+            EXPECT_TRUE(contents(target) == "earlier") << "the earlier contents changed";
+        }
+        EXPECT_EQ(names(disk.root()), expected_names);
+    }
+}
+
 // A file written in place where the file system has no fallocate: the
 // reservation is the C library's own, made with writes.
 TEST_F(CaptureFileSystemTest, WithoutFallocateAFileIsStillWrittenInPlace) {
