@@ -14,9 +14,10 @@ namespace orrery {
 
 namespace {
 
-// The signals that end a program from outside; a file half written when one
-// arrives would stay behind.
-constexpr int cleanup_signals[] = {SIGTERM, SIGINT, SIGHUP};
+// The signals that end a program from outside (kill, the terminal's Ctrl-C
+// and Ctrl-\, a closed terminal); a file half written when one arrives
+// would stay behind.
+constexpr int cleanup_signals[] = {SIGTERM, SIGINT, SIGQUIT, SIGHUP};
 constexpr size_t signal_count = std::size(cleanup_signals);
 
 // What the signal handler removes: set and cleared only while the signals

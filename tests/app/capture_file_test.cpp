@@ -272,9 +272,9 @@ TEST_F(CaptureFileTest, LongestNamesAreWrittenAndReplaced) {
     }
 }
 
-// SIGTERM, SIGINT or SIGHUP arriving while the file is written: the process
-// still ends by the signal, and no temporary file stays behind. An ignored
-// signal changes nothing.
+// SIGTERM, SIGINT, SIGQUIT or SIGHUP arriving while the file is written: the
+// process still ends by the signal, and no temporary file stays behind. An
+// ignored signal changes nothing.
 TEST_F(CaptureFileTest, SignalsDuringTheWriteLeaveNoTemporaryFile) {
     struct Case {
         int signal;
@@ -282,8 +282,9 @@ TEST_F(CaptureFileTest, SignalsDuringTheWriteLeaveNoTemporaryFile) {
         bool ignored;
     };
     const Case cases[] = {
-        {SIGTERM, false, false}, {SIGINT, false, false}, {SIGHUP, false, false},
-        {SIGTERM, true, false},  {SIGINT, true, false},  {SIGHUP, true, true},
+        {SIGTERM, false, false}, {SIGINT, false, false}, {SIGQUIT, false, false},
+        {SIGHUP, false, false},  {SIGTERM, true, false}, {SIGINT, true, false},
+        {SIGQUIT, true, false},  {SIGHUP, true, true},
     };
     const fs::path target = dir / "shot.ppm";
     for (const Case& c : cases) {
@@ -294,6 +295,9 @@ TEST_F(CaptureFileTest, SignalsDuringTheWriteLeaveNoTemporaryFile) {
             std::ofstream(target) << "older";
         }
         const int status = in_child({}, [&] {
+            // SIGQUIT would leave a core file.
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
             if (c.ignored) {
                 signal(c.signal, SIG_IGN);
             }
