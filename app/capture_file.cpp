@@ -1,5 +1,6 @@
 #include "app/capture_file.h"
 
+#include "app/ending_signals.h"
 #include "app/temporary_file.h"
 
 #include <cerrno>
@@ -93,8 +94,10 @@ CaptureResult write_through(const char* path, const std::vector<unsigned char>& 
 }
 
 // Overwrites the open file `fd` from its start, once the disk has room for
-// all of it; then cuts it to the new size.
+// all of it; then cuts it to the new size. A signal that would end the
+// program meanwhile waits until the file is whole.
 CaptureResult write_in_place(int fd, const std::vector<unsigned char>& bytes) {
+    const EndingSignalsBlocked blocked;
     const off_t size = static_cast<off_t>(bytes.size());
     struct stat old {};
     int error = fstat(fd, &old) == 0 ? 0 : errno;

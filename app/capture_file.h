@@ -21,7 +21,7 @@ struct CaptureResult {
 //   owner cannot be kept, the directory forbids the rename) or the file has
 //   other hard links, the file is written in place, after its whole new
 //   size has been reserved, so a full disk is found before the old contents
-//   are touched.
+//   are touched; SIGTERM, SIGINT, SIGQUIT and SIGHUP wait until it is whole.
 // - Anything else (a FIFO, a device, a pipe behind /dev/stdout) is written
 //   to directly.
 CaptureResult write_whole_file(const char* path, const std::vector<unsigned char>& bytes);
