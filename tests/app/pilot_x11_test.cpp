@@ -593,6 +593,50 @@ TEST_F(InteractivePilot, WindowDestroyedOrConnectionKilledEndsThePilot) {
     }
 }
 
+// The X server going away under a running pilot: Xlib reports the broken
+// connection on one line and the pilot ends with status 1.
+TEST(PilotLosingItsServer, ServerShutDownEndsThePilotWithOne) {
+    auto server = std::make_unique<PrivateXServer>();
+    ASSERT_FALSE(server->name().empty());
+    const std::string name = server->name();
+    ChildOptions options;
+    options.set_env["DISPLAY"] = name;
+    Child running({pilot}, options);
+    // Running once its window is up.
+    Display* display = XOpenDisplay(name.c_str());
+    ASSERT_NE(display, nullptr);
+    bool mapped = false;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!mapped && std::chrono::steady_clock::now() < deadline) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count && !mapped; ++i) {
+            XWindowAttributes attributes;
+            mapped = XGetWindowAttributes(display, children[i], &attributes) &&
+                     attributes.map_state == IsViewable;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    XCloseDisplay(display);
+    ASSERT_TRUE(mapped) << "the pilot's window did not appear; " << running.err();
+    ASSERT_TRUE(running.running());
+
+    server.reset();
+    EXPECT_EQ(running.wait_for(patience), std::optional<int>(1));
+    // Usually "X connection to :N broken (explicit kill or server
+    // shutdown)."; Xlib words it as a fatal IO error when the socket was
+    // reset instead of closed.
+    const std::string err = running.err();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(name), std::string::npos) << err;
+    EXPECT_EQ(running.out(), "");
+}
+
 TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {
     start({"--shot"});
     ASSERT_FALSE(HasFatalFailure());
