@@ -42,7 +42,8 @@ public:
     }
     ~SmallFileSystem() {
         if (mounted_) {
-            run_program({"/bin/sh", "-c", "umount '" + root().string() + "'"});
+            // Lazily, so that a file still open cannot keep the mount.
+            run_program({"/bin/sh", "-c", "umount -l '" + root().string() + "'"});
         }
     }
     SmallFileSystem(const SmallFileSystem&) = delete;
@@ -106,7 +107,8 @@ protected:
     }
     void TearDown() override {
         if (!folder.empty()) {
-            fs::remove_all(folder);
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
         }
     }
     fs::path folder;
