@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -601,6 +602,10 @@ TEST(PilotLosingItsServer, ServerShutDownEndsThePilotWithOne) {
     const std::string name = server->name();
     ChildOptions options;
     options.set_env["DISPLAY"] = name;
+    // Xlib ends the program from inside its error handler, with everything
+    // still allocated: in the sanitizer build that is no leak to report.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.set_env["ASAN_OPTIONS"] = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
     Child running({pilot}, options);
     // Running once its window is up.
     Display* display = XOpenDisplay(name.c_str());
