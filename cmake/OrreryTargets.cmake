@@ -46,11 +46,13 @@ function(orrery_portable_library name)
   endforeach()
 endfunction()
 
-# orrery_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [WRAP symbol ...] [PREFIX text])
+# orrery_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [WRAP symbol ...] [PREFIX text]
+#             [ENVIRONMENT VAR=value ...])
 # One GoogleTest program registered with CTest. WRAP adds -Wl,--wrap=symbol
-# so a test can count calls into a library through __wrap_symbol.
+# so a test can count calls into a library through __wrap_symbol;
+# ENVIRONMENT is set for every test of the program.
 function(orrery_test name)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;WRAP" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;WRAP;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   orrery_warnings(${name})
@@ -66,7 +68,7 @@ function(orrery_test name)
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     TEST_PREFIX "${ARG_PREFIX}"
-    PROPERTIES LABELS "${ARG_LABELS}")
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 # orrery_portable_test(NAME SOURCES ... DEPENDS portable-lib ... [LIBS ...] [WRAP ...])

@@ -1,0 +1,131 @@
+// Fonts from X names, their metrics and ids, text widths, and text drawn on
+// its baseline.
+#include "tests/xlayer/graphics/graphics_fixture.h"
+
+#include <climits>
+
+namespace tarn::test {
+namespace {
+
+class TextTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        fixed = XLoadQueryFont(display, "fixed");
+        ASSERT_NE(fixed, nullptr);
+    }
+    XFontStruct* fixed = nullptr;
+};
+
+TEST_F(TextTest, IdsCountUpAndFailuresTakeNone) {
+    XFontStruct* a = XLoadQueryFont(display, "helvetica");
+    XFontStruct* b = XLoadQueryFont(display, "helvetica");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->fid, a->fid + 1);
+    EXPECT_NE(a, b); // no cache by name
+    EXPECT_EQ(XFreeFont(display, a), 1);
+    EXPECT_EQ(XFreeFont(display, b), 1);
+    EXPECT_EQ(XFreeFont(display, nullptr), 0);
+}
+
+TEST_F(TextTest, FixedFacesHaveOneWidth) {
+    EXPECT_EQ(fixed->min_bounds.width, fixed->max_bounds.width);
+    EXPECT_GT(fixed->min_bounds.width, 0);
+    EXPECT_EQ(fixed->min_char_or_byte2, 32u);
+    EXPECT_EQ(fixed->max_char_or_byte2, 255u);
+    EXPECT_EQ(fixed->per_char, nullptr);
+    EXPECT_EQ(fixed->max_bounds.ascent, fixed->ascent);
+    // Ascent and descent make the cell asked for by the 13-pixel name.
+    XFontStruct* thirteen = XLoadQueryFont(display, "-misc-fixed-medium-r-normal--13-*");
+    ASSERT_NE(thirteen, nullptr);
+    EXPECT_GE(thirteen->ascent + thirteen->descent, 13);
+    XFontStruct* larger = XLoadQueryFont(display, "-misc-fixed-medium-r-normal--26-*");
+    ASSERT_NE(larger, nullptr);
+    EXPECT_GT(larger->ascent + larger->descent, thirteen->ascent + thirteen->descent);
+    EXPECT_GT(larger->max_bounds.width, thirteen->max_bounds.width);
+    XFontStruct* null_name = XLoadQueryFont(display, nullptr);
+    ASSERT_NE(null_name, nullptr);
+    EXPECT_EQ(null_name->max_bounds.width, fixed->max_bounds.width);
+}
+
+TEST_F(TextTest, WidthsMeasureUtf8AsUtf16) {
+    int one = XTextWidth(fixed, "e", 1);
+    EXPECT_EQ(one, fixed->max_bounds.width);
+    EXPECT_EQ(XTextWidth(fixed, "\xc3\xa9", 2), one); // one glyph, not two
+    EXPECT_EQ(XTextWidth(fixed, "abc", 3), 3 * one);
+    EXPECT_EQ(XTextWidth(fixed, "ab\0cd", 5), 2 * one); // a NUL ends the text
+    EXPECT_EQ(XTextWidth(fixed, "abc", 0), 0);
+    EXPECT_EQ(XTextWidth(fixed, "abc", -3), 0);
+    EXPECT_EQ(XTextWidth(fixed, nullptr, 3), 0);
+    EXPECT_EQ(XTextWidth(nullptr, "abc", 3), 0);
+}
+
+TEST_F(TextTest, UnregisteredFontsEstimateWithoutOverflow) {
+    XFontStruct copy = *fixed;
+    copy.fid = 0xFFFFFF;
+    EXPECT_EQ(XTextWidth(&copy, "abcd", 4), 4 * fixed->max_bounds.width);
+    copy.max_bounds.width = 1000;
+    EXPECT_EQ(XTextWidth(&copy, "a", INT_MAX), INT_MAX);
+}
+
+TEST_F(TextTest, TextSitsOnItsBaseline) {
+    Pixmap target = pixmap(60, 40);
+    GC g = gc(0xFFFFFF);
+    XSetFont(display, g, fixed->fid);
+    EXPECT_EQ(XDrawString(display, target, g, 5, 20, "HH", 2), 1);
+    PixelSet ink = drawn(target, 60, 40);
+    ASSERT_FALSE(ink.empty());
+    int top = 99, bottom = -1, left = 99;
+    for (const auto& [x, y] : ink) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+    }
+    EXPECT_EQ(bottom, 19); // capitals stand on row 20's upper edge
+    EXPECT_GE(top, 20 - fixed->ascent);
+    EXPECT_GE(left, 5);
+}
+
+TEST_F(TextTest, ImageStringsLeaveTheBackgroundAlone) {
+    Pixmap plain = pixmap(60, 40, 0x0000FF), image = pixmap(60, 40, 0x0000FF);
+    GC g = gc(0xFFFFFF);
+    XSetBackground(display, g, 0xFF0000);
+    XSetFont(display, g, fixed->fid);
+    XDrawString(display, plain, g, 5, 20, "Tarn", 4);
+    XDrawImageString(display, image, g, 5, 20, "Tarn", 4);
+    EXPECT_EQ(read(plain, 0, 0, 60, 40), read(image, 0, 0, 60, 40));
+    EXPECT_EQ(drawn(image, 60, 40, 0x0000FF).size(), drawn(plain, 60, 40, 0x0000FF).size());
+    for (uint32_t p : read(image, 0, 0, 60, 40)) {
+        ASSERT_NE(p, 0xFF0000u);
+    }
+}
+
+TEST_F(TextTest, ATwoByteCharacterIsOneGlyph) {
+    Pixmap target = pixmap(60, 40);
+    GC g = gc(0xFFFFFF);
+    XSetFont(display, g, fixed->fid);
+    XDrawString(display, target, g, 5, 20, "\xc3\x89", 2); // E with acute
+    PixelSet ink = drawn(target, 60, 40);
+    ASSERT_FALSE(ink.empty());
+    for (const auto& [x, y] : ink) {
+        EXPECT_LT(x, 5 + fixed->max_bounds.width) << x; // one cell wide
+    }
+}
+
+TEST_F(TextTest, AFreedFontIsNoLongerSelected) {
+    Pixmap big = pixmap(80, 60), freed = pixmap(80, 60), none = pixmap(80, 60);
+    XFontStruct* large = XLoadQueryFont(display, "-misc-fixed-medium-r-normal--30-*");
+    ASSERT_NE(large, nullptr);
+    GC g = gc(0xFFFFFF);
+    XSetFont(display, g, large->fid);
+    XDrawString(display, big, g, 2, 40, "M", 1);
+    XFreeFont(display, large);
+    XDrawString(display, freed, g, 2, 40, "M", 1);
+    XDrawString(display, none, gc(0xFFFFFF), 2, 40, "M", 1);
+    EXPECT_EQ(read(freed, 0, 0, 80, 60), read(none, 0, 0, 80, 60));
+    EXPECT_NE(read(big, 0, 0, 80, 60), read(none, 0, 0, 80, 60));
+}
+
+} // namespace
+} // namespace tarn::test

@@ -1,0 +1,68 @@
+// Arcs, pie slices and chords. An extent of a full turn or more is the
+// whole ellipse; anything less goes to GDI as a box and two radials.
+#include "display/lock.h"
+#include "graphics/arc_geometry.h"
+#include "graphics/draw_target.h"
+#include "graphics/gc_realization.h"
+
+using namespace tarn::xlayer;
+
+namespace {
+
+enum class Piece { outline, filled };
+
+void draw_arc(const DrawTarget& t, Piece piece, int x, int y, unsigned width, unsigned height,
+              int angle1, int angle2) {
+    GcRealization r(*t.record, *t.gc, piece == Piece::outline ? Fill::none : Fill::brush);
+    ArcBox box = arc_box(x, y, width, height);
+    if (is_full_ellipse(angle2)) {
+        Ellipse(r.dc(), box.left, box.top, box.right, box.bottom);
+        return;
+    }
+    ArcRadials radials = gdi_radials(x, y, width, height, angle1, angle2);
+    auto shape = piece == Piece::outline ? Arc : t.gc->arc_mode != 0 ? Pie : Chord;
+    shape(r.dc(), box.left, box.top, box.right, box.bottom, radials.start.x, radials.start.y,
+          radials.end.x, radials.end.y);
+}
+
+int draw_one(Piece piece, Drawable d, GC gc, int x, int y, unsigned width, unsigned height,
+             int angle1, int angle2) {
+    LayerLock lock = lock_layer();
+    DrawTarget t = resolve_target(d, gc);
+    if (!t) {
+        return 0;
+    }
+    draw_arc(t, piece, x, y, width, height, angle1, angle2);
+    return 1;
+}
+
+int draw_each(Piece piece, Drawable d, GC gc, const XArc* arcs, int narcs) {
+    if (!arcs) {
+        return 0;
+    }
+    for (int i = 0; i < narcs; ++i) {
+        const XArc& a = arcs[i];
+        draw_one(piece, d, gc, a.x, a.y, a.width, a.height, a.angle1, a.angle2);
+    }
+    return 1;
+}
+
+} // namespace
+
+int XDrawArc(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height,
+             int angle1, int angle2) {
+    return draw_one(Piece::outline, d, gc, x, y, width, height, angle1, angle2);
+}
+
+int XDrawArcs(Display*, Drawable d, GC gc, XArc* arcs, int narcs) {
+    return draw_each(Piece::outline, d, gc, arcs, narcs);
+}
+
+int XFillArc(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height,
+             int angle1, int angle2) {
+    return draw_one(Piece::filled, d, gc, x, y, width, height, angle1, angle2);
+}
+
+int XFillArcs(Display*, Drawable d, GC gc, XArc* arcs, int narcs) {
+    return draw_each(Piece::filled, d, gc, arcs, narcs);
+}

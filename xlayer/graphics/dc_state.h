@@ -1,0 +1,42 @@
+// What the layer has put into a drawable's device context, so that a
+// realisation skips the GDI calls that would change nothing.
+//
+// Every drawable record carries one. It describes the DC in `hdc`; when the
+// record's DC is another one (a new surface), nothing is known and every
+// value is set again. Only the realisation and the text calls change the
+// DC's pen, brush, colours, background mode, raster operation and text
+// alignment, and they keep this record true.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace tarn::xlayer {
+
+struct PenKey {
+    uint32_t pixel = 0;
+    int32_t width = 0;
+    DWORD style = 0;
+
+    friend auto operator<=>(const PenKey&, const PenKey&) = default;
+};
+
+struct DcState {
+    HDC hdc = nullptr; // the DC described; any other DC is unknown
+
+    HPEN pen = nullptr; // selected pen, null when unknown
+    bool pen_is_cached = false;
+    PenKey pen_key;     // the key of `pen` when it is cached
+    HBRUSH brush = nullptr;
+    bool brush_is_cached = false;
+    uint32_t brush_pixel = 0; // the key of `brush` when it is a cached one
+
+    COLORREF text_color = CLR_INVALID;
+    COLORREF bk_color = CLR_INVALID;
+    int bk_mode = 0;                              // 0: unknown
+    int rop2 = 0;                                 // 0: unknown
+    UINT text_align = static_cast<UINT>(GDI_ERROR); // unknown
+};
+
+} // namespace tarn::xlayer

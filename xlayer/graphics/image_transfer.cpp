@@ -1,0 +1,193 @@
+// XPutImage and XGetImage: pixels between client images and drawables.
+//
+// An unclipped put writes straight into the drawable's pixels, a clipped
+// one goes through a temporary surface and BitBlt so that the GC's clip
+// applies. Source pixels outside the image read as 0, as do drawable
+// pixels outside the drawable. Pixels are stored as 0x00RRGGBB. Every
+// coordinate plus extent is computed in 64 bits.
+#include "display/lock.h"
+#include "display/surface.h"
+#include "graphics/draw_count.h"
+#include "graphics/draw_target.h"
+#include "graphics/gc_realization.h"
+#include "graphics/image_pixels.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+using namespace tarn::xlayer;
+
+namespace {
+
+struct Span {
+    int64_t first, end; // [first, end)
+    bool empty() const { return first >= end; }
+};
+
+Span intersect(Span a, Span b) {
+    return Span{std::max(a.first, b.first), std::min(a.end, b.end)};
+}
+
+// Writes `count` image pixels from (sx, sy) on to `out`, 0 outside the image.
+void fetch_row(const XImage& image, int64_t sx, int64_t sy, int64_t count, uint32_t* out) {
+    if (sy < 0 || sy >= image.height) {
+        std::fill_n(out, count, 0u);
+        return;
+    }
+    Span inside = intersect(Span{sx, sx + count}, Span{0, image.width});
+    if (inside.empty()) {
+        std::fill_n(out, count, 0u);
+        return;
+    }
+    std::fill(out, out + (inside.first - sx), 0u);
+    std::fill(out + (inside.end - sx), out + count, 0u);
+    uint32_t* dst = out + (inside.first - sx);
+    int64_t n = inside.end - inside.first;
+    if (image.bits_per_pixel == 1) {
+        for (int64_t i = 0; i < n; ++i) {
+            dst[i] = image_pixel(image, inside.first + i, sy);
+        }
+        return;
+    }
+    const unsigned char* src = reinterpret_cast<const unsigned char*>(image.data) +
+                               image_row_offset(image, sy) + inside.first * 4;
+    for (int64_t i = 0; i < n; ++i) {
+        uint32_t word;
+        std::memcpy(&word, src + i * 4, 4);
+        dst[i] = word & rgb_mask;
+    }
+}
+
+struct PutArea {
+    Span columns, rows; // destination pixels written, inside the drawable
+};
+
+PutArea visible_area(const DrawableRecord& record, int dest_x, int dest_y, unsigned width,
+                     unsigned height) {
+    return PutArea{intersect(Span{dest_x, int64_t{dest_x} + width}, Span{0, record.width}),
+                   intersect(Span{dest_y, int64_t{dest_y} + height}, Span{0, record.height})};
+}
+
+void put_unclipped(DrawableRecord& record, const XImage& image, int src_x, int src_y,
+                   int dest_x, int dest_y, const PutArea& area) {
+    flush_gdi();
+    int64_t count = area.columns.end - area.columns.first;
+    for (int64_t ty = area.rows.first; ty < area.rows.end; ++ty) {
+        uint32_t* row = record.pixels + ty * record.width + area.columns.first;
+        fetch_row(image, int64_t{src_x} + (area.columns.first - dest_x),
+                  int64_t{src_y} + (ty - dest_y), count, row);
+    }
+    note_direct_write(record);
+}
+
+void put_clipped(const DrawTarget& t, const XImage& image, int src_x, int src_y, int dest_x,
+                 int dest_y, const PutArea& area) {
+    // Only the part inside the drawable can show; the temporary covers it.
+    int32_t width = static_cast<int32_t>(area.columns.end - area.columns.first);
+    int32_t height = static_cast<int32_t>(area.rows.end - area.rows.first);
+    DrawableRecord temporary;
+    if (!create_surface(temporary, width, height)) {
+        return;
+    }
+    flush_gdi();
+    for (int32_t i = 0; i < height; ++i) {
+        fetch_row(image, int64_t{src_x} + (area.columns.first - dest_x),
+                  int64_t{src_y} + (area.rows.first + i - dest_y), width,
+                  temporary.pixels + int64_t{i} * width);
+    }
+    {
+        GcRealization r(*t.record, *t.gc, Fill::brush);
+        BitBlt(r.dc(), static_cast<int>(area.columns.first), static_cast<int>(area.rows.first),
+               width, height, temporary.hdc, 0, 0, SRCCOPY);
+    }
+    release_surface(temporary);
+}
+
+bool has_clip(const _XGC* gc) {
+    return gc && (gc->clip_mask != None || gc->has_clip_rects);
+}
+
+} // namespace
+
+int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, int dest_x,
+              int dest_y, unsigned width, unsigned height) {
+    LayerLock lock = lock_layer();
+    DrawableRecord* record = find_drawable(d);
+    if (!record || !record->pixels || !image || !image->data) {
+        return 0;
+    }
+    if (width > INT32_MAX || height > INT32_MAX) {
+        return 0; // a negative extent passed as unsigned
+    }
+    gc = gc_or_default(gc);
+    PutArea area = visible_area(*record, dest_x, dest_y, width, height);
+    if (area.columns.empty() || area.rows.empty()) {
+        return 1;
+    }
+    if (!has_clip(gc)) {
+        put_unclipped(*record, *image, src_x, src_y, dest_x, dest_y, area);
+    } else {
+        put_clipped(DrawTarget{record, gc}, *image, src_x, src_y, dest_x, dest_y, area);
+    }
+    return 1;
+}
+
+XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned height,
+                  uint32_t, int format) {
+    // The image's int members must address every byte: its row length,
+    // height and total size stay within 32 signed bits.
+    int64_t row_bytes = int64_t{width} * 4;
+    if (row_bytes > INT32_MAX || height > INT32_MAX || row_bytes * height > INT32_MAX) {
+        return nullptr;
+    }
+    LayerLock lock = lock_layer();
+    DrawableRecord* record = find_drawable(d);
+    if (!record || !record->pixels) {
+        return nullptr;
+    }
+    auto* image = static_cast<XImage*>(std::calloc(1, sizeof(XImage)));
+    size_t bytes = static_cast<size_t>(row_bytes) * height;
+    char* data = static_cast<char*>(std::malloc(bytes > 0 ? bytes : 1));
+    if (!image || !data) {
+        std::free(image);
+        std::free(data);
+        return nullptr;
+    }
+    image->width = static_cast<int>(width);
+    image->height = static_cast<int>(height);
+    image->format = format;
+    image->data = data;
+    image->byte_order = LSBFirst;
+    image->bitmap_unit = 32;
+    image->bitmap_bit_order = LSBFirst;
+    image->bitmap_pad = 32;
+    image->depth = 32;
+    image->bytes_per_line = static_cast<int>(row_bytes);
+    image->bits_per_pixel = 32;
+    image->red_mask = 0xFF0000;
+    image->green_mask = 0xFF00;
+    image->blue_mask = 0xFF;
+
+    flush_gdi();
+    auto* out = reinterpret_cast<uint32_t*>(data);
+    Span columns = intersect(Span{x, int64_t{x} + width}, Span{0, record->width});
+    for (int64_t i = 0; i < height; ++i) {
+        uint32_t* row = out + i * width;
+        int64_t sy = int64_t{y} + i;
+        if (columns.empty() || sy < 0 || sy >= record->height) {
+            std::fill_n(row, width, 0u);
+            continue;
+        }
+        std::fill(row, row + (columns.first - x), 0u);
+        std::fill(row + (columns.end - x), row + width, 0u);
+        const uint32_t* src = record->pixels + sy * record->width;
+        for (int64_t c = columns.first; c < columns.end; ++c) {
+            row[c - x] = src[c] & rgb_mask;
+        }
+    }
+    return image;
+}

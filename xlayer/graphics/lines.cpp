@@ -1,0 +1,102 @@
+// Points, lines, polylines, segments and polygons.
+//
+// GDI leaves out a line's last point; X draws it, so each line ends with
+// one SetPixelV in the foreground colour (whatever the line width, and not
+// through the raster operation).
+#include "display/lock.h"
+#include "graphics/draw_target.h"
+#include "graphics/gc_realization.h"
+#include "graphics/point_list.h"
+
+using namespace tarn::xlayer;
+
+namespace {
+
+void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
+    GcRealization r(*t.record, *t.gc, Fill::brush);
+    MoveToEx(r.dc(), x1, y1, nullptr);
+    LineTo(r.dc(), x2, y2);
+    SetPixelV(r.dc(), x2, y2, r.color());
+}
+
+} // namespace
+
+int XDrawPoint(Display*, Drawable d, GC gc, int x, int y) {
+    LayerLock lock = lock_layer();
+    DrawTarget t = resolve_target(d, gc);
+    if (!t) {
+        return 0;
+    }
+    GcRealization r(*t.record, *t.gc, Fill::brush);
+    SetPixelV(r.dc(), x, y, r.color());
+    return 1;
+}
+
+int XDrawPoints(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mode) {
+    if (!points && npoints > 0) {
+        return 0;
+    }
+    for (const POINT& p : absolute_points(points, npoints, mode)) {
+        LayerLock lock = lock_layer();
+        if (DrawTarget t = resolve_target(d, gc)) {
+            GcRealization r(*t.record, *t.gc, Fill::brush);
+            SetPixelV(r.dc(), p.x, p.y, r.color());
+        }
+    }
+    return 1;
+}
+
+int XDrawLine(Display*, Drawable d, GC gc, int x1, int y1, int x2, int y2) {
+    LayerLock lock = lock_layer();
+    DrawTarget t = resolve_target(d, gc);
+    if (!t) {
+        return 0;
+    }
+    draw_line(t, x1, y1, x2, y2);
+    return 1;
+}
+
+int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mode) {
+    if (!points || npoints < 2) {
+        return 0;
+    }
+    LayerLock lock = lock_layer();
+    DrawTarget t = resolve_target(d, gc);
+    if (!t) {
+        return 0;
+    }
+    std::vector<POINT> path = absolute_points(points, npoints, mode);
+    GcRealization r(*t.record, *t.gc, Fill::brush);
+    Polyline(r.dc(), path.data(), static_cast<int>(path.size()));
+    SetPixelV(r.dc(), path.back().x, path.back().y, r.color());
+    return 1;
+}
+
+int XDrawSegments(Display*, Drawable d, GC gc, XSegment* segments, int nsegments) {
+    if (!segments) {
+        return 0;
+    }
+    for (int i = 0; i < nsegments; ++i) {
+        LayerLock lock = lock_layer();
+        if (DrawTarget t = resolve_target(d, gc)) {
+            const XSegment& s = segments[i];
+            draw_line(t, s.x1, s.y1, s.x2, s.y2);
+        }
+    }
+    return 1;
+}
+
+int XFillPolygon(Display*, Drawable d, GC gc, XPoint* points, int npoints, int, int mode) {
+    if (!points || npoints < 3) {
+        return 0;
+    }
+    LayerLock lock = lock_layer();
+    DrawTarget t = resolve_target(d, gc);
+    if (!t) {
+        return 0;
+    }
+    std::vector<POINT> vertices = absolute_points(points, npoints, mode);
+    GcRealization r(*t.record, *t.gc, Fill::brush);
+    Polygon(r.dc(), vertices.data(), static_cast<int>(vertices.size()));
+    return 1;
+}

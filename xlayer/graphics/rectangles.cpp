@@ -1,0 +1,83 @@
+// Rectangle outlines and fills.
+//
+// X rectangles are inclusive of their far edges when outlined (a width of
+// w covers w + 1 columns) and exclusive when filled. FillRect ignores the
+// raster operation, so a fill with any function but copy goes through
+// Rectangle with the null pen, whose box one pixel larger fills the same
+// pixels through the raster operation.
+#include "display/lock.h"
+#include "graphics/draw_target.h"
+#include "graphics/gc_realization.h"
+#include "graphics/gdi_mapping.h"
+
+using namespace tarn::xlayer;
+
+namespace {
+
+void draw_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned height) {
+    GcRealization r(*t.record, *t.gc, Fill::none);
+    Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + width + 1),
+              clamp_to_int(int64_t{y} + height + 1));
+}
+
+void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned height) {
+    int64_t right = int64_t{x} + width, bottom = int64_t{y} + height;
+    if (raster_operation(t.gc->function) == R2_COPYPEN) {
+        GcRealization r(*t.record, *t.gc, Fill::brush);
+        RECT box{x, y, clamp_to_int(right), clamp_to_int(bottom)};
+        FillRect(r.dc(), &box, r.brush());
+    } else {
+        GcRealization r(*t.record, *t.gc, Fill::brush, Outline::none);
+        Rectangle(r.dc(), x, y, clamp_to_int(right + 1), clamp_to_int(bottom + 1));
+    }
+}
+
+} // namespace
+
+int XDrawRectangle(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height) {
+    LayerLock lock = lock_layer();
+    DrawTarget t = resolve_target(d, gc);
+    if (!t) {
+        return 0;
+    }
+    draw_rectangle(t, x, y, width, height);
+    return 1;
+}
+
+int XDrawRectangles(Display*, Drawable d, GC gc, XRectangle* rectangles, int n) {
+    if (!rectangles && n > 0) {
+        return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        LayerLock lock = lock_layer();
+        if (DrawTarget t = resolve_target(d, gc)) {
+            const XRectangle& b = rectangles[i];
+            draw_rectangle(t, b.x, b.y, b.width, b.height);
+        }
+    }
+    return 1;
+}
+
+int XFillRectangle(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height) {
+    LayerLock lock = lock_layer();
+    DrawTarget t = resolve_target(d, gc);
+    if (!t) {
+        return 0;
+    }
+    fill_rectangle(t, x, y, width, height);
+    return 1;
+}
+
+int XFillRectangles(Display*, Drawable d, GC gc, XRectangle* rectangles, int n) {
+    if (!rectangles && n > 0) {
+        return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        LayerLock lock = lock_layer();
+        if (DrawTarget t = resolve_target(d, gc)) {
+            const XRectangle& b = rectangles[i];
+            fill_rectangle(t, b.x, b.y, b.width, b.height);
+        }
+    }
+    return 1;
+}
