@@ -49,8 +49,8 @@ endfunction()
 # orrery_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [WRAP symbol ...] [PREFIX text]
 #             [ENVIRONMENT VAR=value ...])
 # One GoogleTest program registered with CTest. WRAP adds -Wl,--wrap=symbol
-# so a test can count calls into a library through __wrap_symbol;
-# ENVIRONMENT is set for every test of the program.
+# so a test can count calls into a library through __wrap_symbol.
+# ENVIRONMENT sets variables for every test of the program.
 function(orrery_test name)
   cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;WRAP;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

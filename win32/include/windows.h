@@ -189,6 +189,14 @@ BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode);
 DWORD WINAPI GetProcessId(HANDLE Process);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 
+// Waiting. A process handle is signalled once its process has ended; the
+// handle needs the SYNCHRONIZE right.
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000L
+#define WAIT_TIMEOUT 258L
+#define WAIT_FAILED ((DWORD)0xFFFFFFFF)
+DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+
 // ---------------------------------------------------------------------------
 // GDI32
 // ---------------------------------------------------------------------------

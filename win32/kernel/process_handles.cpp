@@ -1,5 +1,5 @@
 // Process handles over Linux processes (OpenProcess, GetExitCodeProcess,
-// TerminateProcess, CloseHandle).
+// TerminateProcess, WaitForSingleObject, CloseHandle).
 //
 // A handle refers to a process object shared by every handle opened on the
 // same live process, as on the platform, so a child reaped through one handle
@@ -14,12 +14,14 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <signal.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -195,6 +197,34 @@ BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode) {
         p.terminate_code = uExitCode;
     }
     return TRUE;
+}
+
+DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (hHandle != current_process_pseudo_handle) {
+            ProcessTable& t = table();
+            std::lock_guard lock(t.mutex);
+            HandleEntry* entry = find(t, hHandle);
+            if (!entry) {
+                SetLastError(ERROR_INVALID_HANDLE);
+                return WAIT_FAILED;
+            }
+            if (!(entry->access & SYNCHRONIZE)) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return WAIT_FAILED;
+            }
+            refresh(*entry->process);
+            if (entry->process->ended) {
+                return WAIT_OBJECT_0;
+            }
+        }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (dwMilliseconds != INFINITE && waited >= std::chrono::milliseconds(dwMilliseconds)) {
+            return WAIT_TIMEOUT;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 DWORD WINAPI GetProcessId(HANDLE Process) {

@@ -49,8 +49,8 @@ int draw_each(Piece piece, Drawable d, GC gc, const XArc* arcs, int narcs) {
 
 } // namespace
 
-int XDrawArc(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height,
-             int angle1, int angle2) {
+int XDrawArc(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height, int angle1,
+             int angle2) {
     return draw_one(Piece::outline, d, gc, x, y, width, height, angle1, angle2);
 }
 
@@ -58,8 +58,8 @@ int XDrawArcs(Display*, Drawable d, GC gc, XArc* arcs, int narcs) {
     return draw_each(Piece::outline, d, gc, arcs, narcs);
 }
 
-int XFillArc(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height,
-             int angle1, int angle2) {
+int XFillArc(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height, int angle1,
+             int angle2) {
     return draw_one(Piece::filled, d, gc, x, y, width, height, angle1, angle2);
 }
 

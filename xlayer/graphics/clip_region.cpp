@@ -47,13 +47,13 @@ HRGN region_from_mask(const MaskPixels& mask, int32_t origin_x, int32_t origin_y
     return region;
 }
 
-HRGN region_from_rectangles(std::span<const ClipRect> rectangles, int32_t origin_x,
+HRGN region_from_rectangles(std::span<const XRectangle> rectangles, int32_t origin_x,
                             int32_t origin_y) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     if (!region) {
         return region;
     }
-    for (const ClipRect& r : rectangles) {
+    for (const XRectangle& r : rectangles) {
         int64_t left = int64_t{r.x} + origin_x, top = int64_t{r.y} + origin_y;
         add_rectangle(region, left, top, left + r.width, top + r.height);
     }

@@ -2,6 +2,7 @@
 // coordinates of the drawable being drawn on.
 #pragma once
 
+#include <X11/Xlib.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -15,11 +16,6 @@ struct MaskPixels {
     int32_t height = 0;
 };
 
-struct ClipRect {
-    int16_t x, y;
-    uint16_t width, height;
-};
-
 // The union of the mask's non-zero pixels, shifted by the origin. A mask of
 // no rows gives the empty region (nothing is drawn). The caller has flushed
 // GDI so that the pixels are current. Null only when GDI refuses a region.
@@ -27,7 +23,7 @@ HRGN region_from_mask(const MaskPixels& mask, int32_t origin_x, int32_t origin_y
 
 // The union of the rectangles, shifted by the origin; no rectangles give the
 // empty region.
-HRGN region_from_rectangles(std::span<const ClipRect> rectangles, int32_t origin_x,
+HRGN region_from_rectangles(std::span<const XRectangle> rectangles, int32_t origin_x,
                             int32_t origin_y);
 
 } // namespace tarn::xlayer

@@ -6,8 +6,8 @@
 
 using namespace tarn::xlayer;
 
-int XCopyArea(Display*, Drawable src, Drawable dest, GC gc, int src_x, int src_y,
-              unsigned width, unsigned height, int dest_x, int dest_y) {
+int XCopyArea(Display*, Drawable src, Drawable dest, GC gc, int src_x, int src_y, unsigned width,
+              unsigned height, int dest_x, int dest_y) {
     LayerLock lock = lock_layer();
     DrawableRecord* source = find_drawable(src);
     DrawTarget t = resolve_target(dest, gc);

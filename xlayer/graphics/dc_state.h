@@ -27,15 +27,15 @@ struct DcState {
 
     HPEN pen = nullptr; // selected pen, null when unknown
     bool pen_is_cached = false;
-    PenKey pen_key;     // the key of `pen` when it is cached
+    PenKey pen_key; // the key of `pen` when it is cached
     HBRUSH brush = nullptr;
     bool brush_is_cached = false;
     uint32_t brush_pixel = 0; // the key of `brush` when it is a cached one
 
     COLORREF text_color = CLR_INVALID;
     COLORREF bk_color = CLR_INVALID;
-    int bk_mode = 0;                              // 0: unknown
-    int rop2 = 0;                                 // 0: unknown
+    int bk_mode = 0;                                // 0: unknown
+    int rop2 = 0;                                   // 0: unknown
     UINT text_align = static_cast<UINT>(GDI_ERROR); // unknown
 };
 

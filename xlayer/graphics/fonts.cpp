@@ -75,10 +75,10 @@ using namespace tarn::xlayer;
 XFontStruct* XLoadQueryFont(Display*, const char* name) {
     LayerLock lock = lock_layer();
     FontRequest request = parse_font_name(name);
-    HFONT font = CreateFontW(request.height, 0, 0, 0, request.weight, request.italic, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             CLEARTYPE_QUALITY, pitch_and_family(request.face),
-                             face_name(request.face));
+    HFONT font =
+        CreateFontW(request.height, 0, 0, 0, request.weight, request.italic, FALSE, FALSE,
+                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                    pitch_and_family(request.face), face_name(request.face));
     if (!font) {
         return nullptr;
     }

@@ -2,9 +2,9 @@
 
 #include "display/surface.h"
 #include "graphics/clip_region.h"
+#include "graphics/font_registry.h"
 #include "graphics/gdi_caches.h"
 #include "graphics/gdi_mapping.h"
-#include "graphics/font_registry.h"
 
 #include <span>
 
@@ -26,8 +26,8 @@ HPEN create_pen(const PenKey& key, COLORREF color) {
         return CreatePen(PS_SOLID, 1, color);
     }
     LOGBRUSH brush{BS_SOLID, color, 0};
-    HPEN pen = ExtCreatePen(PS_GEOMETRIC | key.style, static_cast<DWORD>(key.width), &brush, 0,
-                            nullptr);
+    HPEN pen =
+        ExtCreatePen(PS_GEOMETRIC | key.style, static_cast<DWORD>(key.width), &brush, 0, nullptr);
     return pen ? pen : CreatePen(PS_SOLID, key.width, color);
 }
 
@@ -36,7 +36,8 @@ HPEN create_pen(const PenKey& key, COLORREF color) {
 GcRealization::GcRealization(DrawableRecord& record, const _XGC& gc, Fill fill, Outline outline)
     : state_(record.dc_state), dc_(record.hdc), color_(gdi_color(gc.foreground)) {
     if (state_.hdc != dc_) {
-        state_ = DcState{dc_};
+        state_ = DcState{};
+        state_.hdc = dc_;
     }
     realize_pen(gc, outline);
     realize_brush(gc, fill);

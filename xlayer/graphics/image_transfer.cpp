@@ -72,8 +72,8 @@ PutArea visible_area(const DrawableRecord& record, int dest_x, int dest_y, unsig
                    intersect(Span{dest_y, int64_t{dest_y} + height}, Span{0, record.height})};
 }
 
-void put_unclipped(DrawableRecord& record, const XImage& image, int src_x, int src_y,
-                   int dest_x, int dest_y, const PutArea& area) {
+void put_unclipped(DrawableRecord& record, const XImage& image, int src_x, int src_y, int dest_x,
+                   int dest_y, const PutArea& area) {
     flush_gdi();
     int64_t count = area.columns.end - area.columns.first;
     for (int64_t ty = area.rows.first; ty < area.rows.end; ++ty) {
@@ -136,8 +136,8 @@ int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, 
     return 1;
 }
 
-XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned height,
-                  uint32_t, int format) {
+XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned height, uint32_t,
+                  int format) {
     // The image's int members must address every byte: its row length,
     // height and total size stay within 32 signed bits.
     int64_t row_bytes = int64_t{width} * 4;

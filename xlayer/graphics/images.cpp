@@ -63,7 +63,8 @@ int XPutPixel(XImage* image, int x, int y, uint32_t pixel) {
     if (!image || !image->data || x < 0 || y < 0 || x >= image->width || y >= image->height) {
         return 0;
     }
-    unsigned char* row = reinterpret_cast<unsigned char*>(image->data) + image_row_offset(*image, y);
+    unsigned char* row =
+        reinterpret_cast<unsigned char*>(image->data) + image_row_offset(*image, y);
     if (image->bits_per_pixel == 1) {
         unsigned char bit = static_cast<unsigned char>(1u << (x % 8));
         row[x / 8] = pixel ? (row[x / 8] | bit) : (row[x / 8] & ~bit);

@@ -1,9 +1,9 @@
 // Text on its baseline in the foreground colour, with no background box:
 // XDrawImageString draws exactly as XDrawString does.
+#include "display/text.h"
 #include "display/lock.h"
 #include "graphics/draw_target.h"
 #include "graphics/gc_realization.h"
-#include "display/text.h"
 
 #include <string>
 

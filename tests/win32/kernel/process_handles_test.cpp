@@ -72,6 +72,34 @@ TEST(ProcessHandles, ChildReportsStillActiveThenItsExitCodeModulo256) {
     EXPECT_TRUE(CloseHandle(h));
 }
 
+// The end of a process is seen by waiting on it, also when its exit code
+// happens to be STILL_ACTIVE.
+TEST(ProcessHandles, WaitSeesTheEndEvenOfAProcessEndingWith259) {
+    Child child(0);
+    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE,
+                           child.pid());
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(WaitForSingleObject(h, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(WaitForSingleObject(h, 20), static_cast<DWORD>(WAIT_TIMEOUT));
+    ASSERT_TRUE(TerminateProcess(h, STILL_ACTIVE));
+    EXPECT_EQ(WaitForSingleObject(h, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(h, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_TRUE(CloseHandle(h));
+
+    Child other(0);
+    HANDLE no_sync = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, other.pid());
+    SetLastError(0);
+    EXPECT_EQ(WaitForSingleObject(no_sync, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(WaitForSingleObject(reinterpret_cast<HANDLE>(0x7), 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(WaitForSingleObject(GetCurrentProcess(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    CloseHandle(no_sync);
+    other.release();
+}
+
 TEST(ProcessHandles, HandlesOnOneProcessShareItsExitCode) {
     Child child(7);
     HANDLE a = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, child.pid());

@@ -51,7 +51,8 @@ TEST_F(ColorTest, NamedColoursFillBothResults) {
     XColor only{};
     EXPECT_EQ(XAllocNamedColor(display, 0, "grey", nullptr, &only), 1);
     EXPECT_EQ(only.pixel, 0x808080u);
-    for (const char* unknown : {"Gray", "dark gray", "#808080", static_cast<const char*>(nullptr)}) {
+    for (const char* unknown :
+         {"Gray", "dark gray", "#808080", static_cast<const char*>(nullptr)}) {
         XColor a{}, b{};
         a.pixel = b.pixel = 7;
         a.red = 9;

@@ -42,11 +42,6 @@ PixelSet points(std::initializer_list<std::pair<int, int>> list) {
     return PixelSet(list);
 }
 
-PixelSet join(PixelSet a, const PixelSet& b) {
-    a.insert(b.begin(), b.end());
-    return a;
-}
-
 PixelSet outline(int left, int top, int right, int bottom) {
     PixelSet set;
     for (int x = left; x <= right; ++x) {
@@ -198,7 +193,7 @@ TEST_F(DrawingTest, FilledArcsArePieSlicesOrChords) {
     XFillArc(display, target, pen, 0, 0, 30, 30, 0, 90 * 64);
     PixelSet chord = drawn();
     EXPECT_FALSE(chord.count({16, 14})); // the centre side of the chord
-    EXPECT_TRUE(chord.count({26, 4}));   // between the chord and the arc
+    EXPECT_TRUE(chord.count({24, 6}));   // between the chord and the arc
     EXPECT_LT(chord.size(), pie.size());
 }
 

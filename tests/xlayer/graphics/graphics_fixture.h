@@ -20,6 +20,22 @@ namespace tarn::test {
 
 using PixelSet = std::set<std::pair<int, int>>;
 
+// The block of pixels [left, right] x [top, bottom], inclusive.
+inline PixelSet block(int left, int top, int right, int bottom) {
+    PixelSet set;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            set.insert({x, y});
+        }
+    }
+    return set;
+}
+
+inline PixelSet join(PixelSet a, const PixelSet& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
 class GraphicsTest : public XLayerTest {
 protected:
     // A pixmap filled with `fill`.
@@ -39,8 +55,8 @@ protected:
         v.foreground = foreground;
         v.line_width = line_width;
         v.line_style = line_style;
-        return XCreateGC(display, RootWindow(display, 0),
-                         GCForeground | GCLineWidth | GCLineStyle, &v);
+        return XCreateGC(display, RootWindow(display, 0), GCForeground | GCLineWidth | GCLineStyle,
+                         &v);
     }
 
     // Every pixel of the drawable's (x, y, width, height), row by row.
@@ -71,17 +87,6 @@ protected:
                 if (all[j * width + i] != background) {
                     set.insert({static_cast<int>(i), static_cast<int>(j)});
                 }
-            }
-        }
-        return set;
-    }
-
-    // The block of pixels [left, right] x [top, bottom], inclusive.
-    static PixelSet block(int left, int top, int right, int bottom) {
-        PixelSet set;
-        for (int y = top; y <= bottom; ++y) {
-            for (int x = left; x <= right; ++x) {
-                set.insert({x, y});
             }
         }
         return set;

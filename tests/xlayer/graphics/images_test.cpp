@@ -197,8 +197,8 @@ TEST_F(ImageTest, PutsWithExtremeCoordinatesTouchOnlyTheDrawable) {
 TEST_F(ImageTest, BitmapsFromDataPadRowsToBytes) {
     // Width 10: two bytes a row; bit 0 of the first byte is pixel (0, y).
     const unsigned char data[] = {0x01, 0x02, 0x80, 0x00};
-    Pixmap bitmap =
-        XCreateBitmapFromData(display, RootWindow(display, 0), reinterpret_cast<const char*>(data), 10, 2);
+    Pixmap bitmap = XCreateBitmapFromData(display, RootWindow(display, 0),
+                                          reinterpret_cast<const char*>(data), 10, 2);
     ASSERT_NE(bitmap, 0u);
     std::vector<uint32_t> pixels = read(bitmap, 0, 0, 10, 2);
     std::vector<uint32_t> expected(20, 0);

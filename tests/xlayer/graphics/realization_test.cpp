@@ -46,10 +46,10 @@ TEST_F(RealizationTest, PenChoices) {
         int key_width;
         DWORD type;
     };
-    for (const Row& r : {Row{0, LineSolid, plain, 1, OBJ_PEN}, Row{1, LineSolid, plain, 1, OBJ_PEN},
-                         Row{2, LineSolid, plain, 2, OBJ_EXTPEN},
-                         Row{1, LineOnOffDash, PS_DASH | PS_ENDCAP_FLAT | PS_JOIN_MITER, 1,
-                             OBJ_EXTPEN}}) {
+    for (const Row& r :
+         {Row{0, LineSolid, plain, 1, OBJ_PEN}, Row{1, LineSolid, plain, 1, OBJ_PEN},
+          Row{2, LineSolid, plain, 2, OBJ_EXTPEN},
+          Row{1, LineOnOffDash, PS_DASH | PS_ENDCAP_FLAT | PS_JOIN_MITER, 1, OBJ_EXTPEN}}) {
         uint32_t colour = 0x100000 + static_cast<uint32_t>(r.width * 16 + r.style);
         XDrawLine(display, target, gc(colour, r.width, r.style), 0, 5, 19, 5);
         HPEN pen = cached_pen(colour, r.key_width, r.key_style);
@@ -172,8 +172,8 @@ TEST_F(ClipMaskTest, RebuildsTheRegionAfterDrawingIntoTheMask) {
 TEST_F(ClipMaskTest, RebuildsTheRegionAfterPuttingAnImageIntoTheMask) {
     fill_through_mask();
     uint32_t one = 1;
-    XImage* dot = XCreateImage(display, nullptr, 24, ZPixmap, 0, reinterpret_cast<char*>(&one),
-                               1, 1, 32, 0);
+    XImage* dot =
+        XCreateImage(display, nullptr, 24, ZPixmap, 0, reinterpret_cast<char*>(&one), 1, 1, 32, 0);
     XPutImage(display, mask, nullptr, dot, 0, 0, 3, 3, 1, 1); // unclipped: written directly
     dot->data = nullptr;
     XDestroyImage(dot);
@@ -217,12 +217,17 @@ TEST_F(ClipMaskTest, AMaskWithoutRowsClipsEverything) {
 TEST_F(RealizationTest, ManyDrawsHoldOnlyWhatTheCachesHold) {
     Pixmap target = pixmap(64, 64);
     Pixmap mask = pixmap(8, 8, 1, 1);
+    auto cached_objects = [] {
+        return xlayer::pen_cache().size() + xlayer::brush_cache().size() +
+               xlayer::clip_region_cache().size();
+    };
     DWORD start = gdi_objects();
+    size_t cached_at_start = cached_objects();
     GC g = gc(0);
     for (int i = 0; i < 1000; ++i) {
         XSetForeground(display, g, static_cast<uint32_t>(i % 50));
-        XSetLineAttributes(display, g, static_cast<unsigned>(i % 3), i % 2 ? LineOnOffDash : LineSolid,
-                           CapButt, JoinMiter);
+        XSetLineAttributes(display, g, static_cast<unsigned>(i % 3),
+                           i % 2 ? LineOnOffDash : LineSolid, CapButt, JoinMiter);
         XSetClipMask(display, g, i % 4 == 0 ? mask : None);
         XSetClipOrigin(display, g, i % 5, 0);
         XDrawLine(display, target, g, 0, i % 64, 63, 63 - i % 64);
@@ -230,9 +235,8 @@ TEST_F(RealizationTest, ManyDrawsHoldOnlyWhatTheCachesHold) {
         XDrawArc(display, target, g, 0, 0, 40, 30, i * 64, 90 * 64);
         XDrawString(display, target, g, 0, 20, "abc", 3);
     }
-    size_t cached = xlayer::pen_cache().size() + xlayer::brush_cache().size() +
-                    xlayer::clip_region_cache().size();
-    EXPECT_EQ(gdi_objects(), start + cached);
+    size_t cached = cached_objects();
+    EXPECT_EQ(gdi_objects(), start + (cached - cached_at_start));
     EXPECT_LE(cached, 50u * 4 + 50 + 5);
 }
 

@@ -1,0 +1,235 @@
+#include "xlayer_fixture.h"
+
+#include "display/drawables.h"
+#include "display/surface.h"
+
+namespace tarn::test {
+namespace {
+
+using DisplayTest = XLayerTest;
+
+TEST_F(DisplayTest, OneDisplayWithRootDefaultGcAndVisual) {
+    EXPECT_EQ(XOpenDisplay(":7"), display);
+    EXPECT_EQ(RootWindow(display, 0), 1u);
+    EXPECT_NE(DefaultGC(display, 0), nullptr);
+    EXPECT_EQ(DefaultGC(nullptr, 0), nullptr);
+    EXPECT_EQ(DefaultVisual(nullptr, 0), nullptr);
+    Visual* v = DefaultVisual(display, 0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->visualid, 0x21u);
+    EXPECT_EQ(v->c_class, TrueColor);
+    EXPECT_EQ(v->red_mask, 0xFF0000u);
+    EXPECT_EQ(v->green_mask, 0x00FF00u);
+    EXPECT_EQ(v->blue_mask, 0x0000FFu);
+    EXPECT_EQ(DefaultDepth(display, 0), 32);
+    EXPECT_EQ(DefaultColormap(display, 0), 1u);
+    EXPECT_EQ(BlackPixel(display, 0), 0u);
+    EXPECT_EQ(WhitePixel(display, 0), 0xFFFFFFu);
+    EXPECT_EQ(DisplayWidth(display, 0), 1920);
+    EXPECT_EQ(DisplayHeight(display, 0), 1080);
+    unsigned width = 0, height = 0, depth = 0;
+    EXPECT_EQ(XGetGeometry(display, 1, nullptr, nullptr, nullptr, &width, &height, nullptr, &depth),
+              1);
+    EXPECT_EQ(width, 1920u);
+    EXPECT_EQ(height, 1080u);
+    EXPECT_EQ(depth, 32u);
+    int opcode = 7, event = 7, error = 7;
+    EXPECT_EQ(XQueryExtension(display, "SHAPE", &opcode, &event, &error), False);
+    EXPECT_EQ(opcode + event + error, 0);
+}
+
+TEST_F(DisplayTest, IdsCountUpAndCloseForgetsThemAndTheirGdiObjects) {
+    const Window first = XCreateSimpleWindow(display, 1, 0, 0, 40, 30, 0, 0, 0x123456);
+    const Window second = XCreateSimpleWindow(display, 1, 0, 0, 20, 10, 0, 0, 0);
+    EXPECT_EQ(first, 2u);
+    EXPECT_EQ(second, 3u);
+    XMapWindow(display, first);
+    XCreateGC(display, first, 0, nullptr);
+    XCloseDisplay(display);
+    for (XID id : {1u, 2u, 3u}) {
+        EXPECT_EQ(xlayer::find_drawable(id), nullptr) << id;
+        EXPECT_EQ(XGetGeometry(display, id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr),
+                  0)
+            << id;
+    }
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi_objects_before);
+    display = XOpenDisplay(nullptr);
+    EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, 5, 5, 0, 0, 0), 2u);
+}
+
+TEST_F(DisplayTest, CreateWithoutDisplayOpensIt) {
+    XCloseDisplay(display);
+    const Window w = XCreateSimpleWindow(nullptr, 1, 0, 0, 10, 10, 0, 0, 0);
+    display = XOpenDisplay(nullptr);
+    EXPECT_EQ(w, 2u);
+    EXPECT_NE(xlayer::find_drawable(1), nullptr);
+}
+
+TEST_F(DisplayTest, NewWindowIsHiddenFilledWithItsBackgroundAndTitledTarn) {
+    const Window w = XCreateSimpleWindow(display, 1, 100, 50, 1200, 760, 0, 0, 0x336699);
+    ASSERT_NE(w, 0u);
+    HWND hwnd = hwnd_of(w);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right - client.left, 1200);
+    EXPECT_EQ(client.bottom - client.top, 760);
+    char16_t title[16] = {};
+    GetWindowTextW(hwnd, title, 16);
+    EXPECT_EQ(std::u16string(title), u"Tarn");
+    XStoreName(display, w,
+               "Gr\xc3\xbc\xc3\x9f"
+               "e");
+    GetWindowTextW(hwnd, title, 16);
+    EXPECT_EQ(std::u16string(title), u"Gr\u00fc\u00dfe");
+
+    const xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+    ASSERT_NE(r, nullptr);
+    GdiFlush();
+    for (size_t i = 0; i < size_t(1200) * 760; ++i) {
+        ASSERT_EQ(r->pixels[i], 0x336699u) << i;
+    }
+    XWindowAttributes a;
+    ASSERT_EQ(XGetWindowAttributes(display, w, &a), 1);
+    EXPECT_EQ(a.map_state, IsUnmapped);
+    XMapWindow(display, w);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    ASSERT_EQ(XGetWindowAttributes(display, w, &a), 1);
+    EXPECT_EQ(a.map_state, IsViewable);
+    EXPECT_EQ(a.width, 1200);
+    EXPECT_EQ(a.height, 760);
+    EXPECT_EQ(a.depth, 32);
+    EXPECT_EQ(a.c_class, InputOutput);
+    EXPECT_EQ(a.visual, DefaultVisual(display, 0));
+    EXPECT_EQ(XGetWindowAttributes(display, w, nullptr), 0);
+    XUnmapWindow(display, w);
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+}
+
+TEST_F(DisplayTest, RejectedSizesCreateNothing) {
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    for (auto [width, height] : {std::pair{0u, 10u}, std::pair{10u, 0u},
+                                 std::pair{unsigned(-5), 10u}, std::pair{40000u, 10u}}) {
+        EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, width, height, 0, 0, 0), 0u)
+            << width << " x " << height;
+    }
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+    EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, 1, 1, 0, 0, 0), 2u);
+}
+
+TEST_F(DisplayTest, DestroyedWindowReleasesItsBackingStoreAndKeepsItsSize) {
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const Window w = XCreateSimpleWindow(display, 1, 0, 0, 64, 48, 0, 0, 0);
+    HWND hwnd = hwnd_of(w);
+    EXPECT_EQ(XDestroyWindow(display, w), 1);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+    unsigned width = 0, height = 0;
+    EXPECT_EQ(
+        XGetGeometry(display, w, nullptr, nullptr, nullptr, &width, &height, nullptr, nullptr), 1);
+    EXPECT_EQ(width, 64u);
+    EXPECT_EQ(height, 48u);
+    EXPECT_EQ(XMapWindow(display, w), 0);
+    EXPECT_EQ(XClearWindow(display, w), 0);
+    EXPECT_EQ(XDestroyWindow(display, 1), 0);   // the root
+    EXPECT_EQ(XDestroyWindow(display, 999), 0); // unknown
+}
+
+TEST_F(DisplayTest, ManyDialogsStayWithinTheGdiQuota) {
+    for (int i = 0; i < 6000; ++i) {
+        const Window w = XCreateSimpleWindow(display, 1, 0, 0, 8, 8, 0, 0, 0);
+        ASSERT_NE(w, 0u) << i;
+        XDestroyWindow(display, w);
+    }
+    EXPECT_NE(XCreateSimpleWindow(display, 1, 0, 0, 8, 8, 0, 0, 0), 0u);
+}
+
+TEST_F(DisplayTest, ResizeKeepsTheTopLeftPixels) {
+    const Window w = XCreateSimpleWindow(display, 1, 0, 0, 20, 10, 0, 0, 0x0000FF);
+    xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+    GdiFlush();
+    r->pixels[0] = 0xABCDEF;
+    r->pixels[19 + 9 * 20] = 0x111111;
+    XSetWindowBackground(display, w, 0x00FF00);
+    EXPECT_EQ(XResizeWindow(display, w, 10, 5), 1);
+    r = xlayer::find_drawable(w);
+    EXPECT_EQ(r->width, 10);
+    EXPECT_EQ(r->height, 5);
+    RECT client{};
+    GetClientRect(hwnd_of(w), &client);
+    EXPECT_EQ(client.right, 10);
+    EXPECT_EQ(client.bottom, 5);
+    GdiFlush();
+    EXPECT_EQ(r->pixels[0], 0xABCDEFu);
+    EXPECT_EQ(r->pixels[9 + 4 * 10], 0x0000FFu);
+    EXPECT_EQ(XResizeWindow(display, w, 30, 6), 1);
+    GdiFlush();
+    EXPECT_EQ(r->pixels[0], 0xABCDEFu);
+    EXPECT_EQ(r->pixels[29 + 5 * 30], 0x00FF00u); // new area: the background
+    EXPECT_EQ(XResizeWindow(display, w, 0, 6), 0);
+    EXPECT_EQ(r->width, 30);
+    EXPECT_EQ(XResizeWindow(display, 999, 10, 10), 0);
+}
+
+TEST_F(DisplayTest, FlushPresentsEveryMappedWindow) {
+    const Window shown = XCreateSimpleWindow(display, 1, 0, 0, 4, 3, 0, 0, 0x102030);
+    const Window hidden = XCreateSimpleWindow(display, 1, 0, 0, 4, 3, 0, 0, 0x405060);
+    XMapWindow(display, shown);
+    xlayer::DrawableRecord* r = xlayer::find_drawable(shown);
+    GdiFlush();
+    r->pixels[5] = 0xFFEEDD;
+    EXPECT_EQ(XFlush(display), 0);
+    host::ClientImage image;
+    ASSERT_TRUE(host::read_client_pixels(hwnd_of(shown), image));
+    ASSERT_EQ(image.width, 4);
+    ASSERT_EQ(image.height, 3);
+    EXPECT_EQ(image.pixels[0], 0x102030u);
+    EXPECT_EQ(image.pixels[5], 0xFFEEDDu);
+    host::ClientImage never;
+    ASSERT_TRUE(host::read_client_pixels(hwnd_of(hidden), never));
+    for (uint32_t p : never.pixels) {
+        EXPECT_NE(p, 0x405060u);
+    }
+}
+
+TEST_F(DisplayTest, CallsOnUnknownIdsChangeNothing) {
+    XWindowAttributes a;
+    EXPECT_EQ(XGetWindowAttributes(display, 77, &a), 0);
+    EXPECT_EQ(XMapWindow(display, 77), 0);
+    EXPECT_EQ(XUnmapWindow(display, 77), 0);
+    EXPECT_EQ(XClearWindow(display, 77), 0);
+    EXPECT_EQ(XStoreName(display, 77, "x"), 1);
+    EXPECT_EQ(XSelectInput(display, 77, ExposureMask), 1);
+    EXPECT_EQ(XMoveWindow(display, 77, 1, 1), 1);
+    EXPECT_EQ(XRaiseWindow(display, 77), 1);
+    EXPECT_EQ(XSetWindowBackground(display, 77, 1), 1);
+    EXPECT_EQ(xlayer::find_drawable(77), nullptr);
+    EXPECT_EQ(xlayer::find_drawable(0), nullptr);
+}
+
+TEST_F(DisplayTest, MoveAndRaisePlaceTheOuterWindow) {
+    const Window a = XCreateSimpleWindow(display, 1, 10, 20, 50, 40, 0, 0, 0);
+    const Window b = XCreateSimpleWindow(display, 1, 10, 20, 50, 40, 0, 0, 0);
+    XMapWindow(display, a);
+    XMapWindow(display, b);
+    XMoveWindow(display, a, 300, 200);
+    RECT outer{};
+    GetWindowRect(hwnd_of(a), &outer);
+    EXPECT_EQ(outer.left, 300);
+    EXPECT_EQ(outer.top, 200);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, a, &attributes);
+    EXPECT_EQ(attributes.x, 300);
+    EXPECT_EQ(attributes.y, 200);
+    XRaiseWindow(display, a);
+    EXPECT_EQ(GetForegroundWindow(), hwnd_of(a));
+    EXPECT_EQ(XMoveResizeWindow(display, b, 5, 6, 70, 30), 1);
+    GetWindowRect(hwnd_of(b), &outer);
+    EXPECT_EQ(outer.left, 5);
+    EXPECT_EQ(xlayer::find_drawable(b)->width, 70);
+}
+
+} // namespace
+} // namespace tarn::test

@@ -1,0 +1,88 @@
+// Drawable records and the table that gives every window, pixmap and the
+// root window its id.
+//
+// Windows and pixmaps share one id space. Ids count up from 1 (the root
+// window) while the display is open and are never handed out twice; a
+// record whose drawable is gone may be erased, and its id then stays
+// unknown. Closing the display empties the table and the next display
+// starts again at 1. All of this is touched only under the layer lock.
+#pragma once
+
+#include "graphics/dc_state.h"
+
+#include <X11/Xlib.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tarn::xlayer {
+
+// One window, root window or pixmap with its off-screen surface.
+struct DrawableRecord {
+    bool is_window = false; // made by XCreateSimpleWindow
+    bool is_root = false;   // the root window made by XOpenDisplay
+    HWND hwnd = nullptr;    // null for the root, pixmaps and destroyed windows
+    // The surface: a memory DC selecting a 32-bit top-down DIB section whose
+    // bits are `pixels`, width x height words 0x00RRGGBB with a stride of
+    // `width`. All three are set or all null (see surface.h).
+    HDC hdc = nullptr;
+    HBITMAP dib = nullptr;
+    uint32_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t depth = 0;             // 32 for windows; pixmaps keep the depth asked for
+    uint32_t background = 0;        // window background pixel
+    uint32_t event_mask = 0;        // XSelectInput
+    std::vector<Atom> wm_protocols; // XSetWMProtocols, in the order given
+    bool mapped = false;
+    // Advanced by every write of the pixels: each GC realisation on this
+    // drawable and each direct write (graphics/draw_count.h).
+    uint32_t draw_count = 0;
+    // What the graphics calls have put into `hdc` (graphics/dc_state.h).
+    DcState dc_state;
+
+    bool has_surface() const { return hdc != nullptr; }
+};
+
+// Ids from 1 to `last_id`. X resource ids keep their top three bits clear.
+constexpr XID last_drawable_id = 0x1FFFFFFF;
+
+class DrawableTable {
+public:
+    explicit DrawableTable(XID last_id = last_drawable_id) : last_id_(last_id) {}
+
+    // The record of `id`, or null for 0, an id not handed out, or an erased one.
+    DrawableRecord* find(XID id) const;
+    // False once every id up to the last has been handed out.
+    bool has_free_id() const { return next_id_ <= last_id_; }
+    // Takes the record and returns its new id, one more than the last id
+    // handed out. Check has_free_id first: without one the record is
+    // destroyed (its surface is not released) and the result is 0.
+    XID add(std::unique_ptr<DrawableRecord> record);
+    // Forgets the record of `id`; its id is not handed out again.
+    // The caller releases its window and surface first.
+    void erase(XID id);
+    // Forgets every record; ids start again at 1.
+    void clear();
+
+    // Records in id order.
+    const std::map<XID, std::unique_ptr<DrawableRecord>>& records() const { return records_; }
+    size_t size() const { return records_.size(); }
+
+private:
+    XID last_id_;
+    XID next_id_ = 1;
+    std::map<XID, std::unique_ptr<DrawableRecord>> records_;
+};
+
+// The process-wide table of the open display.
+DrawableTable& drawable_table();
+
+inline DrawableRecord* find_drawable(XID id) {
+    return drawable_table().find(id);
+}
+
+} // namespace tarn::xlayer

@@ -1,0 +1,32 @@
+#include "display/present.h"
+
+#include "display/lock.h"
+#include "display/surface.h"
+
+namespace tarn::xlayer {
+
+void present_window(const DrawableRecord& record) {
+    if (record.hwnd == nullptr || !record.has_surface()) {
+        return;
+    }
+    HDC dc = GetDC(record.hwnd);
+    if (dc != nullptr) {
+        present_surface(record, dc);
+        ReleaseDC(record.hwnd, dc);
+    }
+}
+
+} // namespace tarn::xlayer
+
+using namespace tarn::xlayer;
+
+extern "C" int XFlush(Display* /*display*/) {
+    LayerLock lock = lock_layer();
+    for (const auto& [id, record] : drawable_table().records()) {
+        if (record->is_window && record->mapped) {
+            present_window(*record);
+        }
+    }
+    flush_gdi();
+    return 0;
+}

@@ -1,0 +1,153 @@
+#include "display/surface.h"
+
+#include "graphics/draw_count.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarn::xlayer {
+
+namespace {
+
+struct Surface {
+    HDC hdc = nullptr;
+    HBITMAP dib = nullptr;
+    uint32_t* pixels = nullptr;
+};
+
+void destroy(Surface& s) {
+    // The DC first: it still selects the DIB section.
+    if (s.hdc != nullptr) {
+        DeleteDC(s.hdc);
+    }
+    if (s.dib != nullptr) {
+        DeleteObject(s.dib);
+    }
+    s = {};
+}
+
+bool make_surface(int32_t width, int32_t height, Surface& out) {
+    if (width < 1 || height < 1 || width > max_surface_side || height > max_surface_side) {
+        return false;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+
+    Surface s;
+    HDC screen = GetDC(nullptr);
+    void* bits = nullptr;
+    s.dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (screen != nullptr) {
+        ReleaseDC(nullptr, screen);
+    }
+    if (s.dib == nullptr || bits == nullptr) {
+        destroy(s);
+        return false;
+    }
+    s.pixels = static_cast<uint32_t*>(bits);
+    s.hdc = CreateCompatibleDC(nullptr);
+    if (s.hdc == nullptr || SelectObject(s.hdc, s.dib) == nullptr) {
+        destroy(s);
+        return false;
+    }
+    out = s;
+    return true;
+}
+
+Surface take(DrawableRecord& record) {
+    Surface s{record.hdc, record.dib, record.pixels};
+    record.hdc = nullptr;
+    record.dib = nullptr;
+    record.pixels = nullptr;
+    return s;
+}
+
+void give(DrawableRecord& record, const Surface& s, int32_t width, int32_t height) {
+    record.hdc = s.hdc;
+    record.dib = s.dib;
+    record.pixels = s.pixels;
+    record.width = width;
+    record.height = height;
+}
+
+} // namespace
+
+bool create_surface(DrawableRecord& record, int32_t width, int32_t height) {
+    Surface fresh;
+    if (!make_surface(width, height, fresh)) {
+        return false;
+    }
+    Surface old = take(record);
+    destroy(old);
+    give(record, fresh, width, height);
+    return true;
+}
+
+bool resize_surface(DrawableRecord& record, int32_t width, int32_t height) {
+    if (!record.has_surface()) {
+        return false;
+    }
+    if (width == record.width && height == record.height) {
+        return true;
+    }
+    Surface fresh;
+    if (!make_surface(width, height, fresh)) {
+        return false;
+    }
+    flush_gdi();
+    std::fill_n(fresh.pixels, size_t(width) * size_t(height), record.background);
+    const int32_t rows = std::min(height, record.height);
+    const int32_t columns = std::min(width, record.width);
+    for (int32_t r = 0; r < rows; ++r) {
+        std::memcpy(fresh.pixels + size_t(r) * size_t(width),
+                    record.pixels + size_t(r) * size_t(record.width),
+                    size_t(columns) * sizeof(uint32_t));
+    }
+    Surface old = take(record);
+    destroy(old);
+    give(record, fresh, width, height);
+    note_direct_write(record);
+    return true;
+}
+
+void release_surface(DrawableRecord& record) {
+    Surface old = take(record);
+    destroy(old);
+}
+
+void flush_gdi() {
+    GdiFlush();
+}
+
+void fill_surface(DrawableRecord& record, uint32_t pixel, int64_t left, int64_t top, int64_t right,
+                  int64_t bottom) {
+    if (!record.has_surface()) {
+        return;
+    }
+    left = std::clamp<int64_t>(left, 0, record.width);
+    right = std::clamp<int64_t>(right, 0, record.width);
+    top = std::clamp<int64_t>(top, 0, record.height);
+    bottom = std::clamp<int64_t>(bottom, 0, record.height);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    flush_gdi();
+    for (int64_t y = top; y < bottom; ++y) {
+        uint32_t* row = record.pixels + size_t(y) * size_t(record.width);
+        std::fill(row + left, row + right, pixel);
+    }
+    note_direct_write(record);
+}
+
+void present_surface(const DrawableRecord& record, HDC window_dc) {
+    if (record.has_surface() && window_dc != nullptr) {
+        BitBlt(window_dc, 0, 0, record.width, record.height, record.hdc, 0, 0, SRCCOPY);
+    }
+}
+
+} // namespace tarn::xlayer

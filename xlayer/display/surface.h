@@ -1,0 +1,48 @@
+// Surfaces: the off-screen pixels of windows, the root window and pixmaps.
+//
+// A surface is a memory DC (CreateCompatibleDC of no device) selecting a
+// 32-bit top-down DIB section; its bits are the record's `pixels`. GDI
+// draws into them through `hdc` and the layer reads and writes them
+// directly. GDI may batch its drawing: call GdiFlush (flush_gdi) before
+// reading or writing `pixels` directly, so pending drawing has landed.
+// A surface holds two GDI objects. All calls need the layer lock.
+#pragma once
+
+#include "display/drawables.h"
+
+namespace tarn::xlayer {
+
+// Largest side of a surface, so that width x height x 4 bytes is always
+// representable and GDI's coordinates stay in range.
+constexpr int32_t max_surface_side = 1 << 15;
+
+// Gives `record` a new surface of `width` x `height` (pixels not filled),
+// releasing any surface it had. False, with the record unchanged, when a
+// size is below 1 or above max_surface_side or GDI cannot make the surface.
+bool create_surface(DrawableRecord& record, int32_t width, int32_t height);
+
+// Replaces the surface by one of the new size filled with `background`,
+// keeping the overlapping top-left pixels. Nothing happens, and the result
+// is true, when the size is unchanged; false, with the old surface kept,
+// when the new one cannot be made or the record has no surface.
+bool resize_surface(DrawableRecord& record, int32_t width, int32_t height);
+
+// Deletes the DC, then the DIB section, and clears hdc, dib and pixels.
+// `width` and `height` are kept (XGetGeometry still reports them).
+void release_surface(DrawableRecord& record);
+
+// Completes pending GDI drawing of this thread, so `pixels` can be touched.
+void flush_gdi();
+
+// Fills the part of the surface inside [left, right) x [top, bottom) with
+// `pixel`, after flushing GDI. Coordinates are clamped to the surface.
+void fill_surface(DrawableRecord& record, uint32_t pixel, int64_t left, int64_t top, int64_t right,
+                  int64_t bottom);
+inline void fill_surface(DrawableRecord& record, uint32_t pixel) {
+    fill_surface(record, pixel, 0, 0, record.width, record.height);
+}
+
+// Copies the whole surface to the window's client area (BitBlt, SRCCOPY).
+void present_surface(const DrawableRecord& record, HDC window_dc);
+
+} // namespace tarn::xlayer

@@ -1,0 +1,81 @@
+#include "events/atoms.h"
+
+#include "display/drawables.h"
+#include "display/lock.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace tarn::xlayer {
+
+namespace {
+
+struct AtomTables {
+    std::map<std::string, Atom> by_name;
+    std::map<Atom, std::string> by_atom;
+    Atom next = first_atom;
+};
+
+AtomTables& tables() {
+    static auto* t = new AtomTables;
+    return *t;
+}
+
+} // namespace
+
+Atom intern_atom(const char* name, bool create) {
+    LayerLock lock = lock_layer();
+    AtomTables& t = tables();
+    const std::string key = name != nullptr ? name : "";
+    if (const auto it = t.by_name.find(key); it != t.by_name.end()) {
+        return it->second;
+    }
+    // A null name is only ever looked up: the caller named nothing.
+    if (!create || name == nullptr || t.next == 0) {
+        return None;
+    }
+    const Atom atom = t.next++;
+    t.by_name.emplace(key, atom);
+    t.by_atom.emplace(atom, key);
+    return atom;
+}
+
+} // namespace tarn::xlayer
+
+using namespace tarn::xlayer;
+
+extern "C" {
+
+Atom XInternAtom(Display* /*display*/, const char* atom_name, Bool only_if_exists) {
+    return intern_atom(atom_name, only_if_exists == False);
+}
+
+char* XGetAtomName(Display* /*display*/, Atom atom) {
+    LayerLock lock = lock_layer();
+    const auto it = tables().by_atom.find(atom);
+    if (it == tables().by_atom.end()) {
+        return nullptr;
+    }
+    const std::string& name = it->second;
+    char* copy = static_cast<char*>(std::malloc(name.size() + 1));
+    if (copy != nullptr) {
+        std::memcpy(copy, name.c_str(), name.size() + 1);
+    }
+    return copy;
+}
+
+Status XSetWMProtocols(Display* /*display*/, Window w, Atom* protocols, int count) {
+    LayerLock lock = lock_layer();
+    DrawableRecord* r = find_drawable(w);
+    if (r == nullptr || protocols == nullptr || count <= 0) {
+        return 1;
+    }
+    // The whole list: the close box asks with WM_DELETE_WINDOW only when
+    // the window takes part in that protocol.
+    r->wm_protocols.assign(protocols, protocols + count);
+    return 1;
+}
+
+} // extern "C"

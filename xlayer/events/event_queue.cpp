@@ -1,0 +1,72 @@
+#include "events/event_queue.h"
+
+#include "display/display.h"
+#include "display/lock.h"
+
+#include <windows.h>
+
+namespace tarn::xlayer {
+
+namespace {
+
+uint32_t serial_counter = 0;
+
+} // namespace
+
+uint32_t enqueue_event(XEvent event) {
+    const uint32_t serial = ++serial_counter;
+    Display* display = current_display();
+    event.xany.serial = serial;
+    event.xany.send_event = False;
+    event.xany.display = display;
+    if (display != nullptr) {
+        display->events.push_back(event);
+    }
+    return serial;
+}
+
+uint32_t last_serial() {
+    return serial_counter;
+}
+
+uint32_t event_mask_of_type(int type) {
+    switch (type) {
+    case KeyPress:
+        return KeyPressMask;
+    case KeyRelease:
+        return KeyReleaseMask;
+    case ButtonPress:
+        return ButtonPressMask;
+    case ButtonRelease:
+        return ButtonReleaseMask;
+    case MotionNotify:
+        return PointerMotionMask;
+    case Expose:
+        return ExposureMask;
+    case ConfigureNotify:
+        return StructureNotifyMask;
+    default:
+        return 0;
+    }
+}
+
+void pump_messages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = None;
+            event.xclient.message_type = XInternAtom(current_display(), "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] =
+                static_cast<int32_t>(XInternAtom(current_display(), "WM_DELETE_WINDOW", False));
+            enqueue_event(event);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+} // namespace tarn::xlayer

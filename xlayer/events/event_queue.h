@@ -1,0 +1,30 @@
+// The display's event queue and the serial numbers of events.
+//
+// Events are numbered by a process-wide 32-bit counter that is never reset,
+// so the first event ever has serial 1. Callers hold the layer lock.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
+namespace tarn::xlayer {
+
+// Sets serial (the next number), send_event (False) and display, then
+// appends the event to the open display's queue. Without an open display
+// the event is numbered and dropped. Returns the serial it took.
+uint32_t enqueue_event(XEvent event);
+
+// The serial of the last event numbered.
+uint32_t last_serial();
+
+// The event mask that selects events of `type` (KeyPress to
+// ConfigureNotify); 0 for types no mask selects.
+uint32_t event_mask_of_type(int type);
+
+// Retrieves and dispatches every window message waiting for this thread,
+// without waiting. The window procedure queues events as it handles them;
+// a quit message becomes a close request for window 0.
+void pump_messages();
+
+} // namespace tarn::xlayer

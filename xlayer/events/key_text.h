@@ -1,0 +1,46 @@
+// What each recent key event means: its keysym and, for a key press, the
+// UTF-8 text it typed. The window procedure records both when the key
+// message arrives; XLookupString and XLookupKeysym read them back by the
+// event's serial.
+//
+// Only a window of the most recent serials is kept (65536 by default, far
+// more than any program keeps events waiting), so the table does not grow
+// with the life of the process. Callers hold the layer lock.
+#pragma once
+
+#include <X11/X.h>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace tarn::xlayer {
+
+struct KeyMeaning {
+    KeySym keysym = NoSymbol;
+    std::optional<std::string> text; // key presses only; possibly empty
+};
+
+class KeyTextTable {
+public:
+    explicit KeyTextTable(uint32_t kept_serials = 65536) : kept_serials_(kept_serials) {}
+
+    // Records the meaning of the event with `serial`, replacing an earlier
+    // record of it, and forgets records `kept_serials` or more serials older.
+    // Serials arrive in increasing order (modulo 2^32).
+    void record(uint32_t serial, KeyMeaning meaning);
+    // The meaning of the event with `serial`, or null when it is not known.
+    const KeyMeaning* find(uint32_t serial) const;
+    size_t size() const { return meanings_.size(); }
+
+private:
+    uint32_t kept_serials_;
+    std::unordered_map<uint32_t, KeyMeaning> meanings_;
+    std::deque<uint32_t> order_; // serials in the order recorded
+};
+
+KeyTextTable& key_text_table();
+
+} // namespace tarn::xlayer

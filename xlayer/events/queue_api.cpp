@@ -1,0 +1,105 @@
+// Reading the event queue.
+#include "display/display.h"
+#include "display/lock.h"
+#include "events/event_queue.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+using namespace tarn::xlayer;
+
+namespace {
+
+// Removes the first queued event that `matches` into `event_return`.
+template <typename Match>
+Bool take_first(XEvent* event_return, Match matches) {
+    Display* display = current_display();
+    if (display == nullptr || event_return == nullptr) {
+        return False;
+    }
+    for (auto it = display->events.begin(); it != display->events.end(); ++it) {
+        if (matches(*it)) {
+            *event_return = *it;
+            display->events.erase(it);
+            return True;
+        }
+    }
+    return False;
+}
+
+} // namespace
+
+extern "C" {
+
+int XNextEvent(Display* /*display*/, XEvent* event_return) {
+    if (event_return == nullptr) {
+        return 0;
+    }
+    LayerLock lock = lock_layer();
+    for (;;) {
+        pump_messages();
+        Display* display = current_display();
+        if (display == nullptr) {
+            // Nothing could ever arrive: hand back an empty event rather
+            // than wait for ever.
+            std::memset(event_return, 0, sizeof *event_return);
+            return 0;
+        }
+        if (!display->events.empty()) {
+            *event_return = display->events.front();
+            display->events.pop_front();
+            return 0;
+        }
+        lock.unlock();
+        WaitMessage();
+        lock.lock();
+    }
+}
+
+int XPeekEvent(Display* display, XEvent* event_return) {
+    if (event_return == nullptr) {
+        return 0;
+    }
+    // Waits without holding the lock, as XNextEvent does.
+    XNextEvent(display, event_return);
+    LayerLock lock = lock_layer();
+    if (Display* open = current_display(); open != nullptr && event_return->type != 0) {
+        open->events.push_front(*event_return);
+    }
+    return 0;
+}
+
+int XPending(Display* /*display*/) {
+    LayerLock lock = lock_layer();
+    pump_messages();
+    Display* display = current_display();
+    return display == nullptr ? 0 : static_cast<int>(display->events.size());
+}
+
+int XSync(Display* display, Bool discard) {
+    {
+        LayerLock lock = lock_layer();
+        pump_messages();
+        if (Display* open = current_display(); open != nullptr && discard) {
+            open->events.clear();
+        }
+    }
+    return XFlush(display);
+}
+
+Bool XCheckTypedEvent(Display* /*display*/, int event_type, XEvent* event_return) {
+    LayerLock lock = lock_layer();
+    pump_messages();
+    return take_first(event_return, [&](const XEvent& e) { return e.type == event_type; });
+}
+
+Bool XCheckMaskEvent(Display* /*display*/, int32_t event_mask, XEvent* event_return) {
+    LayerLock lock = lock_layer();
+    pump_messages();
+    const uint32_t mask = static_cast<uint32_t>(event_mask);
+    return take_first(event_return,
+                      [&](const XEvent& e) { return (event_mask_of_type(e.type) & mask) != 0; });
+}
+
+} // extern "C"

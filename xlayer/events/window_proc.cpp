@@ -1,0 +1,285 @@
+#include "events/window_proc.h"
+
+#include "display/drawables.h"
+#include "display/lock.h"
+#include "display/surface.h"
+#include "events/atoms.h"
+#include "events/event_queue.h"
+#include "events/key_text.h"
+#include "events/keysyms.h"
+#include "events/modifiers.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace tarn::xlayer {
+
+namespace {
+
+// The window a message is for: its X id (0 while it is being created) and
+// its record, when the id is known and still names this Win32 window.
+struct Target {
+    Window id = None;
+    DrawableRecord* record = nullptr;
+
+    bool selects(uint32_t mask) const {
+        return record != nullptr && (record->event_mask & mask) != 0;
+    }
+};
+
+Target target_of(HWND hwnd) {
+    Target t;
+    t.id = static_cast<Window>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    DrawableRecord* r = t.id != None ? find_drawable(t.id) : nullptr;
+    if (r != nullptr && r->hwnd == hwnd) {
+        t.record = r;
+    }
+    return t;
+}
+
+// The members every key, button and motion event shares.
+XEvent input_event(int type, const Target& t, int x, int y, int x_root, int y_root) {
+    XEvent e{};
+    e.xkey.type = type;
+    e.xkey.window = t.id;
+    e.xkey.root = 1;
+    e.xkey.subwindow = None;
+    e.xkey.time = GetTickCount();
+    e.xkey.x = x;
+    e.xkey.y = y;
+    e.xkey.x_root = x_root;
+    e.xkey.y_root = y_root;
+    e.xkey.state = modifier_state();
+    e.xkey.same_screen = True;
+    return e;
+}
+
+LRESULT on_size(const Target& t, LPARAM lParam) {
+    const int32_t width = LOWORD(lParam);
+    const int32_t height = HIWORD(lParam);
+    DrawableRecord* r = t.record;
+    if (width == 0 || height == 0 || r == nullptr || (width == r->width && height == r->height)) {
+        return 0; // minimised, unknown or unchanged
+    }
+    // A failed resize keeps the old surface; the new size is still reported.
+    resize_surface(*r, width, height);
+    if (t.selects(StructureNotifyMask)) {
+        XEvent e{};
+        e.xconfigure.type = ConfigureNotify;
+        e.xconfigure.event = t.id;
+        e.xconfigure.window = t.id;
+        e.xconfigure.width = width;
+        e.xconfigure.height = height;
+        enqueue_event(e);
+    }
+    return 0;
+}
+
+LRESULT on_paint(HWND hwnd, const Target& t) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (t.record != nullptr) {
+        present_surface(*t.record, dc);
+    }
+    EndPaint(hwnd, &ps);
+    if (t.selects(ExposureMask)) {
+        XEvent e{};
+        e.xexpose.type = Expose;
+        e.xexpose.window = t.id;
+        e.xexpose.x = ps.rcPaint.left;
+        e.xexpose.y = ps.rcPaint.top;
+        e.xexpose.width = std::max<LONG>(0, ps.rcPaint.right - ps.rcPaint.left);
+        e.xexpose.height = std::max<LONG>(0, ps.rcPaint.bottom - ps.rcPaint.top);
+        enqueue_event(e);
+    }
+    return 0;
+}
+
+// The close box asks the application to close the window; it stays open.
+LRESULT on_close(const Target& t) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = t.id;
+    e.xclient.message_type = intern_atom("WM_PROTOCOLS", true);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<int32_t>(intern_atom("WM_DELETE_WINDOW", true));
+    e.xclient.data.l[1] = static_cast<int32_t>(GetTickCount());
+    enqueue_event(e);
+    return 0;
+}
+
+// The UTF-8 text the key typed with the thread's keyboard layout; empty
+// when it typed nothing or the keyboard state cannot be read.
+std::string typed_text(UINT vk, LPARAM lParam) {
+    BYTE keys[256];
+    if (!GetKeyboardState(keys)) {
+        return {};
+    }
+    WCHAR units[7];
+    const UINT scan = (static_cast<DWORD>(lParam) >> 16) & 0xFF;
+    const int n = ToUnicodeEx(vk, scan, keys, units, 7, 0, GetKeyboardLayout(0));
+    if (n <= 0) {
+        return {};
+    }
+    char bytes[31];
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, units, n, bytes, sizeof bytes, nullptr, nullptr);
+    return length > 0 ? std::string(bytes, static_cast<size_t>(length)) : std::string();
+}
+
+LRESULT on_key(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Target& t) {
+    const UINT vk = static_cast<UINT>(wParam);
+    KeyContext context;
+    context.extended = (static_cast<DWORD>(lParam) & (1u << 24)) != 0;
+    context.shifted = GetKeyState(VK_SHIFT) < 0;
+    context.caps_lock = (GetKeyState(VK_CAPITAL) & 1) != 0;
+    const KeySym keysym = keysym_for_key(vk, context);
+    if (keysym == NoSymbol) {
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    const bool press = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    if (!t.selects(press ? KeyPressMask : KeyReleaseMask)) {
+        return 0;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(hwnd, &cursor);
+    XEvent e = input_event(press ? KeyPress : KeyRelease, t, cursor.x, cursor.y, 0, 0);
+    e.xkey.keycode = vk;
+    const uint32_t serial = enqueue_event(e);
+    KeyMeaning meaning;
+    meaning.keysym = keysym;
+    if (press) {
+        meaning.text = typed_text(vk, lParam);
+    }
+    key_text_table().record(serial, std::move(meaning));
+    return 0;
+}
+
+// Motion is reported as X does: with PointerMotionMask always, with the
+// button-motion masks while a matching button is held.
+bool selects_motion(const Target& t, unsigned int state) {
+    uint32_t mask = PointerMotionMask;
+    if (state & (Button1Mask | Button2Mask | Button3Mask)) {
+        mask |= ButtonMotionMask;
+    }
+    if (state & Button1Mask) {
+        mask |= Button1MotionMask;
+    }
+    if (state & Button2Mask) {
+        mask |= Button2MotionMask;
+    }
+    if (state & Button3Mask) {
+        mask |= Button3MotionMask;
+    }
+    return t.selects(mask);
+}
+
+XEvent pointer_event(int type, HWND hwnd, const Target& t, LPARAM lParam) {
+    POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(hwnd, &screen);
+    return input_event(type, t, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), screen.x, screen.y);
+}
+
+LRESULT on_motion(HWND hwnd, LPARAM lParam, const Target& t) {
+    XEvent e = pointer_event(MotionNotify, hwnd, t, lParam);
+    if (selects_motion(t, e.xmotion.state)) {
+        enqueue_event(e);
+    }
+    return 0;
+}
+
+LRESULT on_button_down(HWND hwnd, unsigned int button, LPARAM lParam, const Target& t) {
+    // A drag that leaves the window keeps reporting to it.
+    SetCapture(hwnd);
+    if (t.selects(ButtonPressMask)) {
+        XEvent e = pointer_event(ButtonPress, hwnd, t, lParam);
+        e.xbutton.button = button;
+        enqueue_event(e);
+    }
+    return 0;
+}
+
+LRESULT on_button_up(HWND hwnd, unsigned int button, WPARAM wParam, LPARAM lParam,
+                     const Target& t) {
+    if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) {
+        ReleaseCapture();
+    }
+    if (t.selects(ButtonReleaseMask)) {
+        XEvent e = pointer_event(ButtonRelease, hwnd, t, lParam);
+        e.xbutton.button = button;
+        enqueue_event(e);
+    }
+    return 0;
+}
+
+// Each notch is a press and a release of button 4 (up) or 5 (down).
+LRESULT on_wheel(HWND hwnd, WPARAM wParam, LPARAM lParam, const Target& t) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(hwnd, &p);
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    const int magnitude = std::abs(delta);
+    const int notches = magnitude > 239 ? magnitude / WHEEL_DELTA : 1;
+    const unsigned int button = delta > 0 ? Button4 : Button5;
+    for (int i = 0; i < notches; ++i) {
+        for (int type : {ButtonPress, ButtonRelease}) {
+            if (t.selects(event_mask_of_type(type))) {
+                XEvent e = input_event(type, t, p.x, p.y, 0, 0);
+                e.xbutton.button = button;
+                enqueue_event(e);
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    LayerLock lock = lock_layer();
+    const Target t = target_of(hwnd);
+    switch (message) {
+    case WM_DESTROY:
+        return 0; // destroying windows never ends the message loop
+    case WM_SIZE:
+        return on_size(t, lParam);
+    case WM_PAINT:
+        return on_paint(hwnd, t);
+    case WM_CLOSE:
+        return on_close(t);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // System keys too: Alt combinations, Alt+F4 and F10 reach the
+        // application and trigger no system action.
+        return on_key(hwnd, message, wParam, lParam, t);
+    case WM_MOUSEMOVE:
+        return on_motion(hwnd, lParam, t);
+    // The second press of a double click is a press like any other.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        return on_button_down(hwnd, Button1, lParam, t);
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        return on_button_down(hwnd, Button2, lParam, t);
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        return on_button_down(hwnd, Button3, lParam, t);
+    case WM_LBUTTONUP:
+        return on_button_up(hwnd, Button1, wParam, lParam, t);
+    case WM_MBUTTONUP:
+        return on_button_up(hwnd, Button2, wParam, lParam, t);
+    case WM_RBUTTONUP:
+        return on_button_up(hwnd, Button3, wParam, lParam, t);
+    case WM_MOUSEWHEEL:
+        return on_wheel(hwnd, wParam, lParam, t);
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace tarn::xlayer

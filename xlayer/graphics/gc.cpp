@@ -1,0 +1,183 @@
+#include "graphics/gc.h"
+
+#include "display/display.h"
+#include "display/lock.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace tarn::xlayer {
+
+namespace {
+
+std::unordered_map<GC, std::unique_ptr<_XGC>>& gc_list() {
+    static auto* list = new std::unordered_map<GC, std::unique_ptr<_XGC>>;
+    return *list;
+}
+
+void apply_values(_XGC& gc, uint32_t mask, const XGCValues& v) {
+    if (mask & GCFunction) {
+        gc.function = v.function;
+    }
+    if (mask & GCForeground) {
+        gc.foreground = v.foreground;
+    }
+    if (mask & GCBackground) {
+        gc.background = v.background;
+    }
+    if (mask & GCLineWidth) {
+        gc.line_width = v.line_width;
+    }
+    if (mask & GCLineStyle) {
+        gc.line_style = v.line_style;
+    }
+    if (mask & GCCapStyle) {
+        gc.cap_style = v.cap_style;
+    }
+    if (mask & GCJoinStyle) {
+        gc.join_style = v.join_style;
+    }
+    if (mask & GCFont) {
+        gc.font = v.font;
+    }
+    if (mask & GCClipXOrigin) {
+        gc.clip_x_origin = v.clip_x_origin;
+    }
+    if (mask & GCClipYOrigin) {
+        gc.clip_y_origin = v.clip_y_origin;
+    }
+    if (mask & GCClipMask) {
+        gc.clip_mask = v.clip_mask;
+        gc.has_clip_rects = false;
+        gc.clip_rects.clear();
+    }
+    if (mask & GCArcMode) {
+        gc.arc_mode = v.arc_mode;
+    }
+}
+
+// Runs `change` on a live GC under the lock; the setters return 1 always.
+template <typename Change>
+int set_field(GC gc, Change change) {
+    LayerLock lock = lock_layer();
+    if (is_live_gc(gc)) {
+        change(*gc);
+    }
+    return 1;
+}
+
+} // namespace
+
+bool is_live_gc(GC gc) {
+    return gc != nullptr && gc_list().count(gc) != 0;
+}
+
+size_t live_gc_count() {
+    return gc_list().size();
+}
+
+void release_all_gcs() {
+    gc_list().clear();
+}
+
+} // namespace tarn::xlayer
+
+using namespace tarn::xlayer;
+
+extern "C" {
+
+GC XCreateGC(Display* /*display*/, Drawable /*d*/, uint32_t valuemask, XGCValues* values) {
+    LayerLock lock = lock_layer();
+    auto record = std::make_unique<_XGC>();
+    GC gc = record.get();
+    gc_list().emplace(gc, std::move(record));
+    if (values != nullptr && valuemask != 0) {
+        XChangeGC(nullptr, gc, valuemask, values);
+    }
+    return gc;
+}
+
+int XChangeGC(Display* /*display*/, GC gc, uint32_t valuemask, XGCValues* values) {
+    LayerLock lock = lock_layer();
+    if (!is_live_gc(gc) || values == nullptr) {
+        return 0;
+    }
+    apply_values(*gc, valuemask, *values);
+    return 1;
+}
+
+int XFreeGC(Display* /*display*/, GC gc) {
+    LayerLock lock = lock_layer();
+    if (!is_live_gc(gc)) {
+        return 0;
+    }
+    if (Display* display = current_display(); display != nullptr && display->default_gc == gc) {
+        display->default_gc = nullptr;
+    }
+    gc_list().erase(gc);
+    return 1;
+}
+
+int XSetForeground(Display* /*display*/, GC gc, uint32_t foreground) {
+    return set_field(gc, [&](_XGC& g) { g.foreground = foreground; });
+}
+
+int XSetBackground(Display* /*display*/, GC gc, uint32_t background) {
+    return set_field(gc, [&](_XGC& g) { g.background = background; });
+}
+
+int XSetFunction(Display* /*display*/, GC gc, int function) {
+    return set_field(gc, [&](_XGC& g) { g.function = function; });
+}
+
+int XSetFont(Display* /*display*/, GC gc, Font font) {
+    return set_field(gc, [&](_XGC& g) { g.font = font; });
+}
+
+int XSetLineAttributes(Display* /*display*/, GC gc, unsigned int line_width, int line_style,
+                       int cap_style, int join_style) {
+    return set_field(gc, [&](_XGC& g) {
+        g.line_width = static_cast<int32_t>(std::min<unsigned>(line_width, INT32_MAX));
+        g.line_style = line_style;
+        g.cap_style = cap_style;
+        g.join_style = join_style;
+    });
+}
+
+int XSetClipOrigin(Display* /*display*/, GC gc, int clip_x_origin, int clip_y_origin) {
+    return set_field(gc, [&](_XGC& g) {
+        g.clip_x_origin = clip_x_origin;
+        g.clip_y_origin = clip_y_origin;
+    });
+}
+
+int XSetClipMask(Display* /*display*/, GC gc, Pixmap pixmap) {
+    return set_field(gc, [&](_XGC& g) {
+        g.clip_mask = pixmap;
+        g.has_clip_rects = false;
+        g.clip_rects.clear();
+    });
+}
+
+int XSetClipRectangles(Display* /*display*/, GC gc, int clip_x_origin, int clip_y_origin,
+                       XRectangle* rectangles, int n, int /*ordering*/) {
+    LayerLock lock = lock_layer();
+    if (!is_live_gc(gc)) {
+        return 1;
+    }
+    // A negative count, or no list for a positive one, is a caller error:
+    // the GC is left as it was.
+    if (n < 0 || (n > 0 && rectangles == nullptr)) {
+        return 0;
+    }
+    gc->clip_mask = None;
+    gc->clip_x_origin = clip_x_origin;
+    gc->clip_y_origin = clip_y_origin;
+    gc->clip_rects.assign(rectangles, rectangles + n);
+    gc->has_clip_rects = true;
+    return 1;
+}
+
+} // extern "C"

@@ -1,0 +1,656 @@
+/* Tarn's Xlib: the client interface of the X layer on Win32.
+ *
+ * Types, structures and functions follow Xlib's declarations and order, with
+ * Tarn's widths: every member or parameter that Xlib declares as `long` or
+ * `unsigned long` (pixel values, masks, ids, `data.l`) is 32 bits wide, as
+ * `long` is on Windows; pointers are 64 bits; the member Xlib calls `class`
+ * is `c_class`; an XEvent is 96 bytes. The layout checks below hold these
+ * sizes fixed. Every function has C linkage, so C and C++ programs link the
+ * same library. The header is valid C99 and C++.
+ *
+ * There is one display per process, whatever name is asked for; functions
+ * work on it and ignore their display argument unless they say otherwise.
+ * Tarn reports no X errors: creating calls return 0 or null on failure,
+ * status calls 1 for success and 0 for failure. */
+#ifndef TARN_X11_XLIB_H
+#define TARN_X11_XLIB_H
+
+#include <X11/X.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#define XlibSpecificationRelease 6
+
+#if defined(__cplusplus)
+#define TARN_LAYOUT_CHECK(condition, message) static_assert(condition, message)
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#define TARN_LAYOUT_CHECK(condition, message) _Static_assert(condition, message)
+#else
+/* C99: a negative array size stops the compilation. */
+#define TARN_LAYOUT_CHECK_JOIN2(a, b) a##b
+#define TARN_LAYOUT_CHECK_JOIN(a, b) TARN_LAYOUT_CHECK_JOIN2(a, b)
+#define TARN_LAYOUT_CHECK(condition, message)                                                      \
+    typedef char TARN_LAYOUT_CHECK_JOIN(tarn_layout_check_, __LINE__)[(condition) ? 1 : -1]
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef char* XPointer;
+
+#define Bool int
+#define Status int
+#define True 1
+#define False 0
+
+#define QueuedAlready 0
+#define QueuedAfterReading 1
+#define QueuedAfterFlush 2
+
+#define AllPlanes ((uint32_t)~0u)
+
+/* The display connection. Opaque: use the accessors below. */
+typedef struct _XDisplay Display;
+
+/* The one visual: 24-bit true colour, pixel 0x00RRGGBB. */
+typedef struct {
+    VisualID visualid;
+    int c_class;
+    uint32_t red_mask, green_mask, blue_mask;
+    int bits_per_rgb;
+    int map_entries;
+} Visual;
+
+/* A graphics context. Opaque: change it with the GC calls. */
+typedef struct _XGC* GC;
+
+typedef struct {
+    int function;
+    uint32_t plane_mask;
+    uint32_t foreground;
+    uint32_t background;
+    int line_width;
+    int line_style;
+    int cap_style;
+    int join_style;
+    int fill_style;
+    int fill_rule;
+    int arc_mode;
+    Pixmap tile;
+    Pixmap stipple;
+    int ts_x_origin;
+    int ts_y_origin;
+    Font font;
+    int subwindow_mode;
+    Bool graphics_exposures;
+    int clip_x_origin;
+    int clip_y_origin;
+    Pixmap clip_mask;
+    int dash_offset;
+    char dashes;
+} XGCValues;
+
+/* The Xlib members up to override_redirect; there is no `screen`. */
+typedef struct {
+    int x, y;
+    int width, height;
+    int border_width;
+    int depth;
+    Visual* visual;
+    Window root;
+    int c_class;
+    int bit_gravity;
+    int win_gravity;
+    int backing_store;
+    uint32_t backing_planes;
+    uint32_t backing_pixel;
+    Bool save_under;
+    Colormap colormap;
+    Bool map_installed;
+    int map_state;
+    int32_t all_event_masks;
+    int32_t your_event_mask;
+    int32_t do_not_propagate_mask;
+    Bool override_redirect;
+} XWindowAttributes;
+
+typedef struct {
+    uint32_t pixel;
+    unsigned short red, green, blue;
+    char flags; /* DoRed, DoGreen, DoBlue */
+    char pad;
+} XColor;
+
+typedef struct {
+    short x, y;
+} XPoint;
+
+typedef struct {
+    short x1, y1, x2, y2;
+} XSegment;
+
+typedef struct {
+    short x, y;
+    unsigned short width, height;
+} XRectangle;
+
+/* Angles in 1/64 degree, counter-clockwise from three o'clock; angle2 is
+ * the extent relative to angle1. */
+typedef struct {
+    short x, y;
+    unsigned short width, height;
+    short angle1, angle2;
+} XArc;
+
+/* Client-side images. Pixels of 32-bit images are little-endian words
+ * 0x00RRGGBB; 1-bit images hold bit x mod 8 of byte x / 8, least
+ * significant first. XGetPixel, XPutPixel and XDestroyImage are functions
+ * (Xutil.h); the members of `f` are null. */
+typedef struct _XImage {
+    int width, height;
+    int xoffset;
+    int format;
+    char* data;
+    int byte_order;
+    int bitmap_unit;
+    int bitmap_bit_order;
+    int bitmap_pad;
+    int depth;
+    int bytes_per_line;
+    int bits_per_pixel;
+    uint32_t red_mask;
+    uint32_t green_mask;
+    uint32_t blue_mask;
+    XPointer obdata;
+    struct funcs {
+        struct _XImage* (*create_image)(struct _XDisplay*, Visual*, unsigned int, int, int, char*,
+                                        unsigned int, unsigned int, int, int);
+        int (*destroy_image)(struct _XImage*);
+        uint32_t (*get_pixel)(struct _XImage*, int, int);
+        int (*put_pixel)(struct _XImage*, int, int, uint32_t);
+        struct _XImage* (*sub_image)(struct _XImage*, int, int, unsigned int, unsigned int);
+        int (*add_pixel)(struct _XImage*, int32_t);
+    } f;
+} XImage;
+
+/* Fonts. All members are 32 bits wide in Tarn. */
+typedef struct {
+    int lbearing;
+    int rbearing;
+    int width;
+    int ascent;
+    int descent;
+    unsigned int attributes;
+} XCharStruct;
+
+typedef struct {
+    Atom name;
+    uint32_t card32;
+} XFontProp;
+
+typedef struct {
+    Font fid;
+    unsigned direction;
+    unsigned min_char_or_byte2;
+    unsigned max_char_or_byte2;
+    unsigned min_byte1;
+    unsigned max_byte1;
+    Bool all_chars_exist;
+    unsigned default_char;
+    int n_properties;
+    XFontProp* properties;
+    XCharStruct min_bounds;
+    XCharStruct max_bounds;
+    XCharStruct* per_char;
+    int ascent;
+    int descent;
+} XFontStruct;
+
+/* Events. Every structure begins with the members of XAnyEvent. */
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window window;
+} XAnyEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window window;
+    Window root;
+    Window subwindow;
+    Time time;
+    int x, y;
+    int x_root, y_root;
+    unsigned int state;
+    unsigned int keycode; /* the Win32 virtual-key code */
+    Bool same_screen;
+} XKeyEvent;
+typedef XKeyEvent XKeyPressedEvent;
+typedef XKeyEvent XKeyReleasedEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window window;
+    Window root;
+    Window subwindow;
+    Time time;
+    int x, y;
+    int x_root, y_root;
+    unsigned int state;
+    unsigned int button;
+    Bool same_screen;
+} XButtonEvent;
+typedef XButtonEvent XButtonPressedEvent;
+typedef XButtonEvent XButtonReleasedEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window window;
+    Window root;
+    Window subwindow;
+    Time time;
+    int x, y;
+    int x_root, y_root;
+    unsigned int state;
+    char is_hint;
+    Bool same_screen;
+} XMotionEvent;
+typedef XMotionEvent XPointerMovedEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window window;
+    Window root;
+    Window subwindow;
+    Time time;
+    int x, y;
+    int x_root, y_root;
+    int mode;
+    int detail;
+    Bool same_screen;
+    Bool focus;
+    unsigned int state;
+} XCrossingEvent;
+typedef XCrossingEvent XEnterWindowEvent;
+typedef XCrossingEvent XLeaveWindowEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window window;
+    int mode;
+    int detail;
+} XFocusChangeEvent;
+typedef XFocusChangeEvent XFocusInEvent;
+typedef XFocusChangeEvent XFocusOutEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window window;
+    int x, y;
+    int width, height;
+    int count;
+} XExposeEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window event;
+    Window window;
+} XDestroyWindowEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window event;
+    Window window;
+    Bool from_configure;
+} XUnmapEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window event;
+    Window window;
+    Bool override_redirect;
+} XMapEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window event;
+    Window window;
+    int x, y;
+    int width, height;
+    int border_width;
+    Window above;
+    Bool override_redirect;
+} XConfigureEvent;
+
+typedef struct {
+    int type;
+    uint32_t serial;
+    Bool send_event;
+    Display* display;
+    Window window;
+    Atom message_type;
+    int format;
+    union {
+        char b[20];
+        short s[10];
+        int32_t l[5];
+    } data;
+} XClientMessageEvent;
+
+typedef struct {
+    int type;
+    Display* display;
+    XID resourceid;
+    uint32_t serial;
+    unsigned char error_code;
+    unsigned char request_code;
+    unsigned char minor_code;
+} XErrorEvent;
+
+typedef union _XEvent {
+    int type;
+    XAnyEvent xany;
+    XKeyEvent xkey;
+    XButtonEvent xbutton;
+    XMotionEvent xmotion;
+    XCrossingEvent xcrossing;
+    XFocusChangeEvent xfocus;
+    XExposeEvent xexpose;
+    XDestroyWindowEvent xdestroywindow;
+    XUnmapEvent xunmap;
+    XMapEvent xmap;
+    XConfigureEvent xconfigure;
+    XClientMessageEvent xclient;
+    XErrorEvent xerror;
+    int32_t pad[24];
+} XEvent;
+
+typedef int (*XErrorHandler)(Display* display, XErrorEvent* event);
+typedef int (*XIOErrorHandler)(Display* display);
+
+/* ------------------------------------------------------------------------
+ * The display and its screen
+ * --------------------------------------------------------------------- */
+
+/* The one display, opened on the first call; later calls return the same
+ * pointer. The name is ignored. */
+Display* XOpenDisplay(const char* display_name);
+/* Closes the display: every window, surface, pixmap, GC, font and queued
+ * event goes; ids restart at 1 with the next open. Returns 0. */
+int XCloseDisplay(Display* display);
+
+/* Screen accessors: one screen of 24-bit true colour in 32-bit pixels. */
+int XDefaultScreen(Display* display);
+Window XRootWindow(Display* display, int screen_number);
+uint32_t XBlackPixel(Display* display, int screen_number);
+uint32_t XWhitePixel(Display* display, int screen_number);
+int XDefaultDepth(Display* display, int screen_number);
+Colormap XDefaultColormap(Display* display, int screen_number);
+Visual* XDefaultVisual(Display* display, int screen_number); /* null for a null display */
+GC XDefaultGC(Display* display, int screen_number);          /* null for a null display */
+int XDisplayWidth(Display* display, int screen_number);
+int XDisplayHeight(Display* display, int screen_number);
+
+#define DefaultScreen(dpy) XDefaultScreen(dpy)
+#define RootWindow(dpy, scr) XRootWindow(dpy, scr)
+#define DefaultRootWindow(dpy) XRootWindow(dpy, XDefaultScreen(dpy))
+#define BlackPixel(dpy, scr) XBlackPixel(dpy, scr)
+#define WhitePixel(dpy, scr) XWhitePixel(dpy, scr)
+#define DefaultDepth(dpy, scr) XDefaultDepth(dpy, scr)
+#define DefaultColormap(dpy, scr) XDefaultColormap(dpy, scr)
+#define DefaultVisual(dpy, scr) XDefaultVisual(dpy, scr)
+#define DefaultGC(dpy, scr) XDefaultGC(dpy, scr)
+#define DisplayWidth(dpy, scr) XDisplayWidth(dpy, scr)
+#define DisplayHeight(dpy, scr) XDisplayHeight(dpy, scr)
+
+/* No extensions exist: False, and 0 through every non-null pointer. */
+Bool XQueryExtension(Display* display, const char* name, int* major_opcode_return,
+                     int* first_event_return, int* first_error_return);
+/* Releases memory the layer returned (XGetAtomName). Returns 1. */
+int XFree(void* data);
+/* Presents every mapped window's backing store. Returns 0. */
+int XFlush(Display* display);
+
+/* Tarn reports no errors: these keep the handler and return the one they
+ * replace, and never call it. */
+XErrorHandler XSetErrorHandler(XErrorHandler handler);
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+
+/* ------------------------------------------------------------------------
+ * Windows: every window is a top-level Win32 window with a 32-bit backing
+ * store that all drawing goes to.
+ * --------------------------------------------------------------------- */
+
+Window XCreateSimpleWindow(Display* display, Window parent, int x, int y, unsigned int width,
+                           unsigned int height, unsigned int border_width, uint32_t border,
+                           uint32_t background);
+int XDestroyWindow(Display* display, Window w);
+int XMapWindow(Display* display, Window w);
+int XUnmapWindow(Display* display, Window w);
+int XStoreName(Display* display, Window w, const char* window_name);
+int XSelectInput(Display* display, Window w, int32_t event_mask);
+int XSetWindowBackground(Display* display, Window w, uint32_t background_pixel);
+int XClearWindow(Display* display, Window w);
+int XClearArea(Display* display, Window w, int x, int y, unsigned int width, unsigned int height,
+               Bool exposures);
+int XMoveWindow(Display* display, Window w, int x, int y);
+int XResizeWindow(Display* display, Window w, unsigned int width, unsigned int height);
+int XMoveResizeWindow(Display* display, Window w, int x, int y, unsigned int width,
+                      unsigned int height);
+int XRaiseWindow(Display* display, Window w);
+Status XGetGeometry(Display* display, Drawable d, Window* root_return, int* x_return, int* y_return,
+                    unsigned int* width_return, unsigned int* height_return,
+                    unsigned int* border_width_return, unsigned int* depth_return);
+Status XGetWindowAttributes(Display* display, Window w,
+                            XWindowAttributes* window_attributes_return);
+
+/* ------------------------------------------------------------------------
+ * Atoms and window-manager protocols
+ * --------------------------------------------------------------------- */
+
+Atom XInternAtom(Display* display, const char* atom_name, Bool only_if_exists);
+char* XGetAtomName(Display* display, Atom atom); /* release with XFree */
+Status XSetWMProtocols(Display* display, Window w, Atom* protocols, int count);
+
+/* ------------------------------------------------------------------------
+ * Events
+ * --------------------------------------------------------------------- */
+
+int XNextEvent(Display* display, XEvent* event_return);
+int XPeekEvent(Display* display, XEvent* event_return);
+int XPending(Display* display);
+int XSync(Display* display, Bool discard);
+Bool XCheckTypedEvent(Display* display, int event_type, XEvent* event_return);
+Bool XCheckMaskEvent(Display* display, int32_t event_mask, XEvent* event_return);
+
+/* ------------------------------------------------------------------------
+ * Keyboard
+ * --------------------------------------------------------------------- */
+
+KeySym XLookupKeysym(XKeyEvent* key_event, int index);
+char* XKeysymToString(KeySym keysym); /* the calling thread's buffer; do not free */
+KeySym XStringToKeysym(const char* string);
+
+/* ------------------------------------------------------------------------
+ * Graphics contexts
+ * --------------------------------------------------------------------- */
+
+GC XCreateGC(Display* display, Drawable d, uint32_t valuemask, XGCValues* values);
+int XChangeGC(Display* display, GC gc, uint32_t valuemask, XGCValues* values);
+int XFreeGC(Display* display, GC gc);
+int XSetForeground(Display* display, GC gc, uint32_t foreground);
+int XSetBackground(Display* display, GC gc, uint32_t background);
+int XSetFunction(Display* display, GC gc, int function);
+int XSetFont(Display* display, GC gc, Font font);
+int XSetLineAttributes(Display* display, GC gc, unsigned int line_width, int line_style,
+                       int cap_style, int join_style);
+int XSetClipOrigin(Display* display, GC gc, int clip_x_origin, int clip_y_origin);
+int XSetClipMask(Display* display, GC gc, Pixmap pixmap);
+int XSetClipRectangles(Display* display, GC gc, int clip_x_origin, int clip_y_origin,
+                       XRectangle* rectangles, int n, int ordering);
+
+/* ------------------------------------------------------------------------
+ * Drawing: into window backing stores and pixmaps; a null GC means the
+ * display's default GC.
+ * --------------------------------------------------------------------- */
+
+int XDrawPoint(Display* display, Drawable d, GC gc, int x, int y);
+int XDrawPoints(Display* display, Drawable d, GC gc, XPoint* points, int npoints, int mode);
+int XDrawLine(Display* display, Drawable d, GC gc, int x1, int y1, int x2, int y2);
+int XDrawLines(Display* display, Drawable d, GC gc, XPoint* points, int npoints, int mode);
+int XDrawSegments(Display* display, Drawable d, GC gc, XSegment* segments, int nsegments);
+int XDrawRectangle(Display* display, Drawable d, GC gc, int x, int y, unsigned int width,
+                   unsigned int height);
+int XDrawRectangles(Display* display, Drawable d, GC gc, XRectangle* rectangles, int nrectangles);
+int XFillRectangle(Display* display, Drawable d, GC gc, int x, int y, unsigned int width,
+                   unsigned int height);
+int XFillRectangles(Display* display, Drawable d, GC gc, XRectangle* rectangles, int nrectangles);
+int XDrawArc(Display* display, Drawable d, GC gc, int x, int y, unsigned int width,
+             unsigned int height, int angle1, int angle2);
+int XDrawArcs(Display* display, Drawable d, GC gc, XArc* arcs, int narcs);
+int XFillArc(Display* display, Drawable d, GC gc, int x, int y, unsigned int width,
+             unsigned int height, int angle1, int angle2);
+int XFillArcs(Display* display, Drawable d, GC gc, XArc* arcs, int narcs);
+int XFillPolygon(Display* display, Drawable d, GC gc, XPoint* points, int npoints, int shape,
+                 int mode);
+int XDrawString(Display* display, Drawable d, GC gc, int x, int y, const char* string, int length);
+int XDrawImageString(Display* display, Drawable d, GC gc, int x, int y, const char* string,
+                     int length);
+int XCopyArea(Display* display, Drawable src, Drawable dest, GC gc, int src_x, int src_y,
+              unsigned int width, unsigned int height, int dest_x, int dest_y);
+
+/* ------------------------------------------------------------------------
+ * Pixmaps and images
+ * --------------------------------------------------------------------- */
+
+Pixmap XCreatePixmap(Display* display, Drawable d, unsigned int width, unsigned int height,
+                     unsigned int depth);
+Pixmap XCreateBitmapFromData(Display* display, Drawable d, const char* data, unsigned int width,
+                             unsigned int height);
+int XFreePixmap(Display* display, Pixmap pixmap);
+XImage* XCreateImage(Display* display, Visual* visual, unsigned int depth, int format, int offset,
+                     char* data, unsigned int width, unsigned int height, int bitmap_pad,
+                     int bytes_per_line);
+int XPutImage(Display* display, Drawable d, GC gc, XImage* image, int src_x, int src_y, int dest_x,
+              int dest_y, unsigned int width, unsigned int height);
+XImage* XGetImage(Display* display, Drawable d, int x, int y, unsigned int width,
+                  unsigned int height, uint32_t plane_mask, int format);
+
+/* ------------------------------------------------------------------------
+ * Colours: the pixel is the colour, 0x00RRGGBB; 16-bit channels keep their
+ * high byte.
+ * --------------------------------------------------------------------- */
+
+Status XAllocColor(Display* display, Colormap colormap, XColor* screen_in_out);
+int XQueryColor(Display* display, Colormap colormap, XColor* def_in_out);
+int XQueryColors(Display* display, Colormap colormap, XColor* defs_in_out, int ncolors);
+Status XAllocNamedColor(Display* display, Colormap colormap, const char* color_name,
+                        XColor* screen_def_return, XColor* exact_def_return);
+
+/* ------------------------------------------------------------------------
+ * Fonts
+ * --------------------------------------------------------------------- */
+
+XFontStruct* XLoadQueryFont(Display* display, const char* name);
+int XFreeFont(Display* display, XFontStruct* font_struct);
+int XTextWidth(XFontStruct* font_struct, const char* string, int count);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+/* ------------------------------------------------------------------------
+ * Layout: what C and C++ programs built on Tarn rely on.
+ * --------------------------------------------------------------------- */
+
+TARN_LAYOUT_CHECK(sizeof(XID) == 4 && sizeof(Window) == 4 && sizeof(Atom) == 4 &&
+                      sizeof(KeySym) == 4 && sizeof(Time) == 4 && sizeof(VisualID) == 4,
+                  "X ids are 32 bits wide");
+TARN_LAYOUT_CHECK(sizeof(void*) == 8, "Tarn is built for 64-bit pointers");
+TARN_LAYOUT_CHECK(sizeof(Visual) == 28, "Visual is seven 32-bit members");
+TARN_LAYOUT_CHECK(offsetof(Visual, c_class) == 4 && offsetof(Visual, red_mask) == 8 &&
+                      offsetof(Visual, map_entries) == 24,
+                  "Visual members in Xlib order");
+TARN_LAYOUT_CHECK(sizeof(XGCValues) == 92 && offsetof(XGCValues, clip_mask) == 80 &&
+                      offsetof(XGCValues, dashes) == 88,
+                  "XGCValues of 32-bit members and one char");
+TARN_LAYOUT_CHECK(offsetof(XWindowAttributes, visual) == 24 &&
+                      offsetof(XWindowAttributes, root) == 32 &&
+                      offsetof(XWindowAttributes, map_state) == 72 &&
+                      offsetof(XWindowAttributes, your_event_mask) == 80 &&
+                      sizeof(XWindowAttributes) == 96,
+                  "XWindowAttributes up to override_redirect");
+TARN_LAYOUT_CHECK(sizeof(XColor) == 12 && offsetof(XColor, red) == 4 &&
+                      offsetof(XColor, flags) == 10,
+                  "XColor: 32-bit pixel, three 16-bit channels, flags");
+TARN_LAYOUT_CHECK(sizeof(XPoint) == 4 && sizeof(XSegment) == 8 && sizeof(XRectangle) == 8 &&
+                      sizeof(XArc) == 12,
+                  "16-bit point and shape types");
+TARN_LAYOUT_CHECK(offsetof(XImage, data) == 16 && offsetof(XImage, red_mask) == 52 &&
+                      offsetof(XImage, obdata) == 64 && offsetof(XImage, f) == 72 &&
+                      sizeof(XImage) == 120,
+                  "XImage members in Xlib order");
+TARN_LAYOUT_CHECK(sizeof(XCharStruct) == 24, "XCharStruct of 32-bit members");
+TARN_LAYOUT_CHECK(offsetof(XFontStruct, properties) == 40 &&
+                      offsetof(XFontStruct, min_bounds) == 48 &&
+                      offsetof(XFontStruct, per_char) == 96 &&
+                      offsetof(XFontStruct, ascent) == 104 && sizeof(XFontStruct) == 112,
+                  "XFontStruct members in Xlib order");
+TARN_LAYOUT_CHECK(offsetof(XAnyEvent, serial) == 4 && offsetof(XAnyEvent, send_event) == 8 &&
+                      offsetof(XAnyEvent, display) == 16 && offsetof(XAnyEvent, window) == 24,
+                  "the common head of every event");
+TARN_LAYOUT_CHECK(offsetof(XKeyEvent, time) == 36 && offsetof(XKeyEvent, x) == 40 &&
+                      offsetof(XKeyEvent, state) == 56 && offsetof(XKeyEvent, keycode) == 60 &&
+                      offsetof(XKeyEvent, same_screen) == 64,
+                  "XKeyEvent members");
+TARN_LAYOUT_CHECK(offsetof(XButtonEvent, button) == 60 && offsetof(XMotionEvent, is_hint) == 60,
+                  "button and motion events match key events");
+TARN_LAYOUT_CHECK(offsetof(XExposeEvent, x) == 28 && offsetof(XExposeEvent, count) == 44,
+                  "XExposeEvent members");
+TARN_LAYOUT_CHECK(offsetof(XConfigureEvent, event) == 24 &&
+                      offsetof(XConfigureEvent, window) == 28 &&
+                      offsetof(XConfigureEvent, width) == 40 &&
+                      offsetof(XConfigureEvent, above) == 52 &&
+                      offsetof(XConfigureEvent, override_redirect) == 56,
+                  "XConfigureEvent members");
+TARN_LAYOUT_CHECK(offsetof(XClientMessageEvent, message_type) == 28 &&
+                      offsetof(XClientMessageEvent, format) == 32 &&
+                      offsetof(XClientMessageEvent, data) == 36 &&
+                      sizeof(((XClientMessageEvent*)0)->data) == 20,
+                  "XClientMessageEvent with 32-bit data.l");
+TARN_LAYOUT_CHECK(sizeof(XEvent) == 96, "an XEvent is 24 32-bit longs");
+
+#endif /* TARN_X11_XLIB_H */
