@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,19 @@
 inline uint32_t rgb_pixel(int red, int green, int blue) {
     return static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 |
            static_cast<uint32_t>(blue);
+}
+
+// Whether every channel of `pixel` lies between those of `one` and `other`:
+// a blend of the two, as smoothed text and edges leave them.
+inline bool is_blend(uint32_t pixel, uint32_t one, uint32_t other) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t p = (pixel >> shift) & 255, a = (one >> shift) & 255,
+                       b = (other >> shift) & 255;
+        if (p < std::min(a, b) || p > std::max(a, b)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // An axis-aligned box, right and bottom exclusive.
