@@ -8,6 +8,7 @@
 #include "components/font_cache.h"
 #include "components/pixel_cache.h"
 #include "components/theme.h"
+#include "render/smooth_rounded_rect.h"
 
 #include <X11/X.h>
 #include <X11/Xlib.h>
@@ -152,6 +153,7 @@ int pilot_main(int argc, char** argv) {
     }
 
     release_fonts(pilot.display);
+    release_smooth_shapes(pilot.display);
     XCloseDisplay(pilot.display);
     destroy_scene();
     return status;

@@ -32,6 +32,21 @@ function(orrery_check_tarn_headers target check)
   target_compile_options(${target} PRIVATE "SHELL:-include ${check}")
 endfunction()
 
+# orrery_xlib_program(NAME VARIANT SOURCES ... LIBS portable-lib ...)
+# An executable built on the Xlib of VARIANT: each LIBS entry names a
+# portable library without suffix and links its variant.
+function(orrery_xlib_program name variant)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  orrery_warnings(${name})
+  foreach(lib IN LISTS ARG_LIBS)
+    target_link_libraries(${name} PRIVATE ${lib}_${variant})
+  endforeach()
+  if(variant STREQUAL "xlayer")
+    orrery_check_tarn_headers(${name} ${PROJECT_SOURCE_DIR}/xlayer/tarn_headers_check.h)
+  endif()
+endfunction()
+
 # orrery_portable_library(NAME SOURCES ... [DEPENDS portable-lib ...] [LIBS lib ...])
 # Portable Xlib code is compiled once per Xlib, as NAME_x11 and NAME_xlayer.
 # DEPENDS names other portable libraries (without suffix); each variant links

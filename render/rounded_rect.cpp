@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace orrery {
 
@@ -47,9 +46,17 @@ bool draw_smooth(Display* display, Drawable drawable, GC gc, const Style& style,
     const auto w = static_cast<int32_t>(box.width());
     const auto h = static_cast<int32_t>(box.height());
     const SmoothShading shading = smooth_shading(style);
-    return smooth_rounded_rect(display, drawable, gc, box.left, box.top, box.right, box.bottom,
-                               smooth_radius(style, w, h), shading.top, shading.bottom,
-                               shading.outline, strength, std::nullopt);
+    SmoothShapeRequest request;
+    request.left = box.left;
+    request.top = box.top;
+    request.right = box.right;
+    request.bottom = box.bottom;
+    request.radius = smooth_radius(style, w, h);
+    request.top_rgb = shading.top;
+    request.bottom_rgb = shading.bottom;
+    request.outline_rgb = shading.outline;
+    request.strength = strength;
+    return smooth_rounded_rect(display, drawable, gc, request);
 }
 
 void plain_fill(Display* display, Drawable drawable, GC gc, const Style& style, const Box& box) {

@@ -1,12 +1,15 @@
-// The smooth renderer's entry: an anti-aliased, vertically shaded rounded
-// rectangle with an outline ring and a soft drop shadow, rasterised in
-// software and composited onto the drawable.
+// The smooth renderer: an anti-aliased, vertically shaded rounded rectangle
+// with a one-pixel outline ring and a soft drop shadow, rasterised in
+// software once per distinct shape and connection, kept as a pixmap and a
+// clip mask (shape_cache.h), and drawn with one clipped XCopyArea.
 //
-// Not built yet: this version declines every shape and draws nothing, so
-// callers always fall back to the plain path.
+// The shape's edge and shadow pixels are pre-blended over a backdrop colour,
+// so it looks right on a background of that colour. Its shadow and margin
+// reach shape_margin() pixels beyond the rectangle on every side.
 #pragma once
 
 #include "render/rgb.h"
+#include "render/shape_spec.h"
 
 #include <X11/Xlib.h>
 #include <cstdint>
@@ -14,11 +17,35 @@
 
 namespace orrery {
 
-// True when the shape was drawn. False when it was declined (too small, a
-// visual that is not 24-bit true colour, image creation failed): then nothing
-// has been drawn. Without a backdrop the configured default backdrop applies.
-bool smooth_rounded_rect(Display* display, Drawable drawable, GC gc, int32_t left, int32_t top,
-                         int32_t right, int32_t bottom, int32_t radius, Rgb top_rgb, Rgb bottom_rgb,
-                         Rgb outline_rgb, double strength, std::optional<Rgb> backdrop);
+struct SmoothShapeRequest {
+    int32_t left = 0; // the rectangle in the drawable's pixels;
+    int32_t top = 0;  // right and bottom exclusive
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t radius = 0; // lowered to half the shorter side; below 0 acts as 0
+    Rgb top_rgb;        // shading of the first row
+    Rgb bottom_rgb;     // shading of the last row
+    Rgb outline_rgb;
+    double strength = 1;         // the shadow's opacity, as a share of the configured one
+    std::optional<Rgb> backdrop; // none: the configured default backdrop
+};
+
+// The shape a request draws, with the outline and shadow of
+// smooth_shape_config().
+ShapeSpec smooth_shape_spec(const SmoothShapeRequest& request);
+
+// Draws the shape through `gc` and returns true; the GC is left with no
+// clip mask at clip origin (0, 0), its other values unchanged. Returns false,
+// with nothing drawn and the GC untouched, when the shape is declined: a side
+// of 2 pixels or less, a block side beyond 32767, a default visual that is
+// not true colour with 8-bit channels at 32 bits per pixel, or a failure to
+// make the image, pixmaps or GCs. The caller then draws the plain way.
+bool smooth_rounded_rect(Display* display, Drawable drawable, GC gc,
+                         const SmoothShapeRequest& request);
+
+// Frees the shapes cached for `display`. Call it right before XCloseDisplay:
+// the cache tells connections apart by address, and a later connection at
+// the same address must not be handed the closed one's pixmaps.
+void release_smooth_shapes(Display* display);
 
 } // namespace orrery

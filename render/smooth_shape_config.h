@@ -1,7 +1,13 @@
 // The constants of the smooth (anti-aliased) rounded-shape path, in one
 // process-wide record. The system itself never changes it: `enabled` stays
 // false, so every shape is drawn the plain way unless an embedding program
-// switches the smooth path on.
+// switches the smooth path on, once, before it paints:
+//
+//     orrery::smooth_shape_config().enabled = true;
+//
+// Then every style with `smooth` set is drawn smoothly, unless TARN_ROUNDED
+// is "0" or "off". Such a program calls release_smooth_shapes(display)
+// (smooth_rounded_rect.h) before it closes a connection.
 #pragma once
 
 #include "render/rgb.h"
