@@ -5,6 +5,7 @@
 #include "components/theme.h"
 #include "components/thumbnail_grid.h"
 #include "support/component_canvas_test.h"
+#include "support/gc_probe.h"
 
 #include <cmath>
 #include <cstdio>
@@ -153,27 +154,7 @@ protected:
         grid.selected = 3;
     }
 
-    // The line width the shared GC is left with: the rows a horizontal line
-    // drawn with it covers (XGetGCValues is not in every Xlib).
-    int line_width_in_gc() {
-        constexpr int side = 40;
-        Pixmap scratch = XCreatePixmap(display, pixmap, side, side, static_cast<unsigned>(depth));
-        GC own = XCreateGC(display, scratch, 0, nullptr);
-        XSetForeground(display, own, 0);
-        XFillRectangle(display, scratch, own, 0, 0, side, side);
-        XFreeGC(display, own);
-        XSetForeground(display, gc, 0xFFFFFF);
-        XDrawLine(display, scratch, gc, 5, side / 2, side - 5, side / 2);
-        XSync(display, False);
-        const std::optional<Pixels> pixels = read_pixels(display, scratch, side, side);
-        XFreePixmap(display, scratch);
-        EXPECT_TRUE(pixels.has_value());
-        int rows = 0;
-        for (int y = 0; pixels && y < side; ++y) {
-            rows += (*pixels)(side / 2, y) != 0;
-        }
-        return rows;
-    }
+    int line_width_in_gc() { return gc_line_width(display, gc); }
 
     XThumbnailGrid grid;
 };
