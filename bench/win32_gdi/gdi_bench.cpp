@@ -1,11 +1,14 @@
 // GDI primitives next to memset/memcpy of the same bytes. Each primitive
 // also times its anchor in the same run and reports the ratio as
 // "vs_anchor" (1.0 = as fast as the anchor).
+#include "tests/support/dib.h"
+
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,13 +22,7 @@ constexpr size_t frame_bytes = size_t{frame_width} * frame_height * 4;
 // A memory DC with a top-down 32-bit DIB section.
 struct Frame {
     Frame(int width = frame_width, int height = frame_height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = tarn::test::dib_info(width, height);
         dc = CreateCompatibleDC(nullptr);
         void* memory = nullptr;
         bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
@@ -187,8 +184,130 @@ void Shapes(benchmark::State& state) {
     DeleteObject(pen);
 }
 
+// The runs of a disk of `diameter` pixels, one per row, as a 1-bit mask gives them.
+std::vector<RECT> disk_runs(int diameter) {
+    std::vector<RECT> runs;
+    double r = diameter / 2.0;
+    for (int y = 0; y < diameter; ++y) {
+        double dy = y + 0.5 - r;
+        double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+        int x0 = static_cast<int>(std::lround(r - half)),
+            x1 = static_cast<int>(std::lround(r + half));
+        if (x0 < x1) {
+            runs.push_back(RECT{x0, y, x1, y + 1});
+        }
+    }
+    return runs;
+}
+
+// A clip region built from a mask run by run, as a caller does it.
+HRGN region_from_runs(const std::vector<RECT>& runs) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : runs) {
+        HRGN run = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+        CombineRgn(region, region, run, RGN_OR);
+        DeleteObject(run);
+    }
+    return region;
+}
+
+// The region of a disk mask, next to one BitBlt of a block the mask's size.
+void Region_DiskMask(benchmark::State& state) {
+    const int diameter = static_cast<int>(state.range(0));
+    const std::vector<RECT> runs = disk_runs(diameter);
+    Frame source(diameter, diameter), target(diameter, diameter);
+    against_anchor(
+        state, [&] { DeleteObject(region_from_runs(runs)); },
+        [&] {
+            BitBlt(target.dc, 0, 0, diameter, diameter, source.dc, 0, 0, SRCCOPY);
+            benchmark::ClobberMemory();
+        });
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(runs.size()));
+}
+
+// Bigger masks, to show the cost stays linear in the runs.
+void Region_DiskMaskRuns(benchmark::State& state) {
+    const std::vector<RECT> runs = disk_runs(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        DeleteObject(region_from_runs(runs));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(runs.size()));
+}
+
+void BitBlt_Block(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    Frame source(side, side), target(side, side);
+    for (auto _ : state) {
+        BitBlt(target.dc, 0, 0, side, side, source.dc, 0, 0, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+}
+
+// A filled regular polygon of `vertices` corners inscribed in a circle of
+// radius 300, next to the 4-corner one (a square of the same circle).
+void Polygon_Vertices(benchmark::State& state) {
+    Frame frame;
+    auto polygon = [](int n) {
+        std::vector<POINT> points;
+        for (int i = 0; i < n; ++i) {
+            double t = 6.283185307179586 * (i + 0.5) / n;
+            points.push_back(POINT{static_cast<LONG>(std::lround(600 + 300 * std::cos(t))),
+                                   static_cast<LONG>(std::lround(380 + 300 * std::sin(t)))});
+        }
+        return points;
+    };
+    const std::vector<POINT> points = polygon(static_cast<int>(state.range(0)));
+    const std::vector<POINT> square = polygon(4);
+    SelectObject(frame.dc, GetStockObject(NULL_PEN));
+    SelectObject(frame.dc, GetStockObject(GRAY_BRUSH));
+    against_anchor(
+        state, [&] { Polygon(frame.dc, points.data(), static_cast<int>(points.size())); },
+        [&] { Polygon(frame.dc, square.data(), 4); });
+    SelectObject(frame.dc, GetStockObject(BLACK_PEN));
+    SelectObject(frame.dc, GetStockObject(WHITE_BRUSH));
+}
+
+// An ellipse under a clip of `boxes` rectangles (a checkerboard over it),
+// next to the same ellipse under a single-rectangle clip.
+void Ellipse_Clipped(benchmark::State& state) {
+    Frame frame;
+    const int boxes = static_cast<int>(state.range(0));
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    int columns = static_cast<int>(std::lround(std::sqrt(boxes * 2.0)));
+    int rows = (boxes * 2 + columns - 1) / columns;
+    int cell_w = 400 / columns + 1, cell_h = 300 / rows + 1;
+    int made = 0;
+    for (int row = 0; row < rows && made < boxes; ++row) {
+        for (int column = row % 2; column < columns && made < boxes; column += 2, ++made) {
+            HRGN cell = CreateRectRgn(100 + column * cell_w, 100 + row * cell_h,
+                                      100 + (column + 1) * cell_w, 100 + (row + 1) * cell_h);
+            CombineRgn(clip, clip, cell, RGN_OR);
+            DeleteObject(cell);
+        }
+    }
+    HRGN single = CreateRectRgn(100, 100, 500, 400);
+    against_anchor(
+        state,
+        [&] {
+            SelectClipRgn(frame.dc, clip);
+            Ellipse(frame.dc, 100, 100, 500, 400);
+        },
+        [&] {
+            SelectClipRgn(frame.dc, single);
+            Ellipse(frame.dc, 100, 100, 500, 400);
+        });
+    SelectClipRgn(frame.dc, nullptr);
+    DeleteObject(clip);
+    DeleteObject(single);
+}
+
 } // namespace
 
+BENCHMARK(Region_DiskMask)->ArgName("diameter")->Arg(100)->Arg(1000);
+BENCHMARK(Region_DiskMaskRuns)->ArgName("diameter")->Arg(5000)->Arg(40000);
+BENCHMARK(BitBlt_Block)->ArgName("side")->Arg(100);
+BENCHMARK(Polygon_Vertices)->ArgName("vertices")->Arg(4)->Arg(8)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK(Ellipse_Clipped)->ArgName("boxes")->Arg(1)->Arg(30)->Arg(300);
 BENCHMARK(Memset_Frame);
 BENCHMARK(FillRect_Frame);
 BENCHMARK(Memcpy_Frame);

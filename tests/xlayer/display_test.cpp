@@ -146,6 +146,74 @@ TEST_F(DisplayTest, ManyDialogsStayWithinTheGdiQuota) {
     EXPECT_NE(XCreateSimpleWindow(display, 1, 0, 0, 8, 8, 0, 0, 0), 0u);
 }
 
+// Brushes that use up the process's GDI objects but `spare` of them.
+class GdiQuotaFiller {
+public:
+    explicit GdiQuotaFiller(int spare) {
+        for (;;) {
+            HBRUSH b = CreateSolidBrush(0);
+            if (b == nullptr) {
+                break;
+            }
+            brushes_.push_back(b);
+        }
+        for (int i = 0; i < spare && !brushes_.empty(); ++i) {
+            DeleteObject(brushes_.back());
+            brushes_.pop_back();
+        }
+    }
+    ~GdiQuotaFiller() {
+        for (HBRUSH b : brushes_) {
+            DeleteObject(b);
+        }
+    }
+    bool filled() const { return brushes_.size() > 1000; }
+
+private:
+    std::vector<HBRUSH> brushes_;
+};
+
+// A surface is a DIB section and a DC; with room for only the first, window
+// creation fails and leaves nothing behind.
+TEST_F(DisplayTest, GdiFailuresLeaveNothingBehind) {
+    const Window kept = XCreateSimpleWindow(display, 1, 0, 0, 30, 20, 0, 0, 0x445566);
+    XMapWindow(display, kept);
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    {
+        GdiQuotaFiller filler(1);
+        ASSERT_TRUE(filler.filled());
+        const DWORD full = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+        EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, 10, 10, 0, 0, 0), 0u);
+        EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), full);
+        // A resize that cannot make the new surface keeps the old one working.
+        EXPECT_EQ(XResizeWindow(display, kept, 60, 40), 1);
+        const xlayer::DrawableRecord* r = xlayer::find_drawable(kept);
+        ASSERT_TRUE(r->has_surface());
+        EXPECT_EQ(r->width, 30);
+        EXPECT_EQ(GetObjectType(r->hdc), static_cast<DWORD>(OBJ_MEMDC));
+        EXPECT_EQ(XClearWindow(display, kept), 1);
+        GdiFlush();
+        EXPECT_EQ(r->pixels[0], 0x445566u);
+        EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), full);
+    }
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+    {
+        GdiQuotaFiller filler(2);
+        EXPECT_NE(XCreateSimpleWindow(display, 1, 0, 0, 10, 10, 0, 0, 0), 0u);
+    }
+}
+
+// A window that Win32 refuses to create takes its new surface along.
+TEST_F(DisplayTest, FailedWindowCreationFreesItsSurface) {
+    ASSERT_TRUE(UnregisterClassW(u"TarnXWin32", GetModuleHandleW(nullptr)));
+    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, 10, 10, 0, 0, 0), 0u);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+    XCloseDisplay(display);
+    display = XOpenDisplay(nullptr); // registers the class again
+    EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, 10, 10, 0, 0, 0), 2u);
+}
+
 TEST_F(DisplayTest, ResizeKeepsTheTopLeftPixels) {
     const Window w = XCreateSimpleWindow(display, 1, 0, 0, 20, 10, 0, 0, 0x0000FF);
     xlayer::DrawableRecord* r = xlayer::find_drawable(w);
@@ -229,6 +297,37 @@ TEST_F(DisplayTest, MoveAndRaisePlaceTheOuterWindow) {
     GetWindowRect(hwnd_of(b), &outer);
     EXPECT_EQ(outer.left, 5);
     EXPECT_EQ(xlayer::find_drawable(b)->width, 70);
+}
+
+} // namespace
+} // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+int count_error(Display*, XErrorEvent*) {
+    static int calls = 0;
+    return ++calls;
+}
+int other_error(Display*, XErrorEvent*) {
+    return 0;
+}
+int count_io_error(Display*) {
+    return 1;
+}
+
+// Tarn reports no errors: handlers are kept and handed back, never called.
+TEST_F(DisplayTest, ErrorHandlersAreKeptAndReturned) {
+    const XErrorHandler original = XSetErrorHandler(count_error);
+    EXPECT_EQ(XSetErrorHandler(other_error), count_error);
+    XGetGeometry(display, 4242, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    int not_a_gc = 0;
+    XFreeGC(display, reinterpret_cast<GC>(&not_a_gc));
+    XSync(display, False);
+    EXPECT_EQ(XSetErrorHandler(original), other_error);
+    EXPECT_EQ(count_error(nullptr, nullptr), 1); // it was never called before
+    const XIOErrorHandler io = XSetIOErrorHandler(count_io_error);
+    EXPECT_EQ(XSetIOErrorHandler(io), count_io_error);
 }
 
 } // namespace

@@ -26,14 +26,16 @@ bool valid_size(int64_t width, int64_t height) {
            height <= max_bitmap_bytes / 4 / width;
 }
 
-HBITMAP make_bitmap(int width, int height, bool top_down, void** bits) {
+HBITMAP make_bitmap(int width, int height, bool top_down, BitmapType type, void** bits) {
     uint32_t* memory = allocate_pixels(width, height);
     if (!memory) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    auto bitmap =
-        std::make_unique<BitmapObject>(Lifetime::counted, width, height, top_down, memory, true);
+    auto bitmap = std::make_unique<BitmapObject>(
+        Lifetime::counted,
+        BitmapPixels{width, height, top_down ? RowOrder::top_down : RowOrder::bottom_up, memory,
+                     type});
     if (!bitmap->image) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -47,14 +49,18 @@ HBITMAP make_bitmap(int width, int height, bool top_down, void** bits) {
 
 } // namespace
 
-BitmapObject::BitmapObject(Lifetime lifetime_, int width, int height, bool top_down,
-                           uint32_t* memory_, bool owns_memory_)
-    : GdiObject(ObjectKind::bitmap, lifetime_), memory(memory_), owns_memory(owns_memory_) {
-    surface.width = width;
-    surface.height = height;
-    surface.stride = top_down ? width : -static_cast<ptrdiff_t>(width);
-    surface.top_row = top_down ? memory : memory + static_cast<ptrdiff_t>(height - 1) * width;
-    image = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, surface.top_row,
+BitmapObject::BitmapObject(Lifetime lifetime_, const BitmapPixels& pixels)
+    : GdiObject(ObjectKind::bitmap, lifetime_), memory(pixels.memory), type(pixels.type) {
+    bool top_down = pixels.order == RowOrder::top_down;
+    ptrdiff_t width = pixels.width;
+    surface.width = pixels.width;
+    surface.height = pixels.height;
+    surface.stride = top_down ? width : -width;
+    surface.top_row = top_down ? memory : memory + (pixels.height - 1) * width;
+    if (!memory) {
+        return; // the monochrome stock bitmap: drawing goes to each DC's own pixel
+    }
+    image = pixman_image_create_bits(PIXMAN_x8r8g8b8, pixels.width, pixels.height, surface.top_row,
                                      static_cast<int>(surface.stride * 4));
 }
 
@@ -62,7 +68,7 @@ BitmapObject::~BitmapObject() {
     if (image) {
         pixman_image_unref(image);
     }
-    if (owns_memory) {
+    if (type == BitmapType::dib_section || type == BitmapType::device) {
         std::free(memory);
     }
 }
@@ -98,7 +104,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
         return nullptr;
     }
     return make_bitmap(header.biWidth, static_cast<int>(top_down ? -height : height), top_down,
-                       ppvBits);
+                       BitmapType::dib_section, ppvBits);
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
@@ -110,5 +116,5 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return make_bitmap(cx, cy, true, nullptr);
+    return make_bitmap(cx, cy, true, BitmapType::device, nullptr);
 }

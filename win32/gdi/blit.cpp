@@ -1,4 +1,5 @@
 // FillRect, BitBlt and single pixels. None of these use the raster operation.
+#include "gdi/batch.h"
 #include "gdi/dc.h"
 #include "gdi/pixel_ops.h"
 
@@ -8,20 +9,17 @@ namespace tarn::gdi {
 namespace {
 
 bool inside_clip(DcObject& dc, int x, int y) {
-    for (const auto& b : dc.clip_boxes()) {
-        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) {
-            return true;
-        }
-    }
-    return false;
+    const auto& boxes = dc.clip_boxes();
+    const pixman_box32_t* box = first_clip_box(boxes, x, y);
+    return box != boxes.data() + boxes.size() && box->y1 <= y && box->x1 <= x;
 }
 
-void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel) {
-    const Surface& surface = dc.bitmap->surface;
+void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel, Batching batching) {
+    DrawCall call(dc.target(), batching);
     for (const auto& clip : dc.clip_boxes()) {
         pixman_box32_t box;
         if (intersect(area, clip, box)) {
-            fill_box(surface, box, pixel);
+            call.paint(box, pixel, R2_COPYPEN);
         }
     }
 }
@@ -39,8 +37,8 @@ void copy_box(const Surface& dst, const Surface& src, const pixman_box32_t& box,
 }
 
 void blit(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1, int y1) {
-    const Surface& d = dst.bitmap->surface;
-    Surface s = src.bitmap->surface;
+    const Surface& d = dst.target().surface;
+    Surface s = src.target().surface;
     int dx = x1 - x, dy = y1 - y; // source = destination + (dx, dy)
     pixman_box32_t area{x, y, x + cx, y + cy};
     pixman_box32_t source_in_dst{-dx, -dy, s.width - dx, s.height - dy};
@@ -87,7 +85,7 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     }
     if (!brush->hollow && lprc->left < lprc->right && lprc->top < lprc->bottom) {
         fill_clipped(*dc, pixman_box32_t{lprc->left, lprc->top, lprc->right, lprc->bottom},
-                     brush->pixel);
+                     brush->pixel, Batching::allowed);
     }
     return TRUE;
 }
@@ -104,10 +102,12 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     y1 = device_coordinate(y1);
     cx = device_coordinate(cx);
     cy = device_coordinate(cy);
+    // Copies land everything queued on either bitmap first.
+    flush_bitmap(dst->target());
     if (rop == BLACKNESS || rop == WHITENESS) {
         if (cx > 0 && cy > 0) {
             fill_clipped(*dst, pixman_box32_t{x, y, x + cx, y + cy},
-                         rop == WHITENESS ? pixel_mask : 0);
+                         rop == WHITENESS ? pixel_mask : 0, Batching::never);
         }
         return TRUE;
     }
@@ -119,12 +119,15 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     if (!src) {
         return FALSE;
     }
+    flush_bitmap(src->target());
     if (cx > 0 && cy > 0) {
         blit(*dst, *src, x, y, cx, cy, x1, y1);
     }
     return TRUE;
 }
 
+// SetPixel answers with the colour it set, so it is never batched; SetPixelV
+// may be.
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     GdiLock lock(gdi_mutex());
     DcObject* dc = find<DcObject>(hdc);
@@ -135,12 +138,19 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
         return CLR_INVALID;
     }
     uint32_t pixel = pixel_from_colorref(color);
-    dc->bitmap->surface.row(y)[x] = pixel;
+    DrawCall(dc->target(), Batching::never).paint_row(y, x, x + 1, pixel, R2_COPYPEN);
     return colorref_from_pixel(pixel);
 }
 
 BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) {
-    return SetPixel(hdc, x, y, color) != CLR_INVALID;
+    GdiLock lock(gdi_mutex());
+    DcObject* dc = find<DcObject>(hdc);
+    if (!dc || !inside_clip(*dc, x, y)) {
+        return FALSE;
+    }
+    DrawCall(dc->target(), Batching::allowed)
+        .paint_row(y, x, x + 1, pixel_from_colorref(color), R2_COPYPEN);
+    return TRUE;
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
@@ -149,5 +159,6 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     if (!dc || !inside_clip(*dc, x, y)) {
         return CLR_INVALID;
     }
-    return colorref_from_pixel(dc->bitmap->surface.row(y)[x] & pixel_mask);
+    flush_bitmap(dc->target());
+    return colorref_from_pixel(dc->target().surface.row(y)[x] & pixel_mask);
 }

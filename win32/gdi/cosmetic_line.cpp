@@ -7,7 +7,9 @@ namespace tarn::gdi {
 namespace {
 
 // Narrows [first, last) to the steps i where from + delta * i / steps lies
-// within [low, high], with a step to spare on either side.
+// within [low, high], with room to spare on either side: the coordinate is
+// rounded, and along the minor axis it stays on one value for up to
+// steps / |delta| steps.
 void limit_steps(int64_t from, int64_t delta, int64_t steps, int64_t low, int64_t high,
                  int64_t& first, int64_t& last) {
     if (delta == 0) {
@@ -18,8 +20,15 @@ void limit_steps(int64_t from, int64_t delta, int64_t steps, int64_t low, int64_
     }
     int64_t a = (low - from) * steps / delta;
     int64_t b = (high - from) * steps / delta;
-    first = std::max(first, std::min(a, b) - 1);
-    last = std::min(last, std::max(a, b) + 2);
+    int64_t spare = steps / std::llabs(delta) + 2;
+    first = std::max(first, std::min(a, b) - spare);
+    last = std::min(last, std::max(a, b) + spare);
+}
+
+// The integer nearest to n / d (d > 0); a half goes to the smaller one.
+int64_t round_half_down(int64_t n, int64_t d) {
+    int64_t a = 2 * n + d - 1, b = 2 * d;
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
 } // namespace
@@ -61,9 +70,11 @@ void cosmetic_line(POINT from, POINT to, DashPattern& dash, SpanSet& out) {
     last = std::max(last, first);
     dash.skip(first); // pixels outside still advance the pattern
     for (int64_t i = first; i < last; ++i) {
-        // The minor coordinate rounds to nearest, halves away from the start.
-        int64_t x = from.x + (dx * 2 * i + (dx >= 0 ? steps : -steps)) / (2 * steps);
-        int64_t y = from.y + (dy * 2 * i + (dy >= 0 ? steps : -steps)) / (2 * steps);
+        // The minor coordinate rounds to the nearest pixel. Where the line
+        // passes halfway between two pixels the diamond rule takes the upper
+        // one, or the left one, whichever way the line runs.
+        int64_t x = from.x + round_half_down(dx * i, steps);
+        int64_t y = from.y + round_half_down(dy * i, steps);
         bool on = dash.next();
         if (on && y >= rows.first && y < rows.last) {
             out.add_pixel(static_cast<int>(x), static_cast<int>(y));

@@ -1,5 +1,6 @@
 // Memory and surface device contexts, object selection and drawing state.
 #include "gdi/dc.h"
+#include "gdi/batch.h"
 #include "gdi/surface_dc.h"
 
 namespace tarn::gdi {
@@ -20,6 +21,18 @@ DcObject::~DcObject() {
         bitmap->selected_into = nullptr;
     }
     pixman_region32_fini(&clip);
+}
+
+BitmapObject& DcObject::target() {
+    if (bitmap->type != BitmapType::monochrome) {
+        return *bitmap;
+    }
+    if (!own_bitmap_) {
+        own_bitmap_ = std::make_unique<BitmapObject>(
+            Lifetime::internal,
+            BitmapPixels{1, 1, RowOrder::top_down, &own_pixel_, BitmapType::lent});
+    }
+    return *own_bitmap_;
 }
 
 const std::vector<pixman_box32_t>& DcObject::clip_boxes() {
@@ -67,6 +80,9 @@ HGDIOBJ select_bitmap(DcObject& dc, BitmapObject& bitmap) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    // The bitmaps change hands with everything queued on them landed.
+    flush_bitmap(*dc.bitmap);
+    flush_bitmap(bitmap);
     HGDIOBJ previous = dc.bitmap->handle;
     dc.bitmap->selected_into = nullptr;
     replace_selection(dc.bitmap, &bitmap);
@@ -92,7 +108,7 @@ int select_clip_region(DcObject& dc, const RegionObject* region) {
         pixman_region32_clear(&dc.clip);
         return SIMPLEREGION;
     }
-    pixman_region32_copy(&dc.clip, &region->region);
+    region->region.to_pixman(dc.clip);
     dc.has_clip = true;
     return region_type(dc.clip);
 }
@@ -112,8 +128,9 @@ HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height) {
         return nullptr;
     }
     auto dc = std::make_unique<DcObject>(Lifetime::internal, DcType::surface);
-    dc->lent_pixels =
-        std::make_unique<BitmapObject>(Lifetime::internal, width, height, true, bits, false);
+    dc->lent_pixels = std::make_unique<BitmapObject>(
+        Lifetime::internal,
+        BitmapPixels{width, height, RowOrder::top_down, bits, BitmapType::lent});
     if (!dc->lent_pixels->image) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -145,6 +162,8 @@ BOOL WINAPI DeleteDC(HDC hdc) {
     }
     if (dc->lent_pixels) {
         dc->bitmap = nullptr; // the DC's own bitmap goes with it
+    } else {
+        flush_bitmap(*dc->bitmap); // the bitmap leaves the DC with its drawing landed
     }
     erase_object(hdc);
     return TRUE;

@@ -3,6 +3,7 @@
 
 #include "gdi/objects.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -33,15 +34,33 @@ struct DcObject final : GdiObject {
     bool has_clip = false;
     pixman_region32_t clip; // device coordinates, valid while has_clip
 
+    // The pixels drawing lands on and is read from: the selected bitmap's,
+    // or while the stock monochrome bitmap is selected, one pixel of the DC's
+    // own, so that nothing drawn reaches memory another DC sees.
+    BitmapObject& target();
+
     // The clip in effect: the bitmap's bounds, intersected with the clip
     // region when there is one. Rebuilt lazily after either changes.
     const std::vector<pixman_box32_t>& clip_boxes();
     void invalidate_clip() { clip_valid = false; }
 
 private:
+    uint32_t own_pixel_ = 0;
+    std::unique_ptr<BitmapObject> own_bitmap_;
     std::vector<pixman_box32_t> boxes;
     bool clip_valid = false;
 };
+
+// In clip boxes (banded, as pixman keeps them), the first that can hold a
+// pixel of row `y` at or right of `x`: every box before it lies above the row
+// or left of `x`. The row's boxes follow it, left to right, up to the first
+// box that starts below the row (or the end).
+inline const pixman_box32_t* first_clip_box(const std::vector<pixman_box32_t>& boxes, int x,
+                                            int y) {
+    return std::partition_point(
+        boxes.data(), boxes.data() + boxes.size(),
+        [x, y](const pixman_box32_t& b) { return b.y2 <= y || (b.y1 <= y && b.x2 <= x); });
+}
 
 // Selects `object` into `dc` in place of `slot`, keeping selection counts.
 template <class T>

@@ -132,7 +132,16 @@ Sweep::Sweep(const EllipseGeometry& ellipse, POINT start, POINT end) : e_(ellips
     double ex = end.x - e_.cx, ey = end.y - e_.cy;
     start_angle_ = sx == 0 && sy == 0 ? 0 : direction(sx, sy);
     end_angle_ = ex == 0 && ey == 0 ? 0 : direction(ex, ey);
-    full_ = start_angle_ == end_angle_;
+    full_ = start.x == end.x && start.y == end.y;
+    // The centre is on the half-pixel grid, so twice the offsets are exact
+    // integers and the same-radial test is exact.
+    int64_t sx2 = std::llround(2 * sx), sy2 = std::llround(2 * sy);
+    int64_t ex2 = std::llround(2 * ex), ey2 = std::llround(2 * ey);
+    bool both_off_centre = (sx2 != 0 || sy2 != 0) && (ex2 != 0 || ey2 != 0);
+    empty_ = !full_ && both_off_centre && sx2 * ey2 == sy2 * ex2 && sx2 * ex2 + sy2 * ey2 > 0;
+    if (empty_) {
+        end_angle_ = start_angle_;
+    }
     start_exact_ = radial_point(e_, start_angle_);
     end_exact_ = radial_point(e_, end_angle_);
     start_point_ = rounded(start_exact_);
@@ -151,8 +160,8 @@ bool Sweep::contains(double x, double y) const {
 }
 
 bool Sweep::beyond_chord(double x, double y) const {
-    if (full_) {
-        return true;
+    if (full_ || empty_) {
+        return full_;
     }
     // In y-up terms the arc lies to the right of the chord from start to end.
     double cx = end_exact_.x - start_exact_.x, cy = -(end_exact_.y - start_exact_.y);

@@ -34,7 +34,8 @@ struct EllipseGeometry {
 };
 
 // The part of the plane swept counter-clockwise from the radial through
-// `start` to the radial through `end`; equal radials sweep everything.
+// `start` to the radial through `end`. Only the same point given twice sweeps
+// everything; two points on one radial sweep nothing but that radial.
 class Sweep {
 public:
     Sweep(const EllipseGeometry& ellipse, POINT start, POINT end);
@@ -45,13 +46,15 @@ public:
     POINT end_point() const { return end_point_; }
     // The arc as a path from the start point to the end point.
     std::vector<PointD> arc_path() const;
-    // On the arc's side of the chord between the two end points.
+    // On the arc's side of the chord between the two end points; nothing is
+    // when the sweep is empty.
     bool beyond_chord(double x, double y) const;
 
 private:
     EllipseGeometry e_;
     double start_angle_, end_angle_; // directions, radians in [0, 2 pi)
     bool full_;
+    bool empty_; // start and end on one radial
     POINT start_point_, end_point_;
     PointD start_exact_, end_exact_;
 };

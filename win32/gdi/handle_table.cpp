@@ -1,6 +1,6 @@
 #include "gdi/handle_table.h"
+#include "gdi/settings.h"
 
-#include <atomic>
 #include <vector>
 
 namespace tarn::gdi {
@@ -28,7 +28,7 @@ Table& table() {
     return *instance;
 }
 
-std::atomic<int> counted_objects{0};
+int counted_objects = 0; // guarded by the GDI lock
 
 struct Decoded {
     ObjectKind kind;
@@ -91,6 +91,11 @@ std::mutex& gdi_mutex() {
 }
 
 HGDIOBJ insert_object(std::unique_ptr<GdiObject> object) {
+    // The object under construction is counted already.
+    if (object->lifetime == Lifetime::counted && counted_objects > object_quota()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     Table& t = table();
     uint32_t index;
     if (!t.free_slots.empty()) {
@@ -130,7 +135,7 @@ GdiObject* find_any_object(HGDIOBJ handle) {
 
 void erase_object(HGDIOBJ handle) {
     Decoded d{};
-    if (!lookup(handle) || !decode(handle, d)) {
+    if (!decode(handle, d) || !lookup(handle)) {
         return;
     }
     Table& t = table();
@@ -144,7 +149,7 @@ void erase_object(HGDIOBJ handle) {
 }
 
 int counted_object_count() {
-    return counted_objects.load();
+    return counted_objects;
 }
 
 } // namespace tarn::gdi

@@ -41,7 +41,7 @@ std::mutex& gdi_mutex();
 using GdiLock = std::lock_guard<std::mutex>;
 
 // Takes ownership and returns the new handle; null (ERROR_NOT_ENOUGH_MEMORY)
-// when the table is full.
+// when the table is full or a counted object would exceed the process's quota.
 HGDIOBJ insert_object(std::unique_ptr<GdiObject> object);
 
 // The live object behind `handle` if it is of `kind`; otherwise null with
@@ -53,7 +53,8 @@ GdiObject* find_any_object(HGDIOBJ handle);
 // Destroys the object and makes its handle stale.
 void erase_object(HGDIOBJ handle);
 
-// Objects with Lifetime::counted that exist now.
+// Objects with Lifetime::counted that exist now. Callers hold the GDI lock,
+// as they do for every object's construction and destruction.
 int counted_object_count();
 
 template <class T>

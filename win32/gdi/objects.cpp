@@ -1,11 +1,23 @@
 // Pens, brushes, object deletion and accounting.
+#include "gdi/batch.h"
 #include "gdi/dc.h"
 
 namespace tarn::gdi {
 
-int region_type(const pixman_region32_t& region) {
-    int n = pixman_region32_n_rects(const_cast<pixman_region32_t*>(&region));
+namespace {
+
+int type_of_count(int n) {
     return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+} // namespace
+
+int region_type(const pixman_region32_t& region) {
+    return type_of_count(pixman_region32_n_rects(const_cast<pixman_region32_t*>(&region)));
+}
+
+int region_type(const BandRegion& region) {
+    return type_of_count(region.count());
 }
 
 namespace {
@@ -97,6 +109,9 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     if (object->selections > 0) {
         return FALSE; // still selected into a device context
     }
+    if (object->kind == ObjectKind::bitmap) {
+        flush_bitmap(*static_cast<BitmapObject*>(object));
+    }
     erase_object(ho);
     return TRUE;
 }
@@ -124,9 +139,21 @@ DWORD WINAPI GetObjectType(HGDIOBJ h) {
     return 0;
 }
 
-// Drawing is never batched: every call has reached the pixels when it returns.
 BOOL WINAPI GdiFlush(void) {
+    GdiLock lock(gdi_mutex());
+    flush_thread();
     return TRUE;
+}
+
+DWORD WINAPI GdiSetBatchLimit(DWORD dw) {
+    GdiLock lock(gdi_mutex());
+    flush_thread();
+    return set_thread_batch_limit(dw);
+}
+
+DWORD WINAPI GdiGetBatchLimit(void) {
+    GdiLock lock(gdi_mutex());
+    return thread_batch_limit();
 }
 
 DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
@@ -138,5 +165,6 @@ DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    GdiLock lock(gdi_mutex());
     return static_cast<DWORD>(counted_object_count());
 }

@@ -1,6 +1,7 @@
 // The records behind GDI handles: bitmaps, pens, brushes, regions, fonts.
 #pragma once
 
+#include "gdi/band_region.h"
 #include "gdi/handle_table.h"
 #include "gdi/surface.h"
 
@@ -13,22 +14,41 @@
 namespace tarn::gdi {
 
 class FontFace;
+class ThreadBatch;
 struct DcObject;
+
+enum class RowOrder : uint8_t { top_down, bottom_up };
+
+// What a bitmap is, which decides who owns its pixels and who sees them.
+enum class BitmapType : uint8_t {
+    dib_section, // CreateDIBSection: the program reads and writes the bits itself
+    device,      // CreateCompatibleBitmap: bits that only GDI sees
+    lent,        // a surface DC's pixels, owned by the caller, who keeps them alive
+    monochrome,  // the stock 1 x 1 bitmap of new memory DCs: no pixels of its own
+};
+
+// The pixels a bitmap is made over. `memory` is the first row in memory order;
+// the bitmap frees it when it is a DIB section's or a device bitmap's.
+struct BitmapPixels {
+    int width = 0;
+    int height = 0;
+    RowOrder order = RowOrder::top_down;
+    uint32_t* memory = nullptr;
+    BitmapType type = BitmapType::dib_section;
+};
 
 struct BitmapObject final : GdiObject {
     static constexpr ObjectKind kind_tag = ObjectKind::bitmap;
 
-    // Pixels owned by the bitmap (DIB sections) or lent by the caller
-    // (surface DCs). `memory` is the first row in memory order.
-    BitmapObject(Lifetime lifetime, int width, int height, bool top_down, uint32_t* memory,
-                 bool owns_memory);
+    BitmapObject(Lifetime lifetime, const BitmapPixels& pixels);
     ~BitmapObject() override;
 
     Surface surface;
     pixman_image_t* image = nullptr; // the same pixels for pixman
     uint32_t* memory = nullptr;
-    bool owns_memory = false;
+    BitmapType type = BitmapType::dib_section;
     DcObject* selected_into = nullptr;
+    ThreadBatch* pending_in = nullptr; // the batch holding calls queued on these bits
 };
 
 enum class PenType : uint8_t { cosmetic, geometric };
@@ -58,10 +78,14 @@ struct BrushObject final : GdiObject {
 
 struct RegionObject final : GdiObject {
     static constexpr ObjectKind kind_tag = ObjectKind::region;
-    explicit RegionObject(Lifetime lifetime);
-    ~RegionObject() override;
+    explicit RegionObject(Lifetime lifetime) : GdiObject(ObjectKind::region, lifetime) {}
 
-    pixman_region32_t region;
+    // Programs make and delete regions by the thousand (one per run of a
+    // mask), so their records are recycled. Callers hold the GDI lock.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
+
+    BandRegion region;
 };
 
 struct FontRequest {
@@ -80,7 +104,8 @@ struct FontObject final : GdiObject {
     std::shared_ptr<FontFace> face; // null when no installed font could serve it
 };
 
-// The region type of a pixman region: NULLREGION, SIMPLEREGION or COMPLEXREGION.
+// The region type of a region: NULLREGION, SIMPLEREGION or COMPLEXREGION.
 int region_type(const pixman_region32_t& region);
+int region_type(const BandRegion& region);
 
 } // namespace tarn::gdi

@@ -25,18 +25,7 @@ void fill_box(const Surface& surface, const pixman_box32_t& box, uint32_t pixel)
 }
 
 void copy_pixels(uint32_t* dst, const uint32_t* src, int count) {
-    if (dst < src + count && src < dst + count) {
-        std::memmove(dst, src, static_cast<size_t>(count) * 4);
-        for (int i = 0; i < count; ++i) {
-            dst[i] &= pixel_mask;
-        }
-        return;
-    }
-    uint32_t* __restrict d = dst;
-    const uint32_t* __restrict s = src;
-    for (int i = 0; i < count; ++i) {
-        d[i] = s[i] & pixel_mask;
-    }
+    std::memmove(dst, src, static_cast<size_t>(count) * 4);
 }
 
 } // namespace tarn::gdi

@@ -10,7 +10,7 @@ namespace tarn::gdi {
 // Fills the box (clipped by the caller) with `pixel`.
 void fill_box(const Surface& surface, const pixman_box32_t& box, uint32_t pixel);
 
-// Copies `count` pixels, clearing their top byte; the ranges may overlap.
+// Copies `count` pixels, all four bytes of each; the ranges may overlap.
 void copy_pixels(uint32_t* dst, const uint32_t* src, int count);
 
 // Intersects `a` with `b` into `out`; false when the result is empty.

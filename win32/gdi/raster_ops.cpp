@@ -12,6 +12,8 @@ void combine_row(uint32_t* row, int count, Op op) {
     }
 }
 
+} // namespace
+
 void paint_run(uint32_t* row, int count, int rop2, uint32_t p) {
     switch (rop2) {
     case R2_COPYPEN:
@@ -39,8 +41,6 @@ void paint_run(uint32_t* row, int count, int rop2, uint32_t p) {
     }
 }
 
-} // namespace
-
 // The code minus one is a truth table over (pen, destination): bit 3 for
 // pen 1 / dst 1, bit 2 for pen 1 / dst 0, bit 1 for pen 0 / dst 1, bit 0 for
 // pen 0 / dst 0.
@@ -62,19 +62,13 @@ uint32_t apply_rop2(int rop2, uint32_t dst, uint32_t pen) {
     return result & pixel_mask;
 }
 
-void paint_spans(DcObject& dc, SpanSet& set, uint32_t pixel) {
-    const Surface& surface = dc.bitmap->surface;
+void paint_spans(DrawCall& call, DcObject& dc, SpanSet& set, uint32_t pixel) {
     const auto& boxes = dc.clip_boxes();
+    const pixman_box32_t* end = boxes.data() + boxes.size();
     for (const Span& s : set.spans()) {
-        for (const auto& box : boxes) {
-            if (s.y < box.y1 || s.y >= box.y2) {
-                continue;
-            }
-            int x0 = std::max(s.x0, box.x1);
-            int x1 = std::min(s.x1, box.x2);
-            if (x0 < x1) {
-                paint_run(surface.row(s.y) + x0, x1 - x0, dc.rop2, pixel);
-            }
+        for (const pixman_box32_t* box = first_clip_box(boxes, s.x0, s.y);
+             box != end && box->y1 <= s.y && box->x1 < s.x1; ++box) {
+            call.paint_row(s.y, std::max(s.x0, box->x1), std::min(s.x1, box->x2), pixel, dc.rop2);
         }
     }
 }

@@ -1,6 +1,7 @@
 // Painting pixel sets into a device context through its clip and raster operation.
 #pragma once
 
+#include "gdi/batch.h"
 #include "gdi/dc.h"
 #include "gdi/span_set.h"
 
@@ -9,8 +10,12 @@ namespace tarn::gdi {
 // The binary raster operation `rop2` (R2_*) of destination and pen pixels.
 uint32_t apply_rop2(int rop2, uint32_t dst, uint32_t pen);
 
-// Paints every span of `set` with `pixel`, combined by the DC's raster operation.
-void paint_spans(DcObject& dc, SpanSet& set, uint32_t pixel);
+// Paints `count` pixels from `row` with `pixel` through `rop2`.
+void paint_run(uint32_t* row, int count, int rop2, uint32_t pixel);
+
+// Paints every span of `set` with `pixel` through the DC's clip and raster
+// operation, as part of `call`.
+void paint_spans(DrawCall& call, DcObject& dc, SpanSet& set, uint32_t pixel);
 
 // The rows worth generating for this DC: those its clip can reach.
 RowRange visible_rows(DcObject& dc);

@@ -2,32 +2,95 @@
 #include "gdi/dc.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace tarn::gdi {
-
-RegionObject::RegionObject(Lifetime lifetime_) : GdiObject(ObjectKind::region, lifetime_) {
-    pixman_region32_init(&region);
-}
-
-RegionObject::~RegionObject() {
-    pixman_region32_fini(&region);
-}
-
 namespace {
 
-void set_rect(pixman_region32_t& region, int x1, int y1, int x2, int y2) {
-    int left = std::min(x1, x2), right = std::max(x1, x2);
-    int top = std::min(y1, y2), bottom = std::max(y1, y2);
-    if (left == right || top == bottom) {
-        pixman_region32_clear(&region);
-        return;
+// Region coordinates are limited as device coordinates are, so that every
+// width and height fits in int.
+pixman_box32_t limited_box(int x1, int y1, int x2, int y2) {
+    x1 = device_coordinate(x1);
+    y1 = device_coordinate(y1);
+    x2 = device_coordinate(x2);
+    y2 = device_coordinate(y2);
+    return pixman_box32_t{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// A pixman copy of a region, for the operations pixman does for us.
+class PixmanRegion {
+public:
+    explicit PixmanRegion(const BandRegion& region) {
+        pixman_region32_init(&r);
+        region.to_pixman(r);
     }
-    pixman_region32_fini(&region);
-    pixman_region32_init_rect(&region, left, top, static_cast<unsigned>(right - left),
-                              static_cast<unsigned>(bottom - top));
+    PixmanRegion() { pixman_region32_init(&r); }
+    ~PixmanRegion() { pixman_region32_fini(&r); }
+    PixmanRegion(const PixmanRegion&) = delete;
+    PixmanRegion& operator=(const PixmanRegion&) = delete;
+    pixman_region32_t r;
+};
+
+void combine(BandRegion& dst, const BandRegion& a, const BandRegion& b, int mode) {
+    PixmanRegion pa(a), pb(b), out;
+    switch (mode) {
+    case RGN_AND:
+        pixman_region32_intersect(&out.r, &pa.r, &pb.r);
+        break;
+    case RGN_OR:
+        pixman_region32_union(&out.r, &pa.r, &pb.r);
+        break;
+    case RGN_DIFF:
+        pixman_region32_subtract(&out.r, &pa.r, &pb.r);
+        break;
+    default: { // RGN_XOR
+        PixmanRegion both, either;
+        pixman_region32_intersect(&both.r, &pa.r, &pb.r);
+        pixman_region32_union(&either.r, &pa.r, &pb.r);
+        pixman_region32_subtract(&out.r, &either.r, &both.r);
+    }
+    }
+    dst.assign(out.r);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t max_spare_regions = 0; // let the sanitizer see every region's lifetime
+#else
+constexpr size_t max_spare_regions = 1024;
+#endif
+
+std::vector<void*>& spare_regions() {
+    static auto* spares = new std::vector<void*>; // lives until the process ends
+    return *spares;
 }
 
 } // namespace
+
+void* RegionObject::operator new(size_t size) {
+    auto& spares = spare_regions();
+    if (size == sizeof(RegionObject) && !spares.empty()) {
+        void* memory = spares.back();
+        spares.pop_back();
+        return memory;
+    }
+    return ::operator new(size);
+}
+
+// GCC 12 takes the memory for a spare vector element once it inlines both
+// functions (a false -Wmismatched-new-delete in optimised sanitizer builds).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void RegionObject::operator delete(void* memory, size_t size) {
+    auto& spares = spare_regions();
+    if (size == sizeof(RegionObject) && spares.size() < max_spare_regions) {
+        spares.push_back(memory);
+        return;
+    }
+    ::operator delete(memory);
+}
+#pragma GCC diagnostic pop
+
 } // namespace tarn::gdi
 
 using namespace tarn::gdi;
@@ -35,7 +98,7 @@ using namespace tarn::gdi;
 HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2) {
     GdiLock lock(gdi_mutex());
     auto region = std::make_unique<RegionObject>(Lifetime::counted);
-    set_rect(region->region, x1, y1, x2, y2);
+    region->region.set(limited_box(x1, y1, x2, y2));
     return static_cast<HRGN>(insert_object(std::move(region)));
 }
 
@@ -53,50 +116,36 @@ BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom) {
     if (!region) {
         return FALSE;
     }
-    set_rect(region->region, left, top, right, bottom);
+    region->region.set(limited_box(left, top, right, bottom));
     return TRUE;
 }
 
 int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
     GdiLock lock(gdi_mutex());
     RegionObject* dst = find<RegionObject>(hrgnDst);
-    RegionObject* a = find<RegionObject>(hrgnSrc1);
+    RegionObject* a = hrgnSrc1 == hrgnDst ? dst : find<RegionObject>(hrgnSrc1);
     if (!dst || !a) {
         return ERROR;
     }
     if (iMode == RGN_COPY) {
-        pixman_region32_copy(&dst->region, &a->region);
+        dst->region = a->region;
         return region_type(dst->region);
     }
     RegionObject* b = find<RegionObject>(hrgnSrc2);
     if (!b) {
         return ERROR;
     }
-    switch (iMode) {
-    case RGN_AND:
-        pixman_region32_intersect(&dst->region, &a->region, &b->region);
-        break;
-    case RGN_OR:
-        pixman_region32_union(&dst->region, &a->region, &b->region);
-        break;
-    case RGN_DIFF:
-        pixman_region32_subtract(&dst->region, &a->region, &b->region);
-        break;
-    case RGN_XOR: {
-        pixman_region32_t both, either;
-        pixman_region32_init(&both);
-        pixman_region32_init(&either);
-        pixman_region32_intersect(&both, &a->region, &b->region);
-        pixman_region32_union(&either, &a->region, &b->region);
-        pixman_region32_subtract(&dst->region, &either, &both);
-        pixman_region32_fini(&both);
-        pixman_region32_fini(&either);
-        break;
-    }
-    default:
+    if (iMode < RGN_AND || iMode > RGN_DIFF) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return ERROR;
     }
+    // A region grown one rectangle at a time, below or to the right of what
+    // it holds, takes the cheap way.
+    if (iMode == RGN_OR && dst == a && b->region.count() <= 1 &&
+        dst->region.append(b->region.extents())) {
+        return region_type(dst->region);
+    }
+    combine(dst->region, a->region, b->region, iMode);
     return region_type(dst->region);
 }
 
@@ -106,7 +155,14 @@ int WINAPI OffsetRgn(HRGN hrgn, int x, int y) {
     if (!region) {
         return ERROR;
     }
-    pixman_region32_translate(&region->region, x, y);
+    // Offsets that would carry the region past the coordinate limit leave it
+    // cut off at the limit.
+    PixmanRegion moved(region->region);
+    pixman_region32_translate(&moved.r, std::clamp(x, -2 * coordinate_limit, 2 * coordinate_limit),
+                              std::clamp(y, -2 * coordinate_limit, 2 * coordinate_limit));
+    pixman_region32_intersect_rect(&moved.r, &moved.r, -coordinate_limit, -coordinate_limit,
+                                   2u * coordinate_limit, 2u * coordinate_limit);
+    region->region.assign(moved.r);
     return region_type(region->region);
 }
 
@@ -116,16 +172,57 @@ int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc) {
     if (!region || !lprc) {
         return ERROR;
     }
-    int type = region_type(region->region);
-    const pixman_box32_t* box = pixman_region32_extents(&region->region);
-    *lprc = type == NULLREGION ? RECT{0, 0, 0, 0} : RECT{box->x1, box->y1, box->x2, box->y2};
-    return type;
+    const pixman_box32_t& box = region->region.extents();
+    *lprc = RECT{box.x1, box.y1, box.x2, box.y2};
+    return region_type(region->region);
 }
 
 BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y) {
     GdiLock lock(gdi_mutex());
     RegionObject* region = find<RegionObject>(hrgn);
-    return region && pixman_region32_contains_point(&region->region, x, y, nullptr);
+    if (!region) {
+        return FALSE;
+    }
+    const BandRegion& r = region->region;
+    const pixman_box32_t* end = r.rects() + r.count();
+    // The first box whose rows end below y, then the boxes of its band.
+    const pixman_box32_t* box = std::upper_bound(
+        r.rects(), end, y, [](int row, const pixman_box32_t& b) { return row < b.y2; });
+    for (; box != end && box->y1 <= y; ++box) {
+        if (x >= box->x1 && x < box->x2) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// The size needed when the buffer is null; 0 when it is too small.
+DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData) {
+    GdiLock lock(gdi_mutex());
+    RegionObject* region = find<RegionObject>(hrgn);
+    if (!region) {
+        return 0;
+    }
+    const BandRegion& r = region->region;
+    const DWORD rect_bytes = static_cast<DWORD>(r.count()) * sizeof(RECT);
+    const DWORD needed = sizeof(RGNDATAHEADER) + rect_bytes;
+    if (!lpRgnData) {
+        return needed;
+    }
+    if (nCount < needed) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const pixman_box32_t& box = r.extents();
+    lpRgnData->rdh =
+        RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(r.count()),
+                      rect_bytes, RECT{box.x1, box.y1, box.x2, box.y2}};
+    for (int i = 0; i < r.count(); ++i) {
+        const pixman_box32_t& b = r.rects()[i];
+        RECT rect{b.x1, b.y1, b.x2, b.y2};
+        std::memcpy(lpRgnData->Buffer + i * sizeof(RECT), &rect, sizeof(RECT));
+    }
+    return nCount;
 }
 
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) {

@@ -74,15 +74,16 @@ public:
 
     // Paints the gathered pixels; the brush only when `filled`.
     void finish(bool filled) {
+        DrawCall call(dc_.target(), Batching::allowed);
         BrushObject& brush = *dc_.brush;
         if (filled && !brush.hollow) {
             if (has_pen()) {
                 fill.subtract(outline);
             }
-            paint_spans(dc_, fill, brush.pixel);
+            paint_spans(call, dc_, fill, brush.pixel);
         }
         if (has_pen()) {
-            paint_spans(dc_, outline, pen_.pixel);
+            paint_spans(call, dc_, outline, pen_.pixel);
         }
     }
 

@@ -77,9 +77,9 @@ GdiObject* stock_object(int index) {
     static BitmapObject* bitmap = nullptr;
     if (index == -1) {
         if (!bitmap) {
-            static uint32_t one_pixel = 0;
-            auto made =
-                std::make_unique<BitmapObject>(Lifetime::stock, 1, 1, true, &one_pixel, false);
+            auto made = std::make_unique<BitmapObject>(
+                Lifetime::stock,
+                BitmapPixels{1, 1, RowOrder::top_down, nullptr, BitmapType::monochrome});
             bitmap = made.get();
             if (!insert_object(std::move(made))) {
                 bitmap = nullptr;

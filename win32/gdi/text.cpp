@@ -1,4 +1,5 @@
 // Fonts and text: CreateFontW, metrics, extents and TextOutW.
+#include "gdi/batch.h"
 #include "gdi/dc.h"
 #include "gdi/font_face.h"
 #include "gdi/pixel_ops.h"
@@ -60,7 +61,7 @@ pixman_image_t* solid_image(uint32_t pixel) {
 
 // Glyph compositing stores an alpha into the top byte; clear it again.
 void clear_top_bytes(DcObject& dc, const pixman_box32_t& area) {
-    const Surface& s = dc.bitmap->surface;
+    const Surface& s = dc.target().surface;
     for (const auto& clip : dc.clip_boxes()) {
         pixman_box32_t box;
         if (!intersect(area, clip, box)) {
@@ -87,7 +88,7 @@ void draw_glyphs(DcObject& dc, FontFace& face, Layout& layout, int left, int bas
         }
     }
     if (n > 0) {
-        pixman_image_t* dest = dc.bitmap->image;
+        pixman_image_t* dest = dc.target().image;
         const auto& boxes = dc.clip_boxes();
         bool clipped = dc.has_clip;
         if (clipped) {
@@ -204,6 +205,8 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     const FontMetrics& m = face.metrics();
     Layout& layout = scratch_layout();
     lay_out(face, lpString, c, true, layout);
+    // Glyphs are blended with the bits, so whatever is queued lands first.
+    flush_bitmap(dc->target());
 
     bool update_cp = dc->text_align & TA_UPDATECP;
     if (update_cp) {
@@ -247,7 +250,7 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
         for (const auto& clip : dc->clip_boxes()) {
             pixman_box32_t part;
             if (intersect(box, clip, part)) {
-                fill_box(dc->bitmap->surface, part, pixel);
+                fill_box(dc->target().surface, part, pixel);
             }
         }
     }

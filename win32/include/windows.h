@@ -420,6 +420,20 @@ typedef struct tagTEXTMETRICW {
     BYTE tmCharSet;
 } TEXTMETRICW, *PTEXTMETRICW, *LPTEXTMETRICW;
 
+// Region data (GetRegionData): a header, then the region's rectangles.
+#define RDH_RECTANGLES 1
+typedef struct _RGNDATAHEADER {
+    DWORD dwSize;
+    DWORD iType;
+    DWORD nCount;
+    DWORD nRgnSize;
+    RECT rcBound;
+} RGNDATAHEADER, *PRGNDATAHEADER;
+typedef struct _RGNDATA {
+    RGNDATAHEADER rdh;
+    char Buffer[1];
+} RGNDATA, *PRGNDATA, *LPRGNDATA;
+
 // GetGuiResources
 #define GR_GDIOBJECTS 0
 #define GR_USEROBJECTS 1
@@ -435,7 +449,20 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho);
 HGDIOBJ WINAPI GetStockObject(int i);
 DWORD WINAPI GetObjectType(HGDIOBJ h);
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
+// Drawing may be batched, as on Windows: a drawing call on a DC whose bitmap
+// is a DIB section need not have reached the bits when it returns. GdiFlush
+// lands the calling thread's batch; call it before touching a DIB section's
+// bits directly. The subset batches only in its strict mode, which
+// TARN_GDI_BATCH=strict turns on: there, such calls reach the bits only at
+// GdiFlush, when GDI itself reads, copies or replaces those bits (BitBlt to or
+// from them, GetPixel, SetPixel, TextOutW, SelectObject or DeleteObject of the
+// bitmap, drawing from another thread), or when the thread has queued as many
+// calls as its batch limit (GdiSetBatchLimit, 20 by default; 1 turns batching
+// off). Queued drawing lands on top of whatever the bits hold by then. DCs of
+// windows are never batched.
 BOOL WINAPI GdiFlush(void);
+DWORD WINAPI GdiSetBatchLimit(DWORD dw);
+DWORD WINAPI GdiGetBatchLimit(void);
 
 // Pens, brushes, regions
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
@@ -451,6 +478,7 @@ int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc);
 BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y);
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn);
 int WINAPI GetClipBox(HDC hdc, LPRECT lprect);
+DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData);
 
 // Device-context state
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
@@ -492,6 +520,11 @@ BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
 BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
 BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 
+// A process holds at most 10,000 GDI objects at once (DCs, bitmaps, pens,
+// brushes, fonts, regions; stock objects do not count), as on Windows by
+// default; past that, creation fails with ERROR_NOT_ENOUGH_MEMORY.
+// TARN_GDI_QUOTA=n sets another limit.
+//
 // These two live in USER32 on the platform; they are implemented with GDI.
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags);

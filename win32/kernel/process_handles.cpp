@@ -3,14 +3,18 @@
 //
 // A handle refers to a process object shared by every handle opened on the
 // same live process, as on the platform, so a child reaped through one handle
-// keeps its exit code for the others. Handle values are never reused, so a
-// closed handle stays invalid.
+// keeps its exit code for the others. Each process object holds a pidfd, so
+// it stays with its process: once that process has ended and its id is given
+// to a new one, the handle still reports the old end and never signals the
+// new process. Handle values are never reused, so a closed handle stays
+// invalid. Only process ids open a process; a thread id that is not also a
+// process id does not.
 //
 // Exit codes: a child's exit status (0 to 255, so 300 reads as 44); the code
 // given to TerminateProcess for a process this process killed; 128 + the
 // signal number for a child killed by a signal from elsewhere. The end of a
-// process that is not a child is only seen through kill(pid, 0); its exit code
-// is known only when this process terminated it.
+// process that is not a child is seen through its pidfd; its exit code is
+// known only when this process terminated it.
 #include <windows.h>
 
 #include <cerrno>
@@ -19,7 +23,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -28,7 +34,13 @@
 namespace {
 
 struct ProcessObject {
-    pid_t pid = 0;
+    ProcessObject(pid_t pid_, int pidfd_) : pid(pid_), pidfd(pidfd_) {}
+    ~ProcessObject() { close(pidfd); }
+    ProcessObject(const ProcessObject&) = delete;
+    ProcessObject& operator=(const ProcessObject&) = delete;
+
+    const pid_t pid;
+    const int pidfd;
     bool ended = false;
     bool exit_code_known = false;
     DWORD exit_code = STILL_ACTIVE;
@@ -55,38 +67,47 @@ ProcessTable& table() {
 
 const HANDLE current_process_pseudo_handle = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1));
 
-bool process_exists(pid_t pid) {
-    return kill(pid, 0) == 0 || errno == EPERM;
+// A pidfd for the process `pid`, or -1: no such process, or `pid` names a
+// thread that does not lead its process.
+int open_pidfd(pid_t pid) {
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+void record_child_exit(ProcessObject& p, const siginfo_t& info) {
+    p.ended = true;
+    p.exit_code_known = true;
+    if (info.si_code == CLD_EXITED) {
+        p.exit_code = static_cast<DWORD>(info.si_status & 0xFF);
+    } else if (p.terminated && info.si_status == SIGKILL) {
+        p.exit_code = p.terminate_code;
+    } else {
+        p.exit_code = 128u + static_cast<DWORD>(info.si_status);
+    }
 }
 
 // Brings `p` up to date without blocking: reaps it when it is an ended child.
-void refresh(ProcessObject& p) {
+// True when this call reaped it.
+bool refresh(ProcessObject& p) {
     if (p.ended) {
-        return;
+        return false;
     }
-    int status = 0;
-    const pid_t r = waitpid(p.pid, &status, WNOHANG);
-    if (r == p.pid) {
-        p.ended = true;
-        p.exit_code_known = true;
-        if (WIFEXITED(status)) {
-            p.exit_code = static_cast<DWORD>(WEXITSTATUS(status));
-        } else if (p.terminated && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
-            p.exit_code = p.terminate_code;
-        } else {
-            p.exit_code = 128u + static_cast<DWORD>(WTERMSIG(status));
+    siginfo_t info{};
+    if (waitid(P_PIDFD, static_cast<id_t>(p.pidfd), &info, WEXITED | WNOHANG) == 0) {
+        if (info.si_pid == 0) {
+            return false; // a child still running
         }
-        return;
+        record_child_exit(p, info);
+        return true;
     }
-    if (r == 0) {
-        return; // a child still running
-    }
-    // Not a child of ours (or reaped elsewhere): only its existence is visible.
-    if (!process_exists(p.pid)) {
+    // Not a child of ours (or reaped elsewhere): its pidfd turns readable
+    // when it ends.
+    pollfd ready{p.pidfd, POLLIN, 0};
+    if (poll(&ready, 1, 0) > 0) {
         p.ended = true;
         p.exit_code_known = p.terminated;
         p.exit_code = p.terminate_code;
     }
+    return false;
 }
 
 HandleEntry* find(ProcessTable& t, HANDLE h) {
@@ -110,26 +131,29 @@ HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwPr
         return nullptr;
     }
     const auto pid = static_cast<pid_t>(dwProcessId);
+    const int pidfd = open_pidfd(pid);
+    if (pidfd < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     ProcessTable& t = table();
     std::lock_guard lock(t.mutex);
     std::shared_ptr<ProcessObject> process;
     if (const auto it = t.by_pid.find(pid); it != t.by_pid.end()) {
         process = it->second.lock();
-        if (process) {
-            refresh(*process);
+    }
+    if (process) {
+        // The pidfd was opened on the known process if that process was still
+        // running afterwards, or was a child reaped only now.
+        const bool reaped_now = refresh(*process);
+        if (process->ended && !reaped_now) {
+            process.reset(); // the id now names a new process
         }
     }
-    const bool exists = process_exists(pid);
-    if (process && process->ended && exists) {
-        process.reset(); // the id now names a new process
-    }
-    if (!process) {
-        if (!exists) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return nullptr;
-        }
-        process = std::make_shared<ProcessObject>();
-        process->pid = pid;
+    if (process) {
+        close(pidfd);
+    } else {
+        process = std::make_shared<ProcessObject>(pid, pidfd);
         t.by_pid[pid] = process;
     }
     const uintptr_t value = t.next_handle;
@@ -189,7 +213,7 @@ BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode) {
     if (p.ended) {
         return fail(ERROR_ACCESS_DENIED); // as the platform answers for an ended process
     }
-    if (kill(p.pid, SIGKILL) != 0) {
+    if (syscall(SYS_pidfd_send_signal, p.pidfd, SIGKILL, nullptr, 0) != 0) {
         return fail(ERROR_ACCESS_DENIED);
     }
     if (!p.terminated) {

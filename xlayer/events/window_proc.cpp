@@ -3,6 +3,7 @@
 #include "display/drawables.h"
 #include "display/lock.h"
 #include "display/surface.h"
+#include "display/window_frame.h"
 #include "events/atoms.h"
 #include "events/event_queue.h"
 #include "events/key_text.h"
@@ -94,6 +95,20 @@ LRESULT on_paint(HWND hwnd, const Target& t) {
         e.xexpose.width = std::max<LONG>(0, ps.rcPaint.right - ps.rcPaint.left);
         e.xexpose.height = std::max<LONG>(0, ps.rcPaint.bottom - ps.rcPaint.top);
         enqueue_event(e);
+    }
+    return 0;
+}
+
+// X windows may be as small as 1 x 1 and as large as a surface may be:
+// the default tracking sizes would keep the client area from the size the
+// program asked for.
+LRESULT on_get_min_max_info(LPARAM lParam) {
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (info != nullptr) {
+        const SIZE smallest = outer_window_size(1, 1);
+        const SIZE largest = outer_window_size(max_surface_side, max_surface_side);
+        info->ptMinTrackSize = POINT{smallest.cx, smallest.cy};
+        info->ptMaxTrackSize = POINT{largest.cx, largest.cy};
     }
     return 0;
 }
@@ -250,6 +265,8 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return on_paint(hwnd, t);
     case WM_CLOSE:
         return on_close(t);
+    case WM_GETMINMAXINFO:
+        return on_get_min_max_info(lParam);
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:

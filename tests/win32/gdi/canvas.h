@@ -1,6 +1,8 @@
 // A memory DC with a 32-bit DIB section selected, for reading back what GDI drew.
 #pragma once
 
+#include "tests/support/dib.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -11,19 +13,11 @@
 
 namespace tarn::test {
 
-enum class RowOrder { top_down, bottom_up };
-
 class Canvas {
 public:
     Canvas(int width, int height, RowOrder order = RowOrder::top_down, uint32_t fill = 0)
         : width_(width), height_(height), order_(order) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = order == RowOrder::top_down ? -height : height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = dib_info(width, height, order);
         void* bits = nullptr;
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,53 @@ TEST(Regions, CombineReportsTheRegionType) {
     for (HRGN r : {a, b, c, out}) {
         DeleteObject(r);
     }
+}
+
+TEST(Regions, CoordinatesAreLimitedAsDeviceCoordinatesAre) {
+    constexpr int limit = 1 << 27;
+    constexpr int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+    struct Case {
+        RECT given;
+        RECT box; // what GetRgnBox reports
+    };
+    const Case cases[] = {
+        {{low, low, high, high}, {-limit, -limit, limit, limit}},
+        {{high, 0, low, 10}, {-limit, 0, limit, 10}},
+        {{-5, low, 5, 7}, {-5, -limit, 5, 7}},
+        {{high - 1, 0, high, 10}, {0, 0, 0, 0}}, // both ends at the limit: empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.given.left << "," << c.given.top << ","
+                                          << c.given.right << "," << c.given.bottom);
+        HRGN created = CreateRectRgn(c.given.left, c.given.top, c.given.right, c.given.bottom);
+        HRGN set = CreateRectRgn(0, 0, 1, 1);
+        ASSERT_TRUE(created && set);
+        ASSERT_TRUE(SetRectRgn(set, c.given.left, c.given.top, c.given.right, c.given.bottom));
+        for (HRGN region : {created, set}) {
+            RECT box{};
+            GetRgnBox(region, &box);
+            EXPECT_EQ(box.left, c.box.left);
+            EXPECT_EQ(box.top, c.box.top);
+            EXPECT_EQ(box.right, c.box.right);
+            EXPECT_EQ(box.bottom, c.box.bottom);
+            DeleteObject(region);
+        }
+    }
+    // A huge region still clips drawing to what it covers.
+    HRGN everything = CreateRectRgn(low, low, high, high);
+    EXPECT_TRUE(PtInRegion(everything, 0, 0));
+    EXPECT_TRUE(PtInRegion(everything, limit - 1, -limit));
+    // Offsets past the limit leave the region cut off at the limit.
+    EXPECT_EQ(OffsetRgn(everything, high, 0), NULLREGION);
+    HRGN moved = CreateRectRgn(0, 0, 10, 10);
+    EXPECT_EQ(OffsetRgn(moved, limit - 5, 0), SIMPLEREGION);
+    RECT box{};
+    GetRgnBox(moved, &box);
+    EXPECT_EQ(box.left, limit - 5);
+    EXPECT_EQ(box.right, limit);
+    EXPECT_EQ(OffsetRgn(moved, low, low), NULLREGION);
+    DeleteObject(everything);
+    DeleteObject(moved);
 }
 
 TEST(Clipping, EveryDrawingCallStaysInsideARegionOfManyRectangles) {
@@ -147,7 +195,8 @@ TEST(Clipping, EveryDrawingCallStaysInsideARegionOfManyRectangles) {
         }
         EXPECT_GT(inside, 0) << name;
         EXPECT_EQ(outside, 0) << name;
-        EXPECT_TRUE(canvas.top_bytes_clear()) << name;
+        // Only the copy carries the source's top bytes along.
+        EXPECT_EQ(canvas.top_bytes_clear(), name != "BitBlt") << name;
 
         // Without the clip the same call reaches the other cells too.
         canvas.fill(background);
@@ -221,15 +270,69 @@ TEST(BitBlt, OverlappingCopiesOnOneDcAreCorrect) {
     }
 }
 
-TEST(BitBlt, ClipsToBothBitmapsAndClearsTopBytes) {
+TEST(BitBlt, ClipsToBothBitmapsAndCopiesAllFourBytes) {
     Canvas source(10, 10, RowOrder::top_down, 0xAB123456);
     Canvas target(10, 10, RowOrder::top_down, background);
     EXPECT_TRUE(BitBlt(target.dc(), 5, 5, 10, 10, source.dc(), 7, 7, SRCCOPY));
-    EXPECT_EQ(target.count(0x00123456u), 9) << "the 3 x 3 source pixels that exist";
-    EXPECT_EQ(target.at(7, 7), 0x00123456u);
+    EXPECT_EQ(target.count(0xAB123456u), 9) << "the 3 x 3 source pixels that exist";
+    EXPECT_EQ(target.at(7, 7), 0xAB123456u);
     EXPECT_EQ(target.at(8, 8), background);
-    EXPECT_TRUE(target.top_bytes_clear());
+    EXPECT_EQ(GetPixel(target.dc(), 7, 7), RGB(0x12, 0x34, 0x56)) << "the colour alone";
     EXPECT_FALSE(BitBlt(target.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 0x00660046)); // SRCINVERT
+
+    // Overlapping copies on one bitmap keep the top bytes as well.
+    source.at(2, 2) = 0xCD000001;
+    EXPECT_TRUE(BitBlt(source.dc(), 3, 3, 5, 5, source.dc(), 2, 2, SRCCOPY));
+    EXPECT_EQ(source.at(3, 3), 0xCD000001u);
+    EXPECT_EQ(source.at(4, 4), 0xAB123456u);
+}
+
+TEST(TopBytes, CallsThatWriteColoursWriteAZeroTopByte) {
+    using Draw = std::function<void(HDC)>;
+    HFONT font = CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                             VARIABLE_PITCH | FF_SWISS, u"Tahoma");
+    const std::vector<std::pair<std::string, Draw>> calls = {
+        {"FillRect",
+         [](HDC dc) {
+             RECT r{2, 2, 12, 12};
+             FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+         }},
+        {"SetPixelV", [](HDC dc) { SetPixelV(dc, 3, 3, RGB(1, 2, 3)); }},
+        {"LineTo",
+         [](HDC dc) {
+             MoveToEx(dc, 0, 5, nullptr);
+             LineTo(dc, 20, 9);
+         }},
+        {"Rectangle", [](HDC dc) { Rectangle(dc, 1, 1, 15, 15); }},
+        {"Ellipse", [](HDC dc) { Ellipse(dc, 1, 1, 15, 15); }},
+        {"XOR pen",
+         [](HDC dc) {
+             SetROP2(dc, R2_XORPEN);
+             Rectangle(dc, 1, 1, 15, 15);
+         }},
+        {"TextOutW",
+         [&](HDC dc) {
+             SelectObject(dc, font);
+             TextOutW(dc, 0, 0, u"Wg", 2);
+         }},
+    };
+    for (const auto& [name, draw] : calls) {
+        Canvas canvas(20, 20, RowOrder::top_down, 0xAB123456);
+        draw(canvas.dc());
+        int changed = 0, with_top_byte = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                if (canvas.at(x, y) != 0xAB123456u) {
+                    ++changed;
+                    with_top_byte += (canvas.at(x, y) >> 24) != 0;
+                }
+            }
+        }
+        EXPECT_GT(changed, 0) << name;
+        EXPECT_EQ(with_top_byte, 0) << name;
+        SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
+    }
+    DeleteObject(font);
 }
 
 TEST(RowOrders, BottomUpBitmapsDrawTheRightWayUp) {

@@ -120,8 +120,12 @@ TEST(Arcs, RunCounterClockwiseFromStartRadialToEndRadial) {
         {{50, 0}, {100, 50}, {{0, 50}, {50, 100}, {15, 85}}, {{85, 15}}},
         // Radials given far outside the ellipse name the same directions.
         {{500, 50}, {50, -300}, {{100, 50}, {50, 0}}, {{0, 50}}},
-        // Equal radials: the whole ellipse.
+        // The same point twice: the whole ellipse.
         {{100, 50}, {100, 50}, {{100, 50}, {50, 0}, {0, 50}, {50, 100}}, {}},
+        {{500, 50}, {500, 50}, {{100, 50}, {50, 0}, {0, 50}, {50, 100}}, {}},
+        // Two points on one radial: an empty sweep, not the whole ellipse.
+        {{100, 50}, {200, 50}, {{100, 50}}, {{0, 50}, {50, 0}, {50, 100}, {85, 15}, {85, 85}}},
+        {{80, 20}, {110, -10}, {}, {{0, 50}, {50, 0}, {50, 100}, {100, 50}, {15, 85}}},
     };
     for (const Case& c : cases) {
         Scene scene;
@@ -183,6 +187,40 @@ TEST(Pies, OutlineTheSectorAndFillIt) {
     EXPECT_EQ(scene.canvas.at(30, 70), brush_pixel);
     EXPECT_EQ(scene.canvas.at(30, 30), brush_pixel);
     EXPECT_EQ(scene.canvas.at(70, 70), brush_pixel);
+}
+
+TEST(Pies, TwoPointsOnOneRadialFillNothing) {
+    // Only the same point given twice means the whole ellipse.
+    struct Case {
+        POINT start, end;
+        int brush; // pixels in the brush colour, at least or at most
+        bool whole;
+    };
+    const Case cases[] = {
+        {{100, 50}, {100, 50}, 6000, true},
+        {{100, 50}, {200, 50}, 0, false},
+        {{80, 20}, {110, -10}, 0, false},
+        {{20, 80}, {35, 65}, 0, false},
+    };
+    for (const Case& c : cases) {
+        for (bool chord : {false, true}) {
+            Scene scene;
+            HDC dc = scene.canvas.dc();
+            ASSERT_TRUE(chord ? Chord(dc, 0, 0, 101, 101, c.start.x, c.start.y, c.end.x, c.end.y)
+                              : Pie(dc, 0, 0, 101, 101, c.start.x, c.start.y, c.end.x, c.end.y));
+            SCOPED_TRACE(::testing::Message() << (chord ? "Chord " : "Pie ") << c.start.x << ","
+                                              << c.start.y << " to " << c.end.x << "," << c.end.y);
+            int brush = scene.canvas.count(brush_pixel);
+            if (c.whole) {
+                EXPECT_GT(brush, c.brush);
+                EXPECT_EQ(scene.canvas.at(0, 50), pen_pixel);
+            } else {
+                EXPECT_EQ(brush, c.brush);
+                EXPECT_EQ(scene.canvas.at(0, 50), white);
+                EXPECT_EQ(scene.canvas.at(50, 100), white);
+            }
+        }
+    }
 }
 
 TEST(Chords, CutTheEllipseAlongTheChord) {

@@ -84,6 +84,39 @@ TEST(CosmeticLines, EndOneShortAndStayConnected) {
     }
 }
 
+TEST(CosmeticLines, HalfwayBetweenTwoPixelsTakeTheUpperOrTheLeftOne) {
+    // Each line passes halfway between two pixels once; the pixels are
+    // relative to (10, 4).
+    struct Case {
+        POINT from, to;
+        Pixels pixels;
+    };
+    const Case cases[] = {
+        // Mostly horizontal: the upper of the two at x = 2.
+        {{0, 0}, {4, 1}, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
+        {{4, 1}, {0, 0}, {{4, 1}, {3, 1}, {2, 0}, {1, 0}}},
+        {{0, 1}, {4, 0}, {{0, 1}, {1, 1}, {2, 0}, {3, 0}}},
+        {{4, 0}, {0, 1}, {{4, 0}, {3, 0}, {2, 0}, {1, 1}}},
+        // Mostly vertical: the left of the two at y = 2.
+        {{0, 0}, {1, 4}, {{0, 0}, {0, 1}, {0, 2}, {1, 3}}},
+        {{1, 4}, {0, 0}, {{1, 4}, {1, 3}, {0, 2}, {0, 1}}},
+        {{1, 0}, {0, 4}, {{1, 0}, {1, 1}, {0, 2}, {0, 3}}},
+        {{0, 4}, {1, 0}, {{0, 4}, {0, 3}, {0, 2}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(24, 12, tarn::test::RowOrder::top_down, white);
+        Pen pen(canvas.dc(), CreatePen(PS_SOLID, 1, RGB(0x30, 0x20, 0x10)));
+        MoveToEx(canvas.dc(), 10 + c.from.x, 4 + c.from.y, nullptr);
+        ASSERT_TRUE(LineTo(canvas.dc(), 10 + c.to.x, 4 + c.to.y));
+        Pixels expected;
+        for (auto [x, y] : c.pixels) {
+            expected.insert({10 + x, 4 + y});
+        }
+        EXPECT_EQ(drawn(canvas), expected)
+            << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+    }
+}
+
 TEST(CosmeticLines, DiagonalVisitsTheDiagonal) {
     Canvas canvas(8, 8, tarn::test::RowOrder::top_down, white);
     Pen pen(canvas.dc(), CreatePen(PS_SOLID, 1, 0));

@@ -7,22 +7,8 @@
 #include <vector>
 
 using tarn::test::Canvas;
+using tarn::test::dib_info;
 using tarn::test::gdi_objects;
-
-namespace {
-
-BITMAPINFO top_down_info(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-} // namespace
 
 TEST(GdiHandles, NullStaleAndWrongKindHandlesFailCleanly) {
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
@@ -61,7 +47,7 @@ TEST(GdiHandles, NullStaleAndWrongKindHandlesFailCleanly) {
 
 TEST(GdiObjects, CreatingAndDeletingReturnsTheCountToWhereItWas) {
     DWORD before = gdi_objects();
-    BITMAPINFO info = top_down_info(8, 8);
+    BITMAPINFO info = dib_info(8, 8);
     std::vector<HGDIOBJ> made{
         CreatePen(PS_DASH, 1, 0),
         CreateSolidBrush(RGB(9, 9, 9)),
@@ -113,8 +99,47 @@ TEST(GdiObjects, NewMemoryDcHasTheDefaultObjectsAndState) {
     DeleteDC(dc);
 }
 
+TEST(GdiObjects, NewMemoryDcsShareTheStockBitmapButNotItsPixel) {
+    HDC first = CreateCompatibleDC(nullptr);
+    HDC second = CreateCompatibleDC(nullptr);
+    ASSERT_TRUE(first && second);
+    HGDIOBJ stock = GetCurrentObject(first, OBJ_BITMAP);
+    EXPECT_EQ(GetCurrentObject(second, OBJ_BITMAP), stock) << "one stock 1 x 1 bitmap";
+    EXPECT_EQ(GetObjectType(stock), static_cast<DWORD>(OBJ_BITMAP));
+    RECT box{};
+    EXPECT_EQ(GetClipBox(first, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 1);
+    EXPECT_EQ(box.bottom, 1);
+    EXPECT_TRUE(DeleteObject(stock)) << "a stock object; deleting it does nothing";
+
+    // Whatever is drawn into one never shows through another.
+    Canvas before(1, 1, tarn::test::RowOrder::top_down, 0x00ABCDEF);
+    ASSERT_TRUE(BitBlt(before.dc(), 0, 0, 1, 1, second, 0, 0, SRCCOPY));
+    uint32_t untouched = before.at(0, 0);
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    RECT all{0, 0, 5, 5};
+    FillRect(first, &all, brush);
+    SetPixelV(first, 0, 0, RGB(0x12, 0x34, 0x56));
+    MoveToEx(first, 0, 0, nullptr);
+    LineTo(first, 3, 0);
+    Ellipse(first, -2, -2, 3, 3);
+    TextOutW(first, 0, 0, u"W", 1);
+    Canvas source(1, 1, tarn::test::RowOrder::top_down, 0x00FEDCBA);
+    BitBlt(first, 0, 0, 1, 1, source.dc(), 0, 0, SRCCOPY);
+    Canvas after(1, 1, tarn::test::RowOrder::top_down, 0x00ABCDEF);
+    ASSERT_TRUE(BitBlt(after.dc(), 0, 0, 1, 1, second, 0, 0, SRCCOPY));
+    EXPECT_EQ(after.at(0, 0), untouched);
+    EXPECT_NE(GetPixel(second, 0, 0), RGB(0xBA, 0xDC, 0xFE));
+    HDC third = CreateCompatibleDC(nullptr);
+    EXPECT_NE(GetPixel(third, 0, 0), RGB(0xBA, 0xDC, 0xFE));
+    DeleteObject(brush);
+    DeleteDC(first);
+    DeleteDC(second);
+    DeleteDC(third);
+}
+
 TEST(GdiObjects, SelectedObjectsAreNotDeleted) {
-    BITMAPINFO info = top_down_info(4, 4);
+    BITMAPINFO info = dib_info(4, 4);
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
     HPEN pen = CreatePen(PS_SOLID, 1, 0);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -142,7 +167,7 @@ TEST(GdiObjects, SelectedObjectsAreNotDeleted) {
 }
 
 TEST(GdiObjects, DeletingADcReleasesItsSelections) {
-    BITMAPINFO info = top_down_info(4, 4);
+    BITMAPINFO info = dib_info(4, 4);
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, bitmap);
@@ -172,7 +197,7 @@ TEST(GdiObjects, CreateDibSectionAcceptsOnly32BitRgb) {
         {1500000000, 2, 32, BI_RGB, false},
     };
     for (const Case& c : cases) {
-        BITMAPINFO info = top_down_info(1, 1);
+        BITMAPINFO info = dib_info(1, 1);
         info.bmiHeader.biWidth = c.width;
         info.bmiHeader.biHeight = c.height;
         info.bmiHeader.biBitCount = c.bits;
@@ -207,7 +232,7 @@ TEST(SurfaceDc, DrawsIntoTheCallersPixelsLikeAnyDc) {
 
     // Copies to and from a memory DC made compatible with it.
     HDC memory = CreateCompatibleDC(dc);
-    BITMAPINFO info = top_down_info(4, 4);
+    BITMAPINFO info = dib_info(4, 4);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_TRUE(memory && dib);

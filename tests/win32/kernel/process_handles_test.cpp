@@ -1,6 +1,9 @@
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,6 +46,30 @@ private:
     pid_t pid_ = -1;
     int release_fd_ = -1;
 };
+
+// A child started with the process id `pid`, made by asking the kernel for
+// the id after `pid - 1`; null where the system does not allow that (it takes
+// root) or other processes keep taking the id first.
+std::unique_ptr<Child> child_with_pid(pid_t pid, int code) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        FILE* last = std::fopen("/proc/sys/kernel/ns_last_pid", "w");
+        if (!last) {
+            return nullptr;
+        }
+        bool written = std::fprintf(last, "%d", pid - 1) > 0;
+        written = std::fclose(last) == 0 && written;
+        if (!written) {
+            return nullptr;
+        }
+        auto child = std::make_unique<Child>(code);
+        if (static_cast<pid_t>(child->pid()) == pid) {
+            return child;
+        }
+        child->release();
+        waitpid(static_cast<pid_t>(child->pid()), nullptr, 0);
+    }
+    return nullptr;
+}
 
 // Polls until the process stops reporting STILL_ACTIVE (or 5 s pass).
 DWORD wait_for_exit(HANDLE h) {
@@ -172,6 +199,137 @@ TEST(ProcessHandles, BadHandlesAndIdsFailCleanly) {
     // A pid that names no process (beyond the kernel's pid range).
     EXPECT_EQ(OpenProcess(PROCESS_TERMINATE, FALSE, 0x7FFFFFF0u), nullptr);
     child.release();
+}
+
+TEST(ProcessHandles, ThreadIdsAreNotProcessIds) {
+    std::atomic<pid_t> tid{0};
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        tid = gettid();
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    while (tid == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(tid.load(), getpid());
+    SetLastError(0);
+    EXPECT_EQ(OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(tid.load())), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    done = true;
+    thread.join();
+}
+
+TEST(ProcessHandles, AReapedChildKeepsItsEnd) {
+    Child child(9);
+    HANDLE h = OpenProcess(PROCESS_ALL_ACCESS, FALSE, child.pid());
+    ASSERT_NE(h, nullptr);
+    child.release();
+    EXPECT_EQ(wait_for_exit(h), 9u);
+    for (int i = 0; i < 3; ++i) {
+        SetLastError(0);
+        EXPECT_FALSE(TerminateProcess(h, 1));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        DWORD code = 0;
+        ASSERT_TRUE(GetExitCodeProcess(h, &code));
+        EXPECT_EQ(code, 9u);
+    }
+    EXPECT_EQ(GetProcessId(h), child.pid());
+    CloseHandle(h);
+}
+
+// Checks that `h`, whose process ended unseen by it, reports the end and
+// leaves the new process `reused` with the same id alone.
+void expect_old_end(HANDLE h, pid_t pid) {
+    DWORD code = 0;
+    SetLastError(0);
+    EXPECT_FALSE(GetExitCodeProcess(h, &code)) << "ended, with a code nobody told us";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(TerminateProcess(h, 1));
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the new process was never signalled";
+}
+
+TEST(ProcessHandles, AHandleNeverFollowsItsIdToANewProcess) {
+    // A child reaped through the handle keeps its exit code.
+    auto first = std::make_unique<Child>(5);
+    const pid_t pid = static_cast<pid_t>(first->pid());
+    HANDLE reaped_here = OpenProcess(PROCESS_ALL_ACCESS, FALSE, first->pid());
+    ASSERT_NE(reaped_here, nullptr);
+    first->release();
+    ASSERT_EQ(wait_for_exit(reaped_here), 5u);
+
+    // A child reaped elsewhere, before its handle looked.
+    auto second = child_with_pid(pid, 0);
+    if (!second) {
+        CloseHandle(reaped_here);
+        GTEST_SKIP() << "the system gives no way to reuse a process id on purpose";
+    }
+    HANDLE reaped_elsewhere = OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(pid));
+    ASSERT_NE(reaped_elsewhere, nullptr);
+    second->release();
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+
+    std::unique_ptr<Child> third = child_with_pid(pid, 0);
+    ASSERT_NE(third, nullptr);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(reaped_here, &code));
+    EXPECT_EQ(code, 5u) << "still the old end";
+    EXPECT_FALSE(TerminateProcess(reaped_here, 1));
+    expect_old_end(reaped_elsewhere, pid);
+
+    HANDLE fresh = OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(pid));
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(GetExitCodeProcess(fresh, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE)) << "a handle on the new process";
+    third->release();
+    EXPECT_EQ(wait_for_exit(fresh), 0u);
+    for (HANDLE h : {reaped_here, reaped_elsewhere, fresh}) {
+        CloseHandle(h);
+    }
+}
+
+TEST(ProcessHandles, AProcessThatIsNotAChildEndsForGoodToo) {
+    // A grandchild, left to the system when its parent exits.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t parent = fork();
+    if (parent == 0) {
+        pid_t grandchild = fork();
+        if (grandchild == 0) {
+            close(fds[0]);
+            close(fds[1]);
+            pause();
+            _exit(0);
+        }
+        _exit(write(fds[1], &grandchild, sizeof grandchild) == sizeof grandchild ? 0 : 1);
+    }
+    close(fds[1]);
+    pid_t pid = 0;
+    ASSERT_EQ(read(fds[0], &pid, sizeof pid), static_cast<ssize_t>(sizeof pid));
+    close(fds[0]);
+    waitpid(parent, nullptr, 0);
+
+    HANDLE h = OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(pid));
+    ASSERT_NE(h, nullptr);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(h, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+
+    // Killed from elsewhere and collected by the system, unseen by the handle;
+    // then its id goes to a new process.
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    for (int i = 0; i < 5000 && kill(pid, 0) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::unique_ptr<Child> reused = kill(pid, 0) == 0 ? nullptr : child_with_pid(pid, 0);
+    if (!reused) {
+        CloseHandle(h);
+        GTEST_SKIP() << "the process id could not be reused on purpose";
+    }
+    expect_old_end(h, pid);
+    reused->release();
+    CloseHandle(h);
 }
 
 TEST(ProcessHandles, CurrentProcessPseudoHandle) {

@@ -1,4 +1,5 @@
 #include "host/client_pixels.h"
+#include "tests/support/dib.h"
 #include "tests/win32/user/window_fixture.h"
 
 #include <functional>
@@ -149,12 +150,7 @@ TEST_F(WindowDcs, ScreenDcServesAsTheReferenceForMemoryDcs) {
     ASSERT_NE(screen, nullptr);
     HDC memory = CreateCompatibleDC(screen);
     EXPECT_NE(memory, nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 4;
-    info.bmiHeader.biHeight = -4;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = tarn::test::dib_info(4, 4);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     EXPECT_NE(dib, nullptr);

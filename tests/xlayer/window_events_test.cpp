@@ -1,0 +1,198 @@
+// What windows report: close requests, size changes, exposures and
+// cleared areas.
+#include "xlayer_fixture.h"
+
+#include <climits>
+#include <csignal>
+
+namespace tarn::test {
+namespace {
+
+using WindowEvents = XLayerTest;
+
+Atom atom(const char* name) {
+    return XInternAtom(nullptr, name, False);
+}
+
+TEST_F(WindowEvents, CloseBoxAsksWithWmDeleteWindowAndTheWindowStays) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> protocols;
+    };
+    const Case cases[] = {
+        {"no protocols", {}},
+        {"delete window only", {"WM_DELETE_WINDOW"}},
+        {"take focus first", {"WM_TAKE_FOCUS", "WM_DELETE_WINDOW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Window w = shown_window(0, 0, 40, 30, 0);
+        std::vector<Atom> list;
+        for (const char* p : c.protocols) {
+            list.push_back(atom(p));
+        }
+        if (!list.empty()) {
+            EXPECT_EQ(XSetWMProtocols(display, w, list.data(), int(list.size())), 1);
+        }
+        const DWORD before = GetTickCount();
+        PostMessageW(hwnd_of(w), WM_CLOSE, 0, 0);
+        const auto seen = events();
+        ASSERT_EQ(types(seen), std::vector<int>{ClientMessage});
+        const XClientMessageEvent& m = seen[0].xclient;
+        EXPECT_EQ(m.window, w);
+        EXPECT_EQ(m.message_type, atom("WM_PROTOCOLS"));
+        EXPECT_EQ(m.format, 32);
+        EXPECT_EQ(Atom(m.data.l[0]), atom("WM_DELETE_WINDOW"));
+        EXPECT_GE(uint32_t(m.data.l[1]), before);
+        EXPECT_TRUE(IsWindow(hwnd_of(w)));
+        EXPECT_EQ(m.display, display);
+        EXPECT_EQ(m.send_event, False);
+    }
+}
+
+TEST_F(WindowEvents, QuitSignalBecomesACloseRequestForWindowZero) {
+    shown_window(0, 0, 40, 30, 0);
+    raise(SIGTERM);
+    const auto seen = events();
+    ASSERT_EQ(types(seen), std::vector<int>{ClientMessage});
+    EXPECT_EQ(seen[0].xclient.window, 0u);
+    EXPECT_EQ(seen[0].xclient.message_type, atom("WM_PROTOCOLS"));
+    EXPECT_EQ(Atom(seen[0].xclient.data.l[0]), atom("WM_DELETE_WINDOW"));
+    EXPECT_EQ(seen[0].xclient.data.l[1], 0);
+}
+
+TEST_F(WindowEvents, SizeChangesReportConfigureNotifyWhenSelected) {
+    for (long mask : {long(StructureNotifyMask), 0L}) {
+        SCOPED_TRACE(mask);
+        const Window w = shown_window(0, 0, 100, 80, mask);
+        const std::vector<int> configure =
+            mask ? std::vector<int>{ConfigureNotify} : std::vector<int>{};
+
+        EXPECT_EQ(XResizeWindow(display, w, 800, 600), 1);
+        auto seen = events();
+        EXPECT_EQ(types(seen), configure);
+        if (!seen.empty()) {
+            EXPECT_EQ(seen[0].xconfigure.window, w);
+            EXPECT_EQ(seen[0].xconfigure.event, w);
+            EXPECT_EQ(seen[0].xconfigure.width, 800);
+            EXPECT_EQ(seen[0].xconfigure.height, 600);
+        }
+
+        // Resized by someone else, as the user dragging the frame would.
+        const SIZE outer = [] {
+            RECT r{0, 0, 300, 200};
+            AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+            return SIZE{r.right - r.left, r.bottom - r.top};
+        }();
+        SetWindowPos(hwnd_of(w), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER);
+        seen = events();
+        EXPECT_EQ(types(seen), configure);
+        if (!seen.empty()) {
+            EXPECT_EQ(seen[0].xconfigure.width, 300);
+            EXPECT_EQ(seen[0].xconfigure.height, 200);
+        }
+        unsigned width = 0, height = 0;
+        XGetGeometry(display, w, nullptr, nullptr, nullptr, &width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, 300u);
+        EXPECT_EQ(height, 200u);
+
+        // The same size again, or a minimised window, reports nothing.
+        XResizeWindow(display, w, 300, 200);
+        ShowWindow(hwnd_of(w), SW_MINIMIZE);
+        EXPECT_EQ(types(events()), std::vector<int>{});
+        XGetGeometry(display, w, nullptr, nullptr, nullptr, &width, &height, nullptr, nullptr);
+        EXPECT_EQ(width, 300u);
+        XDestroyWindow(display, w);
+    }
+}
+
+TEST_F(WindowEvents, PaintingPresentsTheBackingStoreAndReportsExposeWhenSelected) {
+    for (long mask : {long(ExposureMask), 0L}) {
+        SCOPED_TRACE(mask);
+        const Window w = shown_window(0, 0, 60, 40, mask, 0x00AA00);
+        const xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+        GdiFlush();
+        r->pixels[0] = 0x123456; // drawn, not yet flushed
+        RECT damage{10, 5, 30, 25};
+        InvalidateRect(hwnd_of(w), &damage, FALSE);
+        const auto seen = events();
+        if (mask) {
+            ASSERT_EQ(types(seen), std::vector<int>{Expose});
+            EXPECT_EQ(seen[0].xexpose.window, w);
+            EXPECT_EQ(seen[0].xexpose.x, 10);
+            EXPECT_EQ(seen[0].xexpose.y, 5);
+            EXPECT_EQ(seen[0].xexpose.width, 20);
+            EXPECT_EQ(seen[0].xexpose.height, 20);
+            EXPECT_EQ(seen[0].xexpose.count, 0);
+        } else {
+            EXPECT_TRUE(seen.empty());
+        }
+        host::ClientImage image;
+        ASSERT_TRUE(host::read_client_pixels(hwnd_of(w), image));
+        ASSERT_EQ(image.pixels.size(), 60u * 40u);
+        EXPECT_EQ(image.pixels[10 + 5 * 60], 0x00AA00u);
+        XDestroyWindow(display, w);
+    }
+}
+
+struct ClearCase {
+    int x, y;
+    unsigned width, height;
+    bool exposed;
+    int ex, ey, ew, eh; // the exposed and cleared part, when any
+};
+
+// On a 50 x 40 window; 0 extents reach to the window's edge.
+TEST_F(WindowEvents, ClearAreaClearsAndExposesThePartInsideTheWindow) {
+    const ClearCase cases[] = {
+        {0, 0, 0, 0, true, 0, 0, 50, 40},
+        {10, 5, 0, 0, true, 10, 5, 40, 35},
+        {10, 5, 5, 0, true, 10, 5, 5, 35},
+        {-5, -5, 10, 10, true, 0, 0, 5, 5},
+        {45, 35, 100, 100, true, 45, 35, 5, 5},
+        {60, 0, 5, 5, false, 0, 0, 0, 0},
+        {0, -20, 5, 10, false, 0, 0, 0, 0},
+        {INT_MIN, INT_MIN, UINT_MAX, UINT_MAX, true, 0, 0, 50, 40},
+        {INT_MAX, 0, UINT_MAX, 0, false, 0, 0, 0, 0},
+    };
+    const Window w = shown_window(0, 0, 50, 40, ExposureMask, 0x111111);
+    xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+    for (const ClearCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+        GdiFlush();
+        std::fill_n(r->pixels, 50 * 40, 0xFFFFFFu);
+        EXPECT_EQ(XClearArea(display, w, c.x, c.y, c.width, c.height, True), 1);
+        const auto seen = events();
+        if (c.exposed) {
+            ASSERT_EQ(types(seen), std::vector<int>{Expose});
+            EXPECT_EQ(seen[0].xexpose.x, c.ex);
+            EXPECT_EQ(seen[0].xexpose.y, c.ey);
+            EXPECT_EQ(seen[0].xexpose.width, c.ew);
+            EXPECT_EQ(seen[0].xexpose.height, c.eh);
+        } else {
+            EXPECT_TRUE(seen.empty());
+        }
+        GdiFlush();
+        int cleared = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 50; ++x) {
+                const bool inside =
+                    c.exposed && x >= c.ex && x < c.ex + c.ew && y >= c.ey && y < c.ey + c.eh;
+                cleared += r->pixels[x + y * 50] == 0x111111u ? 1 : 0;
+                ASSERT_EQ(r->pixels[x + y * 50], inside ? 0x111111u : 0xFFFFFFu) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(cleared, c.exposed ? c.ew * c.eh : 0);
+    }
+    // Without exposures, or without ExposureMask, nothing is queued.
+    EXPECT_EQ(XClearArea(display, w, 0, 0, 0, 0, False), 1);
+    XSelectInput(display, w, 0);
+    EXPECT_EQ(XClearArea(display, w, 0, 0, 0, 0, True), 1);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(XClearArea(display, 4242, 0, 0, 0, 0, True), 0);
+    XDestroyWindow(display, w);
+    EXPECT_EQ(XClearArea(display, w, 0, 0, 0, 0, True), 0);
+}
+
+} // namespace
+} // namespace tarn::test
