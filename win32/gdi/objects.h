@@ -80,10 +80,12 @@ struct RegionObject final : GdiObject {
     static constexpr ObjectKind kind_tag = ObjectKind::region;
     explicit RegionObject(Lifetime lifetime) : GdiObject(ObjectKind::region, lifetime) {}
 
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer sees every region's own lifetime
     // Programs make and delete regions by the thousand (one per run of a
     // mask), so their records are recycled. Callers hold the GDI lock.
     static void* operator new(size_t size);
     static void operator delete(void* memory, size_t size);
+#endif
 
     BandRegion region;
 };

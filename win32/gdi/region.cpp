@@ -54,11 +54,12 @@ void combine(BandRegion& dst, const BandRegion& a, const BandRegion& b, int mode
     dst.assign(out.r);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t max_spare_regions = 0; // let the sanitizer see every region's lifetime
-#else
+} // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
 constexpr size_t max_spare_regions = 1024;
-#endif
 
 std::vector<void*>& spare_regions() {
     static auto* spares = new std::vector<void*>; // lives until the process ends
@@ -90,6 +91,7 @@ void RegionObject::operator delete(void* memory, size_t size) {
     ::operator delete(memory);
 }
 #pragma GCC diagnostic pop
+#endif
 
 } // namespace tarn::gdi
 

@@ -59,19 +59,32 @@ pixman_image_t* solid_image(uint32_t pixel) {
     return image;
 }
 
-// Glyph compositing stores an alpha into the top byte; clear it again.
-void clear_top_bytes(DcObject& dc, const pixman_box32_t& area) {
-    const Surface& s = dc.target().surface;
-    for (const auto& clip : dc.clip_boxes()) {
-        pixman_box32_t box;
-        if (!intersect(area, clip, box)) {
-            continue;
-        }
-        for (int y = box.y1; y < box.y2; ++y) {
-            uint32_t* row = s.row(y);
-            for (int x = box.x1; x < box.x2; ++x) {
-                row[x] &= pixel_mask;
-            }
+// The pixels of `area` (within the bitmap) before the glyphs are blended in.
+struct Saved {
+    pixman_box32_t box{0, 0, 0, 0};
+    std::vector<uint32_t> pixels;
+};
+
+Saved save_pixels(const Surface& s, const pixman_box32_t& area) {
+    Saved saved;
+    if (!intersect(area, pixman_box32_t{0, 0, s.width, s.height}, saved.box)) {
+        return saved;
+    }
+    for (int y = saved.box.y1; y < saved.box.y2; ++y) {
+        saved.pixels.insert(saved.pixels.end(), s.row(y) + saved.box.x1, s.row(y) + saved.box.x2);
+    }
+    return saved;
+}
+
+// Glyph compositing stores an alpha into the top byte of every pixel it
+// passes over. Text writes colours: a pixel the glyphs changed gets a zero top
+// byte, and every other pixel gets its old value back.
+void settle_top_bytes(const Surface& s, const Saved& saved) {
+    const uint32_t* old = saved.pixels.data();
+    for (int y = saved.box.y1; y < saved.box.y2; ++y) {
+        uint32_t* row = s.row(y);
+        for (int x = saved.box.x1; x < saved.box.x2; ++x, ++old) {
+            row[x] = ((row[x] ^ *old) & pixel_mask) ? row[x] & pixel_mask : *old;
         }
     }
 }
@@ -89,6 +102,9 @@ void draw_glyphs(DcObject& dc, FontFace& face, Layout& layout, int left, int bas
     }
     if (n > 0) {
         pixman_image_t* dest = dc.target().image;
+        pixman_box32_t extents;
+        pixman_glyph_get_extents(cache, static_cast<int>(n), layout.glyphs.data(), &extents);
+        Saved saved = save_pixels(dc.target().surface, extents);
         const auto& boxes = dc.clip_boxes();
         bool clipped = dc.has_clip;
         if (clipped) {
@@ -103,9 +119,7 @@ void draw_glyphs(DcObject& dc, FontFace& face, Layout& layout, int left, int bas
         if (clipped) {
             pixman_image_set_clip_region32(dest, nullptr);
         }
-        pixman_box32_t extents;
-        pixman_glyph_get_extents(cache, static_cast<int>(n), layout.glyphs.data(), &extents);
-        clear_top_bytes(dc, extents);
+        settle_top_bytes(dc.target().surface, saved);
     }
     pixman_glyph_cache_thaw(cache);
 }

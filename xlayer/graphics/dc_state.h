@@ -22,6 +22,21 @@ struct PenKey {
     friend auto operator<=>(const PenKey&, const PenKey&) = default;
 };
 
+// The GC values that decide the pen, the brush and the colours, and which
+// of them a call uses.
+struct InkKey {
+    uint32_t foreground = 0;
+    uint32_t background = 0;
+    int32_t line_width = 0;
+    int32_t line_style = 0;
+    int32_t cap_style = 0;
+    int32_t join_style = 0;
+    bool fill = false;
+    bool outline = false;
+
+    friend bool operator==(const InkKey&, const InkKey&) = default;
+};
+
 struct DcState {
     HDC hdc = nullptr; // the DC described; any other DC is unknown
 
@@ -31,6 +46,11 @@ struct DcState {
     HBRUSH brush = nullptr;
     bool brush_is_cached = false;
     uint32_t brush_pixel = 0; // the key of `brush` when it is a cached one
+
+    // The values the selected pen, brush and colours were realised from,
+    // while all of them are cached or stock objects.
+    InkKey inks;
+    bool inks_valid = false;
 
     COLORREF text_color = CLR_INVALID;
     COLORREF bk_color = CLR_INVALID;

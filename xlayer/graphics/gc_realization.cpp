@@ -39,11 +39,25 @@ GcRealization::GcRealization(DrawableRecord& record, const _XGC& gc, Fill fill, 
         state_ = DcState{};
         state_.hdc = dc_;
     }
-    realize_pen(gc, outline);
-    realize_brush(gc, fill);
-    realize_colors(gc);
-    realize_font(gc);
-    realize_clip(gc);
+    InkKey inks{gc.foreground, gc.background, gc.line_width,       gc.line_style,
+                gc.cap_style,  gc.join_style, fill == Fill::brush, outline == Outline::pen};
+    if (state_.inks_valid && state_.inks == inks) {
+        // Everything as the last call on this DC left it.
+        pen_ = state_.pen;
+        brush_ = state_.brush;
+    } else {
+        realize_pen(gc, outline);
+        realize_brush(gc, fill);
+        realize_colors(gc);
+        state_.inks = inks;
+        state_.inks_valid = pen_ && brush_ && !pen_owned_ && !brush_owned_;
+    }
+    if (gc.font != None) {
+        realize_font(gc);
+    }
+    if (gc.clip_mask != None || gc.has_clip_rects) {
+        realize_clip(gc);
+    }
     ++record.draw_count;
     realize_raster_operation(gc);
 }
@@ -119,9 +133,6 @@ void GcRealization::realize_colors(const _XGC& gc) {
 }
 
 void GcRealization::realize_font(const _XGC& gc) {
-    if (gc.font == None) {
-        return;
-    }
     auto found = font_registry().find(gc.font);
     if (found != font_registry().end() && found->second.font) {
         previous_font_ = SelectObject(dc_, found->second.font);

@@ -3,6 +3,7 @@
 // them.
 #pragma once
 
+#include <X11/X.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -16,7 +17,17 @@ constexpr COLORREF gdi_color(uint32_t pixel) {
 
 // PS_DASH or PS_SOLID, an end cap and a join, from the GC's line style, cap
 // style and join style.
-DWORD pen_style_bits(int32_t line_style, int32_t cap_style, int32_t join_style);
+constexpr DWORD pen_style_bits(int32_t line_style, int32_t cap_style, int32_t join_style) {
+    bool dashed = line_style == LineOnOffDash || line_style == LineDoubleDash;
+    DWORD style = dashed ? PS_DASH : PS_SOLID;
+    style |= cap_style == CapRound        ? PS_ENDCAP_ROUND
+             : cap_style == CapProjecting ? PS_ENDCAP_SQUARE
+                                          : PS_ENDCAP_FLAT;
+    style |= join_style == JoinRound   ? PS_JOIN_ROUND
+             : join_style == JoinBevel ? PS_JOIN_BEVEL
+                                       : PS_JOIN_MITER;
+    return style;
+}
 
 // The style bits of a plain one-pixel line: solid, flat caps, mitre joins.
 inline constexpr DWORD plain_pen_style = PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER;
@@ -33,6 +44,21 @@ constexpr bool needs_geometric_pen(int32_t line_width, DWORD style_bits) {
 
 // The binary raster operation of a GC function; every function outside
 // GXclear, GXnoop, GXxor, GXinvert and GXset draws as GXcopy.
-int raster_operation(int32_t function);
+constexpr int raster_operation(int32_t function) {
+    switch (function) {
+    case GXclear:
+        return R2_BLACK;
+    case GXnoop:
+        return R2_NOP;
+    case GXxor:
+        return R2_XORPEN;
+    case GXinvert:
+        return R2_NOT;
+    case GXset:
+        return R2_WHITE;
+    default:
+        return R2_COPYPEN;
+    }
+}
 
 } // namespace tarn::xlayer

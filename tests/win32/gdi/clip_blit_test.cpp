@@ -308,28 +308,42 @@ TEST(TopBytes, CallsThatWriteColoursWriteAZeroTopByte) {
         {"XOR pen",
          [](HDC dc) {
              SetROP2(dc, R2_XORPEN);
+             SelectObject(dc, GetStockObject(WHITE_PEN));
+             SelectObject(dc, GetStockObject(NULL_BRUSH));
              Rectangle(dc, 1, 1, 15, 15);
+             SelectObject(dc, GetStockObject(BLACK_PEN));
+             SelectObject(dc, GetStockObject(WHITE_BRUSH));
          }},
         {"TextOutW",
          [&](HDC dc) {
              SelectObject(dc, font);
              TextOutW(dc, 0, 0, u"Wg", 2);
          }},
+        {"transparent TextOutW",
+         [&](HDC dc) {
+             SelectObject(dc, font);
+             SetBkMode(dc, TRANSPARENT);
+             TextOutW(dc, 0, 0, u"Wg", 2);
+         }},
     };
     for (const auto& [name, draw] : calls) {
         Canvas canvas(20, 20, RowOrder::top_down, 0xAB123456);
         draw(canvas.dc());
-        int changed = 0, with_top_byte = 0;
+        int changed = 0, with_top_byte = 0, only_top_byte = 0;
         for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 20; ++x) {
-                if (canvas.at(x, y) != 0xAB123456u) {
+                uint32_t p = canvas.at(x, y);
+                if ((p & 0xFFFFFF) != 0x123456u) {
                     ++changed;
-                    with_top_byte += (canvas.at(x, y) >> 24) != 0;
+                    with_top_byte += (p >> 24) != 0;
+                } else {
+                    only_top_byte += p != 0xAB123456u; // a pixel left alone keeps its top byte
                 }
             }
         }
         EXPECT_GT(changed, 0) << name;
         EXPECT_EQ(with_top_byte, 0) << name;
+        EXPECT_EQ(only_top_byte, 0) << name;
         SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
     }
     DeleteObject(font);

@@ -180,6 +180,18 @@ TEST_F(ClipMaskTest, RebuildsTheRegionAfterPuttingAnImageIntoTheMask) {
     EXPECT_EQ(fill_through_mask(), join(block(4, 5, 5, 6), block(6, 7, 6, 7)));
 }
 
+TEST_F(ClipMaskTest, RebuildsTheRegionOfAWindowMaskAfterItIsCleared) {
+    // Any drawable can be a mask; clearing a window writes its pixels
+    // directly.
+    Window w = XCreateSimpleWindow(display, RootWindow(display, 0), 0, 0, 4, 4, 0, 0, 0);
+    XFillRectangle(display, w, gc(1), 0, 0, 1, 1);
+    XSetClipMask(display, pen, w);
+    EXPECT_EQ(fill_through_mask(), block(3, 4, 3, 4));
+    XSetWindowBackground(display, w, 1);
+    XClearWindow(display, w);
+    EXPECT_EQ(fill_through_mask(), block(3, 4, 6, 7));
+}
+
 TEST_F(ClipMaskTest, AFreedMaskNoLongerClips) {
     fill_through_mask();
     XFreePixmap(display, mask);

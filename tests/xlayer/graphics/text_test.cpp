@@ -2,7 +2,9 @@
 // its baseline.
 #include "tests/xlayer/graphics/graphics_fixture.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -125,6 +127,48 @@ TEST_F(TextTest, AFreedFontIsNoLongerSelected) {
     XDrawString(display, none, gc(0xFFFFFF), 2, 40, "M", 1);
     EXPECT_EQ(read(freed, 0, 0, 80, 60), read(none, 0, 0, 80, 60));
     EXPECT_NE(read(big, 0, 0, 80, 60), read(none, 0, 0, 80, 60));
+}
+
+// Takes GDI objects until the process's quota is used up, leaving `spare`.
+class QuotaHog {
+public:
+    explicit QuotaHog(int spare) {
+        while (HPEN pen = CreatePen(PS_SOLID, 1, 0)) {
+            pens_.push_back(pen);
+        }
+        for (int i = 0; i < spare && !pens_.empty(); ++i) {
+            DeleteObject(pens_.back());
+            pens_.pop_back();
+        }
+    }
+    ~QuotaHog() {
+        for (HPEN pen : pens_) {
+            DeleteObject(pen);
+        }
+    }
+    QuotaHog(const QuotaHog&) = delete;
+    QuotaHog& operator=(const QuotaHog&) = delete;
+
+private:
+    std::vector<HPEN> pens_;
+};
+
+TEST_F(TextTest, ALoadWhoseMetricsCannotBeReadFailsWithoutTakingAnId) {
+    Font before = fixed->fid;
+    {
+        QuotaHog hog(1); // room for the font, none for the measuring DC
+        EXPECT_EQ(XLoadQueryFont(display, "fixed"), nullptr);
+    }
+    XFontStruct* next = XLoadQueryFont(display, "fixed");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->fid, before + 1);
+}
+
+TEST_F(TextTest, WidthsWithoutAMeasuringDcAreEstimated) {
+    int measured = XTextWidth(fixed, "abcd", 4);
+    QuotaHog hog(0);
+    EXPECT_EQ(XTextWidth(fixed, "abcd", 4), 4 * fixed->max_bounds.width);
+    EXPECT_EQ(measured, 4 * fixed->max_bounds.width);
 }
 
 } // namespace

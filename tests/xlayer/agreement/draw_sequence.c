@@ -1,0 +1,336 @@
+/* One drawing sequence for both Xlibs: built once against the system's
+ * libX11 (run on an X server) and once against Tarn (headless). It draws
+ * into a mapped window and writes the window's pixels as a binary PPM to
+ * the file named by its argument. Exit status 0 when written, 1 without a
+ * display, 2 on any other failure. */
+#include "agreement_cells.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static Display* dpy;
+static Window win;
+static GC gc;
+
+static void ink(unsigned long pixel) {
+    XSetForeground(dpy, gc, pixel);
+}
+
+static void wait_for_expose(void) {
+    XEvent e;
+    int tries;
+    struct timespec pause = {0, 10 * 1000 * 1000};
+    for (tries = 0; tries < 300; ++tries) {
+        if (XCheckTypedEvent(dpy, Expose, &e)) {
+            return;
+        }
+        nanosleep(&pause, NULL);
+    }
+}
+
+static const struct AgreementCell* at(int cell) {
+    return &agreement_cells[cell];
+}
+
+static void fills(void) {
+    int x = at(cell_fills)->x, y = at(cell_fills)->y;
+    ink(0xFF8000);
+    XFillRectangle(dpy, win, gc, x + 5, y + 5, 20, 10);
+    XFillRectangle(dpy, win, gc, x + 30, y + 5, 0, 10); /* width 0: nothing */
+    XFillRectangle(dpy, win, gc, x + 40, y + 5, 1, 1);
+    {
+        XRectangle many[3] = {{5, 30, 3, 40}, {12, 30, 9, 9}, {30, 30, 60, 2}};
+        int i;
+        for (i = 0; i < 3; ++i) {
+            many[i].x = (short)(many[i].x + x);
+            many[i].y = (short)(many[i].y + y);
+        }
+        ink(0x20C040);
+        XFillRectangles(dpy, win, gc, many, 3);
+    }
+}
+
+static void outlines(void) {
+    int x = at(cell_outlines)->x, y = at(cell_outlines)->y;
+    ink(0x4080FF);
+    XSetLineAttributes(dpy, gc, 0, LineSolid, CapButt, JoinMiter);
+    XDrawRectangle(dpy, win, gc, x + 5, y + 5, 20, 10);
+    XDrawRectangle(dpy, win, gc, x + 40, y + 5, 1, 5);
+    XSetLineAttributes(dpy, gc, 1, LineSolid, CapButt, JoinMiter);
+    XDrawRectangle(dpy, win, gc, x + 5, y + 30, 30, 20);
+    XDrawRectangle(dpy, win, gc, x + 50, y + 30, 2, 2);
+    XSetLineAttributes(dpy, gc, 0, LineSolid, CapButt, JoinMiter);
+    XDrawRectangle(dpy, win, gc, at(cell_empty_outline)->x + 2, at(cell_empty_outline)->y + 2, 0,
+                   0);
+}
+
+static void lines(void) {
+    int x = at(cell_lines)->x, y = at(cell_lines)->y;
+    XSegment segments[2];
+    ink(0xFFFFFF);
+    XDrawLine(dpy, win, gc, x + 5, y + 5, x + 60, y + 5);
+    XDrawLine(dpy, win, gc, x + 60, y + 10, x + 5, y + 10);
+    XDrawLine(dpy, win, gc, x + 5, y + 15, x + 5, y + 60);
+    XDrawLine(dpy, win, gc, x + 10, y + 60, x + 10, y + 15);
+    XDrawLine(dpy, win, gc, x + 20, y + 20, x + 20, y + 20);
+    segments[0].x1 = (short)(x + 30), segments[0].y1 = (short)(y + 30);
+    segments[0].x2 = (short)(x + 80), segments[0].y2 = (short)(y + 30);
+    segments[1].x1 = (short)(x + 90), segments[1].y1 = (short)(y + 20);
+    segments[1].x2 = (short)(x + 90), segments[1].y2 = (short)(y + 70);
+    XDrawSegments(dpy, win, gc, segments, 2);
+}
+
+static void points(void) {
+    int x = at(cell_points)->x, y = at(cell_points)->y;
+    XPoint list[5] = {{10, 10}, {3, 0}, {0, 4}, {-7, 2}, {20, 20}};
+    ink(0xFF00FF);
+    XDrawPoint(dpy, win, gc, x + 1, y + 1);
+    list[0].x = (short)(list[0].x + x);
+    list[0].y = (short)(list[0].y + y);
+    XDrawPoints(dpy, win, gc, list, 5, CoordModePrevious);
+    list[0].x = (short)(x + 60), list[0].y = (short)(y + 60);
+    list[1].x = (short)(x + 61), list[1].y = (short)(y + 62);
+    XDrawPoints(dpy, win, gc, list, 2, CoordModeOrigin);
+}
+
+static XImage* gradient(int width, int height) {
+    unsigned int* data = malloc((size_t)width * (size_t)height * 4);
+    int i, j;
+    for (j = 0; j < height; ++j) {
+        for (i = 0; i < width; ++i) {
+            data[j * width + i] =
+                0xFF000000u | (unsigned)(i * 8) << 16 | (unsigned)(j * 8) << 8 | 0x40;
+        }
+    }
+    return XCreateImage(dpy, DefaultVisual(dpy, 0), (unsigned)DefaultDepth(dpy, 0), ZPixmap, 0,
+                        (char*)data, (unsigned)width, (unsigned)height, 32, 0);
+}
+
+static void images(void) {
+    int x = at(cell_images)->x, y = at(cell_images)->y;
+    XImage* image = gradient(20, 20);
+    if (!image) {
+        return;
+    }
+    XPutImage(dpy, win, gc, image, 0, 0, x + 5, y + 5, 20, 20);
+    XPutImage(dpy, win, gc, image, 5, 5, x + 30, y + 5, 15, 15);   /* from inside */
+    XPutImage(dpy, win, gc, image, 10, 10, x + 50, y + 5, 10, 10); /* the last corner */
+    XPutImage(dpy, win, gc, image, 0, 0, x - 10, y + 40, 20, 20);  /* into the cell to the left */
+    XDestroyImage(image);
+}
+
+static void pixmap_copies(void) {
+    int x = at(cell_pixmap_copies)->x, y = at(cell_pixmap_copies)->y;
+    Pixmap p = XCreatePixmap(dpy, win, 40, 30, (unsigned)DefaultDepth(dpy, 0));
+    GC pgc = XCreateGC(dpy, p, 0, NULL);
+    XSetForeground(dpy, pgc, 0x102030);
+    XFillRectangle(dpy, p, pgc, 0, 0, 40, 30);
+    XSetForeground(dpy, pgc, 0xC0A080);
+    XFillRectangle(dpy, p, pgc, 5, 5, 10, 20);
+    XFillRectangle(dpy, p, pgc, 30, 0, 10, 10);
+    XCopyArea(dpy, p, win, gc, 0, 0, 40, 30, x + 5, y + 5);
+    XCopyArea(dpy, p, win, gc, 20, 10, 30, 30, x + 50, y + 40); /* partly past the pixmap */
+    XFreeGC(dpy, pgc);
+    XFreePixmap(dpy, p);
+}
+
+static void overlapping_copy(void) {
+    int x = at(cell_overlapping_copy)->x, y = at(cell_overlapping_copy)->y;
+    int i;
+    for (i = 0; i < 40; ++i) {
+        ink((unsigned long)(0x010203 * (unsigned)(i + 10)));
+        XFillRectangle(dpy, win, gc, x + 5 + i, y + 5, 1, 40);
+    }
+    XCopyArea(dpy, win, win, gc, x + 5, y + 5, 40, 40, x + 12, y + 9);    /* down and right */
+    XCopyArea(dpy, win, win, gc, x + 20, y + 20, 30, 30, x + 15, y + 14); /* up and left */
+}
+
+/* A disk of radius 15 in a 32 x 32 bitmap, exact on both sides. */
+static Pixmap disk_mask(void) {
+    unsigned char bits[32 * 4];
+    int i, j;
+    memset(bits, 0, sizeof bits);
+    for (j = 0; j < 32; ++j) {
+        for (i = 0; i < 32; ++i) {
+            int dx = 2 * i - 31, dy = 2 * j - 31;
+            if (dx * dx + dy * dy <= 30 * 30) {
+                bits[j * 4 + i / 8] |= (unsigned char)(1u << (i % 8));
+            }
+        }
+    }
+    return XCreateBitmapFromData(dpy, win, (const char*)bits, 32, 32);
+}
+
+static void mask(void) {
+    int x = at(cell_mask)->x, y = at(cell_mask)->y;
+    Pixmap disk = disk_mask();
+    Pixmap source = XCreatePixmap(dpy, win, 40, 40, (unsigned)DefaultDepth(dpy, 0));
+    GC clipped = XCreateGC(dpy, win, 0, NULL);
+    GC pgc = XCreateGC(dpy, source, 0, NULL);
+    XSetForeground(dpy, pgc, 0x3060C0);
+    XFillRectangle(dpy, source, pgc, 0, 0, 40, 40);
+    XSetForeground(dpy, pgc, 0xE0E020);
+    XFillRectangle(dpy, source, pgc, 0, 0, 20, 20);
+
+    XSetClipMask(dpy, clipped, disk);
+    XSetClipOrigin(dpy, clipped, x + 5, y + 5);
+    XSetForeground(dpy, clipped, 0xF04040);
+    XFillRectangle(dpy, win, clipped, x, y, 50, 50);
+    XSetClipOrigin(dpy, clipped, x + 50, y + 30);
+    XCopyArea(dpy, source, win, clipped, 0, 0, 40, 40, x + 45, y + 25);
+    XFreeGC(dpy, pgc);
+    XFreeGC(dpy, clipped);
+    XFreePixmap(dpy, source);
+    XFreePixmap(dpy, disk);
+}
+
+static void clip_rectangles(void) {
+    int x = at(cell_clip_rectangles)->x, y = at(cell_clip_rectangles)->y;
+    XRectangle parts[2] = {{0, 0, 20, 10}, {25, 5, 10, 30}};
+    GC clipped = XCreateGC(dpy, win, 0, NULL);
+    Pixmap source = XCreatePixmap(dpy, win, 50, 50, (unsigned)DefaultDepth(dpy, 0));
+    GC pgc = XCreateGC(dpy, source, 0, NULL);
+    XSetForeground(dpy, pgc, 0x80FF80);
+    XFillRectangle(dpy, source, pgc, 0, 0, 50, 50);
+    XSetClipRectangles(dpy, clipped, x + 5, y + 5, parts, 2, Unsorted);
+    XSetForeground(dpy, clipped, 0x8080FF);
+    XFillRectangle(dpy, win, clipped, x, y, 100, 75);
+    XSetClipRectangles(dpy, clipped, x + 50, y + 30, parts, 2, Unsorted);
+    XCopyArea(dpy, source, win, clipped, 0, 0, 50, 50, x + 45, y + 25);
+    XFreeGC(dpy, pgc);
+    XFreeGC(dpy, clipped);
+    XFreePixmap(dpy, source);
+}
+
+static void window_edge(void) {
+    int x = at(cell_window_edge)->x, y = at(cell_window_edge)->y;
+    ink(0x00FFFF);
+    XFillRectangle(dpy, win, gc, x + 80, y + 10, 40, 10); /* past the right edge */
+    XFillRectangle(dpy, win, gc, x + 10, y + 60, 10, 40); /* past the bottom */
+    XFillRectangle(dpy, win, gc, x + 90, y + 65, 50, 50); /* past the corner */
+}
+
+static void diagonals(void) {
+    int x = at(cell_diagonals)->x, y = at(cell_diagonals)->y;
+    ink(0xFFFFFF);
+    XDrawLine(dpy, win, gc, x + 5, y + 5, x + 90, y + 70);
+    XDrawLine(dpy, win, gc, x + 90, y + 5, x + 5, y + 40);
+    XDrawLine(dpy, win, gc, x + 50, y + 5, x + 55, y + 70);
+}
+
+static void wide_lines(void) {
+    int x = at(cell_wide_lines)->x, y = at(cell_wide_lines)->y;
+    ink(0xFFC000);
+    XSetLineAttributes(dpy, gc, 5, LineSolid, CapButt, JoinMiter);
+    XDrawLine(dpy, win, gc, x + 10, y + 10, x + 90, y + 10);
+    XDrawLine(dpy, win, gc, x + 10, y + 20, x + 10, y + 70);
+    XSetLineAttributes(dpy, gc, 3, LineSolid, CapRound, JoinRound);
+    XDrawLine(dpy, win, gc, x + 25, y + 30, x + 85, y + 65);
+    XSetLineAttributes(dpy, gc, 0, LineSolid, CapButt, JoinMiter);
+}
+
+static void arcs(void) {
+    int x = at(cell_arcs)->x, y = at(cell_arcs)->y;
+    ink(0x40FF40);
+    XDrawArc(dpy, win, gc, x + 5, y + 5, 40, 30, 0, 360 * 64);
+    XDrawArc(dpy, win, gc, x + 50, y + 5, 40, 40, 30 * 64, 120 * 64);
+    XFillArc(dpy, win, gc, x + 5, y + 40, 30, 30, 45 * 64, 270 * 64);
+    XFillArc(dpy, win, gc, x + 50, y + 45, 40, 25, 0, 360 * 64);
+}
+
+static void polygons(void) {
+    int x = at(cell_polygons)->x, y = at(cell_polygons)->y;
+    XPoint triangle[3] = {{10, 10}, {60, 15}, {20, 60}};
+    int i;
+    for (i = 0; i < 3; ++i) {
+        triangle[i].x = (short)(triangle[i].x + x);
+        triangle[i].y = (short)(triangle[i].y + y);
+    }
+    ink(0xC040C0);
+    XFillPolygon(dpy, win, gc, triangle, 3, Convex, CoordModeOrigin);
+}
+
+static void text(void) {
+    int x = at(cell_text)->x, y = at(cell_text)->y;
+    XFontStruct* font = XLoadQueryFont(dpy, "fixed");
+    if (!font) {
+        return;
+    }
+    XSetFont(dpy, gc, font->fid);
+    ink(0xFFFFFF);
+    XDrawString(dpy, win, gc, x + 5, y + 20, "Orrery on Tarn", 14);
+    XDrawImageString(dpy, win, gc, x + 5, y + 45, "0123456789", 10);
+    XFreeFont(dpy, font);
+}
+
+static int write_ppm(const char* path) {
+    XImage* image =
+        XGetImage(dpy, win, 0, 0, agreement_width, agreement_height, AllPlanes, ZPixmap);
+    FILE* out;
+    int i, j;
+    if (!image) {
+        return 0;
+    }
+    out = fopen(path, "wb");
+    if (!out) {
+        XDestroyImage(image);
+        return 0;
+    }
+    fprintf(out, "P6\n%d %d\n255\n", agreement_width, agreement_height);
+    for (j = 0; j < agreement_height; ++j) {
+        for (i = 0; i < agreement_width; ++i) {
+            unsigned long p = XGetPixel(image, i, j);
+            unsigned char rgb[3];
+            rgb[0] = (unsigned char)(p >> 16);
+            rgb[1] = (unsigned char)(p >> 8);
+            rgb[2] = (unsigned char)p;
+            fwrite(rgb, 1, 3, out);
+        }
+    }
+    XDestroyImage(image);
+    return fclose(out) == 0;
+}
+
+int main(int argc, char** argv) {
+    int ok;
+    if (argc != 2) {
+        return 2;
+    }
+    dpy = XOpenDisplay(NULL);
+    if (!dpy) {
+        return 1;
+    }
+    win = XCreateSimpleWindow(dpy, RootWindow(dpy, 0), 0, 0, agreement_width, agreement_height, 0,
+                              0, 0);
+    XSelectInput(dpy, win, ExposureMask);
+    XMapWindow(dpy, win);
+    wait_for_expose();
+    gc = XCreateGC(dpy, win, 0, NULL);
+
+    fills();
+    outlines();
+    lines();
+    points();
+    images();
+    pixmap_copies();
+    overlapping_copy();
+    mask();
+    clip_rectangles();
+    window_edge();
+    diagonals();
+    wide_lines();
+    arcs();
+    polygons();
+    text();
+
+    XSync(dpy, False);
+    ok = write_ppm(argv[1]);
+    XFreeGC(dpy, gc);
+    XCloseDisplay(dpy);
+    return ok ? 0 : 2;
+}
