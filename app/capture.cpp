@@ -1,145 +1,80 @@
 #include "app/capture.h"
 
-#include "components/pixel_format.h"
+#include "app/pixel_colours.h"
+#include "app/window_size.h"
+#include "app/x_error_trap.h"
 
 #include <X11/Xutil.h>
-#include <cstdio>
-#include <ctime>
 #include <string>
-#include <vector>
 
 namespace orrery {
 
 namespace {
 
-// X errors raised while the window is read back are recorded here instead of
-// ending the program through Xlib's default handler.
-int capture_x_errors = 0;
-
-int record_x_error(Display* /*display*/, XErrorEvent* /*event*/) {
-    ++capture_x_errors;
-    return 0;
+std::string ppm_header() {
+    return "P6\n" + std::to_string(pilot_window_width) + " " + std::to_string(pilot_window_height) +
+           "\n255\n";
 }
 
-// The window's pixels as P6 bytes (header included). Pixels are 0x00RRGGBB
-// on 24-bit screens; other true-colour layouts are unpacked by their masks.
-std::vector<unsigned char> encode_ppm(XImage* image) {
-    static const char header[] = "P6\n1200 760\n255\n";
-    std::vector<unsigned char> bytes(header, header + sizeof header - 1);
-    bytes.reserve(bytes.size() + static_cast<size_t>(capture_width) * capture_height * 3);
-    const PixelFormat format = pixel_format(static_cast<uint32_t>(image->red_mask),
-                                            static_cast<uint32_t>(image->green_mask),
-                                            static_cast<uint32_t>(image->blue_mask));
-    const bool rgb24 = format.is_rgb24();
-    for (int y = 0; y < capture_height; ++y) {
-        for (int x = 0; x < capture_width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            if (rgb24) {
-                bytes.push_back(static_cast<unsigned char>((p >> 16) & 255));
-                bytes.push_back(static_cast<unsigned char>((p >> 8) & 255));
-                bytes.push_back(static_cast<unsigned char>(p & 255));
-                continue;
-            }
-            uint8_t red, green, blue;
-            unpack_pixel(format, static_cast<uint32_t>(p), red, green, blue);
-            bytes.insert(bytes.end(), {red, green, blue});
+std::vector<unsigned char> encode_ppm(XImage* image, const PixelColours& colours) {
+    const std::string header = ppm_header();
+    std::vector<unsigned char> bytes(header.begin(), header.end());
+    bytes.reserve(bytes.size() + size_t{pilot_window_width} * pilot_window_height * 3);
+    for (int y = 0; y < pilot_window_height; ++y) {
+        for (int x = 0; x < pilot_window_width; ++x) {
+            const Rgb8 rgb = colours(XGetPixel(image, x, y));
+            bytes.insert(bytes.end(), {rgb.red, rgb.green, rgb.blue});
         }
     }
     return bytes;
 }
 
-// Removes every queued Expose event; true when there was one.
-bool drain_exposures(Display* display) {
-    bool any = false;
-    XEvent event;
-    while (XCheckMaskEvent(display, ExposureMask, &event)) {
-        any = true;
-    }
-    return any;
+FrameCapture failed(const char* why) {
+    return {std::nullopt, why};
 }
 
 } // namespace
 
-void wait_until_viewable(Display* display, Window window, std::chrono::milliseconds limit) {
-    const auto start = std::chrono::steady_clock::now();
-    auto next_request = start + std::chrono::milliseconds(500);
-    const timespec pause{0, 5'000'000};
-    for (;;) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, window, &attributes) != 0 &&
-            attributes.map_state == IsViewable) {
-            return;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= start + limit) {
-            return;
-        }
-        // A window manager that is still starting can lose a map request;
-        // asking again is harmless for a window that is already mapped.
-        if (now >= next_request) {
-            XMapWindow(display, window);
-            XFlush(display);
-            next_request = now + std::chrono::milliseconds(500);
-        }
-        nanosleep(&pause, nullptr);
+FrameCapture capture_frame(Display* display, Window window, const FramePainter& paint) {
+    XErrorTrap trap(display);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || trap.caught()) {
+        return failed("the window's attributes could not be read");
     }
-}
-
-std::optional<std::vector<unsigned char>> read_window_ppm(Display* display, Window window) {
-    XSync(display, False);
-    capture_x_errors = 0;
-    XErrorHandler previous = XSetErrorHandler(record_x_error);
-    XImage* image =
-        XGetImage(display, window, 0, 0, capture_width, capture_height, AllPlanes, ZPixmap);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    if (image == nullptr || capture_x_errors != 0) {
+    const Pixmap frame = XCreatePixmap(display, window, pilot_window_width, pilot_window_height,
+                                       static_cast<unsigned>(attributes.depth));
+    if (frame == 0 || trap.caught()) {
+        return failed("no off-screen copy of the window could be made");
+    }
+    paint(frame);
+    XImage* image = XGetImage(display, frame, 0, 0, pilot_window_width, pilot_window_height,
+                              AllPlanes, ZPixmap);
+    const bool read_failed = trap.caught();
+    XFreePixmap(display, frame);
+    if (image == nullptr || read_failed) {
         if (image != nullptr) {
             XDestroyImage(image);
         }
-        return std::nullopt;
+        return failed("the frame could not be read back");
     }
-    std::vector<unsigned char> bytes = encode_ppm(image);
+    const PixelColours colours =
+        PixelColours::read(display, attributes.visual, attributes.colormap);
+    if (trap.caught()) {
+        XDestroyImage(image);
+        return failed("the window's colours could not be read");
+    }
+    FrameCapture capture{encode_ppm(image, colours), {}};
     XDestroyImage(image);
-    return bytes;
-}
-
-std::optional<std::vector<unsigned char>> read_settled_window(Display* display, Window window,
-                                                              const std::function<void()>& repaint,
-                                                              std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        if (drain_exposures(display)) {
-            repaint();
-        }
-        std::optional<std::vector<unsigned char>> frame = read_window_ppm(display, window);
-        // Events reported before the image came back include any damage
-        // done before it was read.
-        const bool damaged = drain_exposures(display);
-        if (frame && !damaged) {
-            return frame;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return std::nullopt;
-        }
-        if (!frame) {
-            const timespec pause{0, 20'000'000};
-            nanosleep(&pause, nullptr);
-            wait_until_viewable(display, window, patience);
-        }
-        repaint();
-    }
+    return capture;
 }
 
 CaptureResult write_capture(Display* display, Window window, const char* path,
-                            const std::function<void()>& repaint,
-                            std::chrono::milliseconds patience) {
-    const std::optional<std::vector<unsigned char>> frame =
-        read_settled_window(display, window, repaint, patience);
-    if (!frame) {
-        return {false, "the window could not be read back"};
+                            const FramePainter& paint) {
+    const FrameCapture frame = capture_frame(display, window, paint);
+    if (!frame.ppm) {
+        return {false, frame.failure};
     }
-    return write_whole_file(path, *frame);
+    return write_whole_file(path, *frame.ppm);
 }
 
 } // namespace orrery

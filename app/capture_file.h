@@ -11,11 +11,19 @@ struct CaptureResult {
     std::string reason; // why it failed, for the user
 };
 
-// Writes `bytes` to `path`. A regular file (or a new one) appears whole or not
-// at all: the bytes go to a file beside it that is renamed into place, with
-// the mode of the file it replaces (or fopen's default) and only when the
-// file may be written. A symbolic link is followed, so the link stays and its
-// target is replaced. Anything else (a FIFO, a device) is written to directly.
+// Writes `bytes` to `path`, wherever fopen(path, "wb") could, and so that a
+// failure leaves no partial file:
+// - A regular file, new or replaced, is written to a temporary file beside
+//   it that is renamed into place once complete, with the replaced file's
+//   owner, group and mode (a new one gets fopen's mode). Symbolic links are
+//   followed, dangling ones too: the link stays and its target is written.
+// - Where that cannot be done (no file can be made in the directory, the
+//   owner cannot be kept, the directory forbids the rename) or the file has
+//   other hard links, the file is written in place, after its whole new
+//   size has been reserved, so a full disk is found before the old contents
+//   are touched.
+// - Anything else (a FIFO, a device, a pipe behind /dev/stdout) is written
+//   to directly.
 CaptureResult write_whole_file(const char* path, const std::vector<unsigned char>& bytes);
 
 } // namespace orrery

@@ -5,6 +5,8 @@
 #include "app/exit_status.h"
 #include "app/scene.h"
 #include "app/theme_select.h"
+#include "app/window_size.h"
+#include "app/x_error_trap.h"
 #include "components/font_cache.h"
 #include "components/pixel_cache.h"
 #include "components/theme.h"
@@ -14,22 +16,18 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <chrono>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace orrery {
 
 namespace {
 
-constexpr int window_width = 1200;
-constexpr int window_height = 760;
 constexpr long main_event_mask =
     KeyPressMask | ButtonPressMask | ExposureMask | StructureNotifyMask;
 static_assert(main_event_mask == 0x28005);
-
-// How long the pilot waits for a window manager to map its window, and for
-// the window to become readable for a capture.
-constexpr std::chrono::seconds map_patience(5);
 
 enum class KeyAction { none, zoom_in, zoom_out, quit };
 
@@ -52,65 +50,94 @@ KeyAction key_action(XKeyEvent* key) {
     }
 }
 
-// Runs until the user quits.
-void run_event_loop(const PilotWindow& pilot) {
-    for (;;) {
-        XEvent event;
-        XNextEvent(pilot.display, &event);
-        switch (event.type) {
-        case Expose:
-            repaint_window(pilot);
-            break;
-        case ButtonPress:
-            if (scene_press(event.xbutton.x, event.xbutton.y, event.xbutton.button)) {
-                repaint_window(pilot);
-            }
-            break;
-        case KeyPress:
-            switch (key_action(&event.xkey)) {
-            case KeyAction::zoom_in:
-                scene_zoom(1.25);
-                repaint_window(pilot);
-                break;
-            case KeyAction::zoom_out:
-                scene_zoom(0.8);
-                repaint_window(pilot);
-                break;
-            case KeyAction::quit:
-                return;
-            case KeyAction::none:
-                break;
-            }
-            break;
-        case ClientMessage:
-            if (static_cast<Atom>(event.xclient.data.l[0]) == pilot.wm_delete_window) {
-                return;
-            }
-            break;
-        default:
-            break;
+// What one event asks of the loop.
+enum class Reaction { nothing, repaint, quit };
+
+Reaction react(const PilotWindow& pilot, XEvent& event) {
+    switch (event.type) {
+    case Expose:
+        return Reaction::repaint;
+    case ButtonPress:
+        return scene_press(event.xbutton.x, event.xbutton.y, event.xbutton.button)
+                   ? Reaction::repaint
+                   : Reaction::nothing;
+    case KeyPress:
+        switch (key_action(&event.xkey)) {
+        case KeyAction::zoom_in:
+            scene_zoom(1.25);
+            return Reaction::repaint;
+        case KeyAction::zoom_out:
+            scene_zoom(0.8);
+            return Reaction::repaint;
+        case KeyAction::quit:
+            return Reaction::quit;
+        case KeyAction::none:
+            return Reaction::nothing;
         }
+        return Reaction::nothing;
+    case ClientMessage:
+        return static_cast<Atom>(event.xclient.data.l[0]) == pilot.wm_delete_window
+                   ? Reaction::quit
+                   : Reaction::nothing;
+    case DestroyNotify:
+        // Someone else destroyed the window: nothing is left to show.
+        return event.xdestroywindow.window == pilot.window ? Reaction::quit : Reaction::nothing;
+    default:
+        return Reaction::nothing;
     }
 }
 
 } // namespace
 
-void repaint_window(const PilotWindow& pilot) {
+void run_event_loop(const PilotWindow& pilot) {
+    const DestroyedWindowErrors destroyed(pilot.window);
+    for (;;) {
+        bool repaint = false;
+        do {
+            XEvent event;
+            XNextEvent(pilot.display, &event);
+            const Reaction reaction = react(pilot, event);
+            if (reaction == Reaction::quit) {
+                // The errors of requests still on their way for a destroyed
+                // window arrive while they are forgiven.
+                XSync(pilot.display, False);
+                return;
+            }
+            repaint = repaint || reaction == Reaction::repaint;
+        } while (XPending(pilot.display) > 0);
+        if (repaint) {
+            repaint_window(pilot);
+        }
+    }
+}
+
+void paint_frame(const PilotWindow& pilot, Drawable target) {
     const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});
     const uint32_t pixel = alloc_pixel(pilot.display, pilot.screen, bg.red, bg.green, bg.blue);
     XSetForeground(pilot.display, pilot.gc, pixel);
-    XFillRectangle(pilot.display, pilot.window, pilot.gc, 0, 0, window_width, window_height);
-    paint_scene();
+    XFillRectangle(pilot.display, target, pilot.gc, 0, 0, pilot_window_width, pilot_window_height);
+    if (target == pilot.window) {
+        paint_scene();
+    } else {
+        paint_scene_into(target);
+    }
+}
+
+void repaint_window(const PilotWindow& pilot) {
+    paint_frame(pilot, pilot.window);
     XFlush(pilot.display);
 }
 
-int pilot_main(int argc, char** argv) {
+namespace {
+
+// The whole program but the check of standard output.
+int run_pilot(int argc, char** argv) {
     switch (select_theme(argc, argv)) {
-    case theme_list_printed:
+    case ThemeSelection::list_printed:
         return exit_ok;
-    case theme_unknown:
+    case ThemeSelection::unknown_theme:
         return exit_unknown_theme;
-    default:
+    case ThemeSelection::go_on:
         break;
     }
 
@@ -120,14 +147,17 @@ int pilot_main(int argc, char** argv) {
         return exit_no_display;
     }
     pilot.screen = DefaultScreen(pilot.display);
-    pilot.window = XCreateSimpleWindow(
-        pilot.display, RootWindow(pilot.display, pilot.screen), 0, 0, window_width, window_height,
-        1, BlackPixel(pilot.display, pilot.screen), WhitePixel(pilot.display, pilot.screen));
+    pilot.window = XCreateSimpleWindow(pilot.display, RootWindow(pilot.display, pilot.screen), 0, 0,
+                                       pilot_window_width, pilot_window_height, 1,
+                                       BlackPixel(pilot.display, pilot.screen),
+                                       WhitePixel(pilot.display, pilot.screen));
     if (pilot.window == 0) {
         std::fprintf(stderr, "error: cannot create the main window\n");
         XCloseDisplay(pilot.display);
         return exit_no_display;
     }
+    // From here on the window may be destroyed by someone else at any time.
+    const DestroyedWindowErrors destroyed(pilot.window);
     XStoreName(pilot.display, pilot.window, "Orrery pilot");
     XSelectInput(pilot.display, pilot.window, main_event_mask);
     pilot.wm_delete_window = XInternAtom(pilot.display, "WM_DELETE_WINDOW", False);
@@ -136,17 +166,17 @@ int pilot_main(int argc, char** argv) {
     pilot.gc = DefaultGC(pilot.display, pilot.screen);
 
     build_scene(pilot.display, pilot.screen, pilot.window, pilot.gc);
-    wait_until_viewable(pilot.display, pilot.window, map_patience);
     repaint_window(pilot);
 
     int status = exit_ok;
     if (const char* path = find_capture_request(argc, argv)) {
-        const CaptureResult result = write_capture(
-            pilot.display, pilot.window, path, [&] { repaint_window(pilot); }, map_patience);
+        const CaptureResult result =
+            write_capture(pilot.display, pilot.window, path,
+                          [&](Drawable target) { paint_frame(pilot, target); });
         if (!result.ok) {
             std::fprintf(stderr, "error: cannot write capture '%s': %s\n", path,
                          result.reason.c_str());
-            status = exit_capture_failed;
+            status = exit_write_failed;
         }
     } else {
         run_event_loop(pilot);
@@ -157,6 +187,27 @@ int pilot_main(int argc, char** argv) {
     XCloseDisplay(pilot.display);
     destroy_scene();
     return status;
+}
+
+// Whatever went to standard output (the theme list, the font message) must
+// have reached it: a failed write is a failure of the run.
+int check_standard_output(int status) {
+    const int error = std::fflush(stdout) != 0 ? errno : (std::ferror(stdout) ? EIO : 0);
+    if (error == 0) {
+        return status;
+    }
+    std::fprintf(stderr, "error: cannot write to standard output: %s\n", std::strerror(error));
+    return status == exit_ok ? exit_write_failed : status;
+}
+
+} // namespace
+
+int pilot_main(int argc, char** argv) {
+    // A reader that goes away early (--shot /dev/stdout | head) makes the
+    // write fail with EPIPE, reported like any other failed write, instead
+    // of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    return check_standard_output(run_pilot(argc, argv));
 }
 
 } // namespace orrery

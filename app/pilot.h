@@ -14,9 +14,19 @@ struct PilotWindow {
     GC gc = nullptr;
 };
 
-// Paints the whole main window: the background, then the scene; then
-// flushes so the result reaches the screen.
+// Paints one whole frame, the background and then the scene, into the main
+// window or into `target`, a drawable of the window's size and depth.
+void paint_frame(const PilotWindow& pilot, Drawable target);
+
+// Paints the whole main window, then flushes so the result reaches the
+// screen.
 void repaint_window(const PilotWindow& pilot);
+
+// Runs until Escape, "q", a close request or the window's destruction.
+// Every event already queued is handled before the window is painted once,
+// so a burst of input costs one repaint and the frame shown is that of the
+// last state.
+void run_event_loop(const PilotWindow& pilot);
 
 // Runs the whole program; the result is the process exit status.
 int pilot_main(int argc, char** argv);

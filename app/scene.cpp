@@ -5,6 +5,7 @@
 #include "components/font_cache.h"
 #include "components/pixel_cache.h"
 #include "components/playback_backend.h"
+#include "components/player_layout.h"
 #include "components/theme.h"
 
 #include <cstdio>
@@ -107,20 +108,29 @@ void PilotScene::paint() {
     player.paint();
 }
 
+void PilotScene::paint_into(Drawable target) {
+    const Window window = styles.window;
+    auto retarget = [&](Drawable drawable) {
+        styles.window = drawable;
+        grid.window = drawable;
+        preview.window = drawable;
+        player.window = drawable;
+    };
+    retarget(target);
+    paint();
+    retarget(window);
+}
+
 bool PilotScene::press(int32_t x, int32_t y, uint32_t button) {
     const bool grid_used = grid.hit(x, y, button);
     bool player_used = false;
     if (!grid_used) {
-        const int32_t l = player.left;
-        const int32_t r = player.right;
-        const int32_t b = player.bottom;
-        if (y >= b - 64 && y < b - 39 && x >= l + 16 && x <= r - 16) {
-            double f = static_cast<double>(x - (l + 16)) / static_cast<double>(r - l - 32);
-            f = f > 1.0 ? 1.0 : f;
-            f = f < 0.0 ? 0.0 : f;
-            player.position = f * player.item.duration;
+        const PlayerLayout controls =
+            player_layout({player.left, player.top, player.right, player.bottom});
+        if (controls.seek_zone.contains(x, y)) {
+            player.position = seek_fraction(controls, x) * player.item.duration;
             player_used = true;
-        } else if (x >= l + 16 && x <= l + 75 && y >= b - 36 && y < b - 11) {
+        } else if (controls.play_zone.contains(x, y)) {
             player.playing = !player.playing;
             player_used = true;
         }
@@ -149,6 +159,12 @@ void build_scene(Display* display, int screen, Window window, GC gc) {
 void paint_scene() {
     if (scene) {
         scene->paint();
+    }
+}
+
+void paint_scene_into(Drawable target) {
+    if (scene) {
+        scene->paint_into(target);
     }
 }
 

@@ -20,8 +20,12 @@ public:
     PilotScene(const PilotScene&) = delete;
     PilotScene& operator=(const PilotScene&) = delete;
 
-    // Grid, then preview, then player.
+    // Grid, then preview, then player, into the window.
     void paint();
+    // The same into `target`, a drawable of the window's size and depth
+    // (an off-screen copy of the window); the components draw into the
+    // window again afterwards.
+    void paint_into(Drawable target);
 
     // Offers the press to the grid, then to the player's seek bar and play
     // button; copies the grid's selection into the preview. True when the
@@ -44,6 +48,7 @@ inline constexpr const char* scene_font_names[] = {"-misc-fixed-medium-r-normal-
 // The process-wide scene the main loop drives.
 void build_scene(Display* display, int screen, Window window, GC gc);
 void paint_scene();
+void paint_scene_into(Drawable target);
 bool scene_press(int x, int y, unsigned button);
 void scene_zoom(double factor);
 // Destroys the player, the preview, the grid and the style set, in this order.

@@ -53,10 +53,10 @@ CommandLineChoice scan_arguments(int argc, const char* const* argv) {
     return choice;
 }
 
-int report_unknown(const std::string& name, FILE* err) {
+ThemeSelection report_unknown(const std::string& name, FILE* err) {
     std::fprintf(err, "error: unknown theme '%s'\n", name.c_str());
     print_theme_list(err);
-    return theme_unknown;
+    return ThemeSelection::unknown_theme;
 }
 
 } // namespace
@@ -69,8 +69,8 @@ void print_theme_list(FILE* stream) {
     }
 }
 
-int select_theme_with(int argc, const char* const* argv, const char* env_theme, FILE* out,
-                      FILE* err) {
+ThemeSelection select_theme_with(int argc, const char* const* argv, const char* env_theme,
+                                 FILE* out, FILE* err) {
     const CommandLineChoice choice = argc < 2 ? CommandLineChoice{} : scan_arguments(argc, argv);
 
     std::string name;
@@ -78,26 +78,26 @@ int select_theme_with(int argc, const char* const* argv, const char* env_theme, 
         name = choice.name;
     } else if (choice.list_requested) {
         print_theme_list(out);
-        return theme_list_printed;
+        return ThemeSelection::list_printed;
     } else if (env_theme == nullptr) {
-        return theme_go_on;
+        return ThemeSelection::go_on;
     } else {
         name = env_theme;
     }
 
     if (name.empty()) {
-        return choice.equals_form_used ? report_unknown(name, err) : theme_go_on;
+        return choice.equals_form_used ? report_unknown(name, err) : ThemeSelection::go_on;
     }
     for (const Theme& theme : theme_catalogue()) {
         if (name == theme.id) {
             set_current_theme(&theme);
-            return theme_go_on;
+            return ThemeSelection::go_on;
         }
     }
     return report_unknown(name, err);
 }
 
-int select_theme(int argc, char** argv) {
+ThemeSelection select_theme(int argc, char** argv) {
     return select_theme_with(argc, argv, std::getenv("TARN_THEME"), stdout, stderr);
 }
 

@@ -3,6 +3,12 @@
 # Our own code builds with all warnings as errors.
 function(orrery_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(ORRERY_FUZZ)
+    # The fuzz build uses clang, which warns of things GCC does not; there
+    # they are shown but do not stop a fuzzing run. The GCC builds keep
+    # every warning an error.
+    target_compile_options(${target} PRIVATE -Wno-error)
+  endif()
 endfunction()
 
 # The Xlibs a portable library can be built against: the system's libX11
@@ -120,4 +126,20 @@ function(orrery_portable_test name)
                                 ${PROJECT_SOURCE_DIR}/tests/support/tarn_headers_check.h)
     endif()
   endforeach()
+endfunction()
+
+# orrery_fuzz_target(NAME SOURCES ... LIBS ...)
+# A libFuzzer program in build-dir/fuzz/, only when ORRERY_FUZZ is on. The
+# code under test comes from LIBS, the project's own library targets.
+function(orrery_fuzz_target name)
+  if(NOT ORRERY_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  orrery_warnings(${name})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

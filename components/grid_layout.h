@@ -1,6 +1,7 @@
-// Where the thumbnail grid's tiles go: a pure function of the grid's
-// rectangle, tile size, scroll offset and item count, recomputed on every
-// paint and hit test.
+// Where the thumbnail grid's parts go: its tiles, a pure function of the
+// grid's rectangle, tile size, scroll offset and item count, and its size
+// slider and texts, pure functions of the rectangle. Recomputed on every
+// paint and hit test, which both place everything through this header.
 //
 // Rows are placed whole: the first row of the visible range sits at the top
 // of the tile area, and the part of the scroll offset within a row does not
@@ -14,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace orrery {
 
@@ -58,5 +60,56 @@ GridLayout grid_layout(GridBounds bounds, int32_t thumb_size, int32_t scroll, si
 
 // Top-left corner of tile `index`'s square (index within the visible range).
 TileOrigin tile_origin(const GridLayout& layout, int64_t index);
+
+// The visible tile whose thumb_size square holds (x, y), whatever its
+// picture's height; none between tiles. The first in index order wins.
+std::optional<int64_t> tile_at(const GridLayout& layout, int32_t thumb_size, int64_t x, int64_t y);
+
+// Whether a tile of the visible range at `tile` is drawn: the lowest rows of
+// the range may lie below the drawable part of the grid (they can still be
+// selected).
+bool tile_drawn(const GridBounds& bounds, int32_t thumb_size, TileOrigin tile);
+
+// A rectangle, right and bottom exclusive.
+struct GridBox {
+    int64_t left = 0;
+    int64_t top = 0;
+    int64_t right = 0;
+    int64_t bottom = 0;
+
+    bool contains(int64_t x, int64_t y) const {
+        return left <= x && x < right && top <= y && y < bottom;
+    }
+    friend bool operator==(const GridBox&, const GridBox&) = default;
+};
+
+// The box the selection's outline is stroked on: 3 pixels outside the
+// tile's picture of `picture_height` rows.
+GridBox selection_outline(TileOrigin tile, int32_t thumb_size, int64_t picture_height);
+
+// Where the caption of a tile with a picture of `picture_height` rows starts
+// (the left end of its baseline).
+TileOrigin caption_origin(TileOrigin tile, int64_t picture_height);
+
+// Tile sizes the slider sets: its track's left end to its right end.
+inline constexpr int32_t min_thumb_size = 64;
+inline constexpr int32_t max_thumb_size = 320;
+
+// The grid's header above the tiles: title, size slider, status line.
+struct GridHeader {
+    TileOrigin title; // left ends of the texts' baselines
+    TileOrigin status;
+    GridBox track;       // the slider's track
+    GridBox slider_zone; // presses here set the tile size
+};
+
+GridHeader grid_header(GridBounds bounds);
+
+// The knob's bounding box at `thumb_size`: its centre runs along the track
+// from its left end at min_thumb_size to its right end at max_thumb_size.
+GridBox slider_knob(const GridHeader& header, int32_t thumb_size);
+
+// The tile size a press at x on the slider sets, rounded to the nearest.
+int32_t slider_thumb_size(const GridHeader& header, int64_t x);
 
 } // namespace orrery

@@ -5,10 +5,10 @@
 namespace orrery {
 
 bool image_size_acceptable(int64_t width, int64_t height) {
-    if (width < 1 || height < 1 || width > max_image_side || height > max_image_side) {
+    if (width < 1 || height < 1 || width > max_image_pixels || height > max_image_pixels) {
         return false;
     }
-    // Both sides are at most 2^16, so the product cannot overflow.
+    // Both sides are at most 2^26, so the product cannot overflow.
     return width * height <= max_image_pixels;
 }
 

@@ -1,13 +1,13 @@
 #include "components/image_preview.h"
 #include "components/theme_rgb.h"
 
-#include "components/image_resize.h"
 #include "components/image_source.h"
 #include "components/painting.h"
 #include "components/preview_fit.h"
 #include "components/theme.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace orrery {
 
@@ -21,8 +21,44 @@ constexpr int32_t area_inset_top = 40;
 constexpr int32_t area_margin_height = 84; // top inset plus caption band
 constexpr int32_t title_baseline = 28;     // below the top
 constexpr int32_t caption_baseline = 16;   // above the bottom
+constexpr int64_t band_rows = 32;
+
+// The drawable's extent, or nothing when it cannot be had.
+std::optional<PixelRect> drawable_bounds(Display* display, Drawable drawable) {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth) == 0) {
+        return std::nullopt;
+    }
+    return PixelRect{0, 0, int64_t{width}, int64_t{height}};
+}
 
 } // namespace
+
+void XImagePreview::draw_picture(PictureRequest request, int32_t x, int32_t y) const {
+    const PictureSource source(item);
+    const std::optional<PixelRect> bounds = drawable_bounds(display, window);
+    if (!bounds) {
+        const PicturePart part = source.part(request);
+        put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
+                      static_cast<int32_t>(y + part.top));
+        return;
+    }
+    // Only what lands on the drawable is made and sent: at high zoom the
+    // picture is many times the window. It goes in bands of rows small
+    // enough to stay in the processor's cache from making to sending.
+    const PixelRect visible{bounds->left - x, bounds->top - y, bounds->right - x,
+                            bounds->bottom - y};
+    request.part = visible;
+    for (int64_t band = visible.top; band < visible.bottom; band += band_rows) {
+        request.part.top = band;
+        request.part.bottom = std::min(band + band_rows, visible.bottom);
+        const PicturePart part = source.part(request);
+        put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
+                      static_cast<int32_t>(y + part.top));
+    }
+}
 
 void XImagePreview::paint() {
     if (!visible) {
@@ -37,19 +73,16 @@ void XImagePreview::paint() {
     const PicturePlacement placement = place_picture(
         width() - 2 * area_inset_x, height() - area_margin_height, item.width, item.height, zoom);
     switch (placement.fit) {
-    case PictureFit::fitted: {
-        RgbImage image = load_image(item, std::max(placement.width, 1));
-        if (image.width != 0 && image.height != placement.height && placement.height > 0) {
-            // The source's own height can differ from the rounded target by
-            // its truncation (or entirely, for a file whose aspect is not the
-            // item's nominal one).
-            image = resize_nearest(image, placement.width, placement.height);
-        }
-        put_rgb_image(*this, image, area_x + placement.x, area_y + placement.y);
+    case PictureFit::fitted:
+        // The source's own height can differ from the rounded target by its
+        // truncation (or entirely, for a file whose aspect is not the item's
+        // nominal one): its rows are resampled to the target height.
+        draw_picture(PictureRequest{.width = std::max(placement.width, 1),
+                                    .height = std::max(placement.height, 0)},
+                     area_x + placement.x, area_y + placement.y);
         break;
-    }
     case PictureFit::column:
-        put_rgb_image(*this, load_image(item, 1), area_x, area_y);
+        draw_picture(PictureRequest{.width = 1}, area_x, area_y);
         break;
     case PictureFit::oversized:
         break;

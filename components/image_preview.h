@@ -3,6 +3,7 @@
 #pragma once
 
 #include "components/component.h"
+#include "components/image_scale.h"
 #include "components/media_item.h"
 
 namespace orrery {
@@ -18,6 +19,11 @@ struct XImagePreview : XComponent {
 
     // Panel, title, picture, caption. Nothing while not visible.
     void paint();
+
+private:
+    // The requested picture with its top-left at (x, y); only the part that
+    // lands on the drawable is made and sent, a band of rows at a time.
+    void draw_picture(PictureRequest request, int32_t x, int32_t y) const;
 };
 
 } // namespace orrery

@@ -1,39 +1,57 @@
 #include "components/image_source.h"
 
-#include "components/image_scale.h"
 #include "components/placeholder.h"
 #include "components/ppm_decoder.h"
 
-#include <cstdio>
-#include <utility>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orrery {
 
-namespace {
+PictureSource::PictureSource(const MediaItem& item) : item_(item) {
+    if (item.path.empty()) {
+        return;
+    }
+    // Opening never waits: a FIFO without a writer would otherwise block the
+    // painter until someone writes to it.
+    fd_ = open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        return; // the placeholder
+    }
+    // Only regular files are decoded: a FIFO, socket or device may never
+    // deliver the bytes its header promises.
+    struct stat info {};
+    kind_ = fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) ? Kind::file : Kind::nothing;
+}
 
-// Closes the file on every way out.
-struct FileCloser {
-    std::FILE* file;
-    ~FileCloser() { std::fclose(file); }
-};
+PictureSource::~PictureSource() {
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+}
 
-} // namespace
+PicturePart PictureSource::part(const PictureRequest& request) const {
+    if (request.width < 1) {
+        return PicturePart{};
+    }
+    switch (kind_) {
+    case Kind::placeholder:
+        return make_placeholder_part(item_, request);
+    case Kind::file:
+        return read_ppm(fd_, request);
+    case Kind::nothing:
+        break;
+    }
+    return PicturePart{};
+}
+
+PicturePart load_image_part(const MediaItem& item, const PictureRequest& request) {
+    return PictureSource(item).part(request);
+}
 
 RgbImage load_image(const MediaItem& item, int32_t width) {
-    if (width < 1) {
-        return RgbImage{};
-    }
-    if (!item.path.empty()) {
-        if (std::FILE* file = std::fopen(item.path.c_str(), "rb")) {
-            RgbImage decoded;
-            {
-                FileCloser closer{file};
-                decoded = read_ppm(file);
-            }
-            return scale_to_width(std::move(decoded), width);
-        }
-    }
-    return make_placeholder(item, width);
+    return load_image_part(item, PictureRequest{.width = width}).image;
 }
 
 } // namespace orrery

@@ -1,20 +1,43 @@
 // The one source of pictures for the components.
 #pragma once
 
+#include "components/image_scale.h"
 #include "components/media_item.h"
 
 #include <cstdint>
 
 namespace orrery {
 
-// The item's picture, exactly `width` columns wide, or the empty image.
+// An item's picture, opened once for any number of parts (image_scale.h).
 //
-// When the item names a file that opens, the file is decoded as a raw PPM and
-// scaled to `width` (ppm_decoder.h, image_scale.h); a file that opens but does
-// not decode gives the empty image. An item without a path, or whose file
-// does not open, gets its generated placeholder (placeholder.h). A `width`
-// below 1, or a result beyond the bounds of image_buffer.h, gives the empty
-// image.
+// When the item names a file that opens, it is decoded as a raw PPM
+// (ppm_decoder.h) if it is a regular file; a file that opens but is not a
+// regular file or does not decode gives the empty image. Opening never
+// waits, so a FIFO cannot hold up a paint. An item without a path, or whose
+// file does not open, gets its generated placeholder (placeholder.h). A
+// width below 1, or a part beyond the bounds of image_buffer.h, gives the
+// empty image. The item must outlive the source.
+class PictureSource {
+public:
+    explicit PictureSource(const MediaItem& item);
+    ~PictureSource();
+    PictureSource(const PictureSource&) = delete;
+    PictureSource& operator=(const PictureSource&) = delete;
+
+    PicturePart part(const PictureRequest& request) const;
+
+private:
+    enum class Kind { placeholder, file, nothing };
+
+    const MediaItem& item_;
+    Kind kind_ = Kind::placeholder;
+    int fd_ = -1;
+};
+
+// PictureSource(item).part(request).
+PicturePart load_image_part(const MediaItem& item, const PictureRequest& request);
+
+// The item's whole picture, exactly `width` columns wide, or the empty image.
 RgbImage load_image(const MediaItem& item, int32_t width);
 
 } // namespace orrery

@@ -2,6 +2,7 @@
 #include "components/theme_rgb.h"
 
 #include "components/pixel_format.h"
+#include "components/rgb_to_pixels.h"
 #include "components/theme.h"
 #include "render/rounded_rect.h"
 
@@ -10,7 +11,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
+#include <memory>
+#include <new>
 
 namespace orrery {
 
@@ -21,8 +23,25 @@ constexpr ThemeColor default_text{20, 20, 20};
 constexpr ThemeColor default_border{120, 120, 120};
 constexpr double panel_radius_factor = 0.65;
 
-// Grows or shrinks to the picture being drawn; lives as long as its thread.
-thread_local std::vector<uint32_t> scratch;
+// Pixels on their way to the screen. Grows to the largest picture drawn on
+// its thread and lives as long as the thread; never cleared, since every
+// transfer writes all the pixels it sends.
+class ScratchPixels {
+public:
+    uint32_t* take(size_t count) {
+        if (count > capacity_) {
+            pixels_.reset(new uint32_t[count]);
+            capacity_ = count;
+        }
+        return pixels_.get();
+    }
+
+private:
+    std::unique_ptr<uint32_t[]> pixels_;
+    size_t capacity_ = 0;
+};
+
+thread_local ScratchPixels scratch;
 
 bool has_all_pixels(const RgbImage& image) {
     if (image.width <= 0 || image.height <= 0) {
@@ -122,15 +141,17 @@ void put_rgb_image(const XComponent& component, const RgbImage& image, int32_t x
     }
 
     const size_t count = size_t(image.width) * size_t(image.height);
-    scratch.resize(count);
-    const uint8_t* rgb = image.pixels.data();
-    for (size_t i = 0; i < count; ++i, rgb += 3) {
-        scratch[i] = 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+    uint32_t* pixels = nullptr;
+    try {
+        pixels = scratch.take(count);
+    } catch (const std::bad_alloc&) {
+        return;
     }
+    rgb_to_pixels(image.pixels.data(), pixels, count);
 
-    XImage* ximage = XCreateImage(
-        display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(scratch.data()),
-        static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), 32, 0);
+    XImage* ximage = XCreateImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(pixels),
+                                  static_cast<unsigned>(image.width),
+                                  static_cast<unsigned>(image.height), 32, 0);
     if (ximage == nullptr) {
         return;
     }

@@ -15,48 +15,34 @@ int64_t placeholder_height(const MediaItem& item, int32_t width) {
     return height < 1 ? 1 : height;
 }
 
-// The channel value base + k x 255 / span, low 8 bits. Called once per
-// column, row or diagonal while building the tables, never per pixel.
+// Writes `count` channel values base + k x 255 / span, low 8 bits, for k from
+// `first` on, into every third byte from `out`. The quotient is stepped
+// rather than divided for each k.
+void write_ramp(uint32_t base, int64_t first, int64_t count, int64_t span, uint8_t* out) {
+    const auto start = static_cast<__int128>(first) * 255;
+    auto quotient = static_cast<uint64_t>(start / span);
+    auto remainder = static_cast<int64_t>(start % span);
+    const auto step_quotient = static_cast<uint64_t>(255 / span);
+    const int64_t step_remainder = 255 % span;
+    for (int64_t k = 0; k < count; ++k, out += 3) {
+        *out = static_cast<uint8_t>(base + quotient);
+        quotient += step_quotient;
+        remainder += step_remainder;
+        if (remainder >= span) {
+            remainder -= span;
+            ++quotient;
+        }
+    }
+}
+
 uint8_t ramp(uint32_t base, int64_t k, int64_t span) {
-    return static_cast<uint8_t>(base + static_cast<uint32_t>(k * 255 / span));
+    uint8_t value = 0;
+    write_ramp(base, k, 1, span, &value);
+    return value;
 }
 
-// The gradient as tables already laid out in pixel order, so that a row is a
-// byte-wise OR of three arrays:
-//   columns   3 x width bytes, (red(x), 0, 0) per column
-//   green     0xFF in every green byte of a row, 0 elsewhere
-//   diagonals 3 x (width + height - 1) bytes, (0, 0, blue(k)) per diagonal;
-//             row y reads them from byte 3 x y on, so column x meets
-//             diagonal x + y
-//   rows      green(y) per row
-struct GradientTables {
-    std::vector<uint8_t> columns;
-    std::vector<uint8_t> green;
-    std::vector<uint8_t> diagonals;
-    std::vector<uint8_t> rows;
-};
-
-GradientTables build_tables(uint32_t seed, int64_t width, int64_t height) {
-    GradientTables t;
-    t.columns.assign(static_cast<size_t>(width) * 3, 0);
-    t.green.assign(static_cast<size_t>(width) * 3, 0);
-    for (int64_t x = 0; x < width; ++x) {
-        t.columns[static_cast<size_t>(x) * 3] = ramp(seed * 37, x, width);
-        t.green[static_cast<size_t>(x) * 3 + 1] = 0xFF;
-    }
-    t.rows.resize(static_cast<size_t>(height));
-    for (int64_t y = 0; y < height; ++y) {
-        t.rows[static_cast<size_t>(y)] = ramp(seed * 91, y, height);
-    }
-    const int64_t diagonal_count = width + height - 1;
-    t.diagonals.assign(static_cast<size_t>(diagonal_count) * 3, 0);
-    for (int64_t k = 0; k < diagonal_count; ++k) {
-        t.diagonals[static_cast<size_t>(k) * 3 + 2] = ramp(seed * 53, k, width + height);
-    }
-    return t;
-}
-
-// One row of `size` bytes. The pointers never overlap; saying so lets the
+// One row of `size` bytes: a byte-wise OR of the column table, the green
+// mask and the diagonals. The pointers never overlap; saying so lets the
 // compiler use whole vector registers.
 void write_row(uint8_t* __restrict out, const uint8_t* __restrict columns,
                const uint8_t* __restrict green_mask, uint8_t green,
@@ -66,35 +52,89 @@ void write_row(uint8_t* __restrict out, const uint8_t* __restrict columns,
     }
 }
 
+// The gradient as tables already laid out in pixel order, for the columns of
+// the part:
+//   columns   (red(x), 0, 0) per column
+//   green     0xFF in every green byte of a row, 0 elsewhere
+//   diagonals (0, 0, blue(k)) per diagonal from `first_diagonal` on; a row
+//             whose natural row is n reads them from diagonal left + n, so
+//             column x meets diagonal x + n
+struct GradientTables {
+    std::vector<uint8_t> columns;
+    std::vector<uint8_t> green;
+    std::vector<uint8_t> diagonals;
+    int64_t first_diagonal = 0;
+};
+
 } // namespace
 
-RgbImage make_placeholder(const MediaItem& item, int32_t width) {
-    if (width < 1) {
-        return RgbImage{};
+PicturePart make_placeholder_part(const MediaItem& item, const PictureRequest& request) {
+    if (request.width < 1) {
+        return PicturePart{};
     }
-    const int64_t height = placeholder_height(item, width);
-    RgbImage image = allocate_image(width, height);
-    if (image.width == 0) {
-        return image;
+    const int64_t width = request.width;
+    const RowMap rows = row_map(request, placeholder_height(item, request.width));
+    const PixelRect part = clip_part(request, rows);
+    if (part.empty() || !image_size_acceptable(part.width(), part.height())) {
+        return PicturePart{};
+    }
+    PicturePart result;
+    result.left = part.left;
+    result.top = part.top;
+    result.image = allocate_image(part.width(), part.height());
+    if (result.image.width == 0) {
+        return PicturePart{};
     }
     // Unsigned arithmetic: only the low 8 bits matter, and any index must
     // wrap instead of overflowing.
     const uint32_t seed = item.index == 0 ? 1u : static_cast<uint32_t>(item.index);
+    const int64_t diagonal_span = width + rows.natural_height;
+    const size_t stride = static_cast<size_t>(part.width()) * 3;
 
-    GradientTables tables;
+    // The diagonals the part meets, as one table when its rows are close
+    // together (always, unless the rows are resampled far from their natural
+    // height); otherwise each row gets its own.
+    const int64_t first_row = rows.natural_row(part.top);
+    const int64_t last_row = rows.natural_row(part.bottom - 1);
+    const bool shared_diagonals = last_row - first_row <= 2 * part.height();
+    GradientTables t;
     try {
-        tables = build_tables(seed, width, height);
+        t.columns.assign(stride, 0);
+        t.green.assign(stride, 0);
+        write_ramp(seed * 37, part.left, part.width(), width, t.columns.data());
+        for (size_t i = 1; i < stride; i += 3) {
+            t.green[i] = 0xFF;
+        }
+        const int64_t diagonal_count =
+            shared_diagonals ? part.width() + last_row - first_row : part.width();
+        t.diagonals.assign(static_cast<size_t>(diagonal_count) * 3, 0);
+        t.first_diagonal = part.left + first_row;
+        if (shared_diagonals) {
+            write_ramp(seed * 53, t.first_diagonal, diagonal_count, diagonal_span,
+                       t.diagonals.data() + 2);
+        }
     } catch (const std::bad_alloc&) {
-        return RgbImage{};
+        return PicturePart{};
     }
 
-    const size_t stride = static_cast<size_t>(width) * 3;
-    for (int64_t y = 0; y < height; ++y) {
-        write_row(image.pixels.data() + static_cast<size_t>(y) * stride, tables.columns.data(),
-                  tables.green.data(), tables.rows[static_cast<size_t>(y)],
-                  tables.diagonals.data() + static_cast<size_t>(y) * 3, stride);
+    uint8_t* out = result.image.pixels.data();
+    for (int64_t j = part.top; j < part.bottom; ++j, out += stride) {
+        const int64_t n = rows.natural_row(j);
+        const uint8_t* diagonals = t.diagonals.data();
+        if (shared_diagonals) {
+            diagonals += static_cast<size_t>(n - first_row) * 3;
+        } else {
+            write_ramp(seed * 53, part.left + n, part.width(), diagonal_span,
+                       t.diagonals.data() + 2);
+        }
+        write_row(out, t.columns.data(), t.green.data(), ramp(seed * 91, n, rows.natural_height),
+                  diagonals, stride);
     }
-    return image;
+    return result;
+}
+
+RgbImage make_placeholder(const MediaItem& item, int32_t width) {
+    return make_placeholder_part(item, PictureRequest{.width = width}).image;
 }
 
 } // namespace orrery

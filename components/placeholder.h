@@ -1,6 +1,7 @@
 // The generated picture shown for items that name no readable file.
 #pragma once
 
+#include "components/image_scale.h"
 #include "components/media_item.h"
 
 #include <cstdint>
@@ -17,5 +18,10 @@ namespace orrery {
 // The empty image when `width` is below 1 or the size exceeds the bounds of
 // image_buffer.h.
 RgbImage make_placeholder(const MediaItem& item, int32_t width);
+
+// The requested part of that gradient at request.width, its rows resampled to
+// request.height (image_scale.h). Only the part is made: its size, not the
+// whole picture's, is held to the bounds of image_buffer.h.
+PicturePart make_placeholder_part(const MediaItem& item, const PictureRequest& request);
 
 } // namespace orrery

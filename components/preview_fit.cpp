@@ -13,7 +13,7 @@ namespace {
 // A rounded side, or -1 when it cannot be an acceptable image side.
 int64_t target_side(double exact) {
     const double rounded = std::round(exact);
-    if (!(rounded >= 0.0 && rounded <= double(max_image_side))) {
+    if (!(rounded >= 0.0 && rounded <= double(max_image_pixels))) {
         return -1;
     }
     return static_cast<int64_t>(rounded);

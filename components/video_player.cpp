@@ -2,6 +2,7 @@
 #include "components/theme_rgb.h"
 
 #include "components/painting.h"
+#include "components/player_layout.h"
 #include "components/player_text.h"
 #include "components/style_set.h"
 #include "components/theme.h"
@@ -26,17 +27,20 @@ constexpr ThemeColor default_light_text{255, 255, 255};
 constexpr ThemeColor default_muted{100, 100, 100};
 
 constexpr double video_radius_factor = 0.9; // of a line height
-constexpr int32_t bar_radius = 5;
-constexpr int32_t inset = 16;
 
-// The play triangle around the centre of the video area.
-void fill_play_symbol(const XComponent& c, int32_t cx, int32_t cy) {
-    XPoint points[3] = {
-        {static_cast<short>(cx - 22), static_cast<short>(cy - 30)},
-        {static_cast<short>(cx - 22), static_cast<short>(cy + 30)},
-        {static_cast<short>(cx + 34), static_cast<short>(cy)},
-    };
-    XFillPolygon(c.display, c.window, c.gc, points, 3, Convex, CoordModeOrigin);
+// Xlib's point structure has 16-bit fields; values are stored as they are.
+XPoint x_point(PlayerPoint point) {
+    return {static_cast<short>(point.x), static_cast<short>(point.y)};
+}
+
+int32_t to_int32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+void fill_box(const XComponent& c, const Style& style, const PlayerBox& box) {
+    fill_rounded_rect(c.display, c.window, c.gc, style, to_int32(box.left), to_int32(box.top),
+                      to_int32(box.right), to_int32(box.bottom));
 }
 
 } // namespace
@@ -45,46 +49,49 @@ void XVideoPlayer::paint() {
     if (!visible) {
         return;
     }
-    const int32_t l = left, t = top, r = right, b = bottom;
+    const PlayerLayout layout = player_layout({left, top, right, bottom});
     const Rgb fg_dark = theme_rgb(ThemeSlot::fg, default_dark_text);
     const Rgb fg_light = theme_rgb(ThemeSlot::fg, default_light_text);
 
-    paint_panel(*this, l, t, r, b);
-    draw_label(*this, l + inset, t + 28, "Video player", fg_dark);
+    paint_panel(*this, left, top, right, bottom);
+    draw_label(*this, to_int32(layout.title.x), to_int32(layout.title.y), "Video player", fg_dark);
 
     const int32_t video_radius =
         static_cast<int32_t>(std::lround(line_height(*this) * video_radius_factor));
-    fill_rounded_rect(
-        display, window, gc,
+    fill_box(
+        *this,
         make_style(*this, theme_rgb(ThemeSlot::bg, default_video_fill), fg_light, video_radius),
-        l + inset, t + 40, r - inset, b - 76);
+        layout.video);
 
     const Rgb accent = theme_rgb(ThemeSlot::accent, default_symbol);
     XSetForeground(display, gc, component_pixel(*this, accent));
     if (!playing) {
-        fill_play_symbol(*this, (l + r) / 2, (t + b - 36) / 2);
+        XPoint points[3] = {x_point(layout.play_symbol[0]), x_point(layout.play_symbol[1]),
+                            x_point(layout.play_symbol[2])};
+        XFillPolygon(display, window, gc, points, 3, Convex, CoordModeOrigin);
     }
 
-    fill_rounded_rect(
-        display, window, gc,
-        make_style(*this, theme_rgb(ThemeSlot::border, default_track_fill), fg_dark, bar_radius),
-        l + inset, b - 64, r - inset, b - 52);
-    if (const auto fill = progress_fill_width(r - l - 2 * inset, position, item.duration)) {
-        // A position far past the duration must not wrap the right edge.
-        const int64_t fill_right =
-            std::clamp<int64_t>(int64_t{l} + inset + *fill, std::numeric_limits<int32_t>::min(),
-                                std::numeric_limits<int32_t>::max());
-        fill_rounded_rect(display, window, gc,
-                          make_style(*this, theme_rgb(ThemeSlot::accent, default_progress_fill),
-                                     fg_light, bar_radius),
-                          l + inset, b - 64, static_cast<int32_t>(fill_right), b - 52);
+    fill_box(*this,
+             make_style(*this, theme_rgb(ThemeSlot::border, default_track_fill), fg_dark,
+                        player_bar_radius),
+             layout.track);
+    const auto track_width = to_int32(layout.track.right - layout.track.left);
+    if (const auto fill = progress_fill_width(track_width, position, item.duration)) {
+        // Not clamped to the track: a position past the duration runs beyond it.
+        PlayerBox bar = layout.track;
+        bar.right = bar.left + *fill;
+        fill_box(*this,
+                 make_style(*this, theme_rgb(ThemeSlot::accent, default_progress_fill), fg_light,
+                            player_bar_radius),
+                 bar);
     }
 
-    draw_label(*this, l + inset, b - 28,
+    draw_label(*this, to_int32(layout.time_line.x), to_int32(layout.time_line.y),
                time_line(playing ? Transport::playing : Transport::paused, position, item.duration,
                          volume),
                fg_dark);
-    draw_label(*this, l + inset, b - 10, backend_line(backend_name, backend_path, item.path),
+    draw_label(*this, to_int32(layout.backend_line.x), to_int32(layout.backend_line.y),
+               backend_line(backend_name, backend_path, item.path),
                theme_rgb(ThemeSlot::muted, default_muted));
 }
 

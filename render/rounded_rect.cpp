@@ -135,4 +135,9 @@ void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const Style&
     plain_outline(display, drawable, gc, style, box);
 }
 
+void stroke_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style,
+                         int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    plain_outline(display, drawable, gc, style, Box{left, top, right, bottom});
+}
+
 } // namespace orrery

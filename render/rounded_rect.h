@@ -8,6 +8,7 @@
 // GC state left behind, not restored:
 //   plain fill   foreground = style.fill_pixel
 //   plain paint  foreground = style.stroke_pixel, line width = style.line_width
+//   outline      foreground = style.stroke_pixel, line width = style.line_width
 //   smooth       clip mask None at origin (0, 0)
 #pragma once
 
@@ -27,5 +28,13 @@ void fill_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& 
 // on the right and bottom, as Xlib outlines do.
 void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style,
                         int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+// Strokes only the plain outline that paint_rounded_rect draws on its plain
+// path, whatever the style's smooth flag: four straight edges and four
+// quarter arcs of radius style.radius, or a rectangle when the radius is not
+// positive, in style.stroke_pixel at style.line_width. For highlights drawn
+// over a picture, which a fill would cover.
+void stroke_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style,
+                         int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 } // namespace orrery

@@ -10,7 +10,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <chrono>
 #include <cstdio>
 
 namespace orrery {
@@ -18,7 +17,6 @@ namespace orrery {
 namespace {
 
 constexpr long event_mask = KeyPressMask | ExposureMask | StructureNotifyMask;
-constexpr std::chrono::seconds map_patience(5);
 
 struct ShapesWindow {
     Display* display = nullptr;
@@ -92,22 +90,22 @@ int shapes_main(int argc, char** argv) {
     XSetWMProtocols(w.display, w.window, &w.wm_delete_window, 1);
     XMapWindow(w.display, w.window);
     // Smooth shapes arrive by XCopyArea; with graphics exposures on, each
-    // copy would queue a NoExpose event, which the capture takes for damage.
+    // copy would queue a NoExpose event the loop has no use for.
     XGCValues values{};
     values.graphics_exposures = False;
     w.gc = XCreateGC(w.display, w.window, GCGraphicsExposures, &values);
 
-    wait_until_viewable(w.display, w.window, map_patience);
     repaint(w);
 
     int status = exit_ok;
     if (const char* path = find_capture_request(argc, argv)) {
-        const CaptureResult result = write_capture(
-            w.display, w.window, path, [&] { repaint(w); }, map_patience);
+        const CaptureResult result = write_capture(w.display, w.window, path, [&](Drawable target) {
+            paint_sheet(w.display, w.screen, target, w.gc);
+        });
         if (!result.ok) {
             std::fprintf(stderr, "error: cannot write capture '%s': %s\n", path,
                          result.reason.c_str());
-            status = exit_capture_failed;
+            status = exit_write_failed;
         }
     } else {
         run_event_loop(w);

@@ -6,6 +6,7 @@
 // same run.
 #include "app/pilot.h"
 #include "app/scene.h"
+#include "app/window_size.h"
 #include "components/font_cache.h"
 #include "render/smooth_rounded_rect.h"
 
@@ -19,9 +20,6 @@ using namespace orrery;
 
 namespace {
 
-constexpr int width = 1200;
-constexpr int height = 760;
-
 struct Session {
     PilotWindow pilot;
     bool ok = false;
@@ -32,9 +30,9 @@ struct Session {
             return;
         }
         pilot.screen = DefaultScreen(pilot.display);
-        pilot.window = XCreateSimpleWindow(pilot.display, RootWindow(pilot.display, pilot.screen),
-                                           0, 0, width, height, 1, BlackPixel(pilot.display, 0),
-                                           WhitePixel(pilot.display, 0));
+        pilot.window = XCreateSimpleWindow(
+            pilot.display, RootWindow(pilot.display, pilot.screen), 0, 0, pilot_window_width,
+            pilot_window_height, 1, BlackPixel(pilot.display, 0), WhitePixel(pilot.display, 0));
         XMapWindow(pilot.display, pilot.window);
         pilot.gc = DefaultGC(pilot.display, pilot.screen);
         build_scene(pilot.display, pilot.screen, pilot.window, pilot.gc);
@@ -71,7 +69,7 @@ void BM_RepaintWindow(benchmark::State& state) {
 
 // The anchor: copying one window's worth of 32-bit pixels.
 void BM_CopyWindowPixels(benchmark::State& state) {
-    const std::vector<uint32_t> from(size_t{width} * height, 0x2E3440);
+    const std::vector<uint32_t> from(size_t{pilot_window_width} * pilot_window_height, 0x2E3440);
     std::vector<uint32_t> to(from.size());
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size() * sizeof from[0]);

@@ -1,6 +1,7 @@
-// The preview's worst repaint: a 640 x 400 item at zoom 8 is a 3328 x 2080
-// picture made again on every paint. Each figure stands next to memset of the
-// same byte count from the same run.
+// The image source making a 3328 x 2080 picture (a 640 x 400 item at the
+// preview's zoom limit): the placeholder and a decoded, enlarged file, each
+// next to memset of the same byte count from the same run; and a thumbnail
+// of a large photograph.
 #include "components/image_source.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace orrery;
@@ -21,12 +23,8 @@ constexpr int32_t height = width * item_height / item_width;
 constexpr size_t bytes = size_t{width} * height * 3;
 
 MediaItem sample_item() {
-    MediaItem item;
-    item.name = "photo-4.ppm";
-    item.width = item_width;
-    item.height = item_height;
-    item.index = 4;
-    return item;
+    return MediaItem{
+        .name = "photo-4.ppm", .path = "", .width = item_width, .height = item_height, .index = 4};
 }
 
 void Memset(benchmark::State& state) {
@@ -107,6 +105,33 @@ void LoadImageDecoded(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(LoadImageDecoded)->Unit(benchmark::kMicrosecond);
+
+// A thumbnail of a 12000 x 9000 photograph (324 MB of raster, a sparse file
+// here): only the 96 source rows the 128 x 96 thumbnail shows are read.
+void LoadImageThumbnailOfLargePhotograph(benchmark::State& state) {
+    const std::string path = "/tmp/orrery-bench-12000x9000.ppm";
+    const std::string header = "P6 12000 9000 255\n";
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fputs(header.c_str(), file);
+        std::fclose(file);
+    }
+    if (truncate(path.c_str(), static_cast<off_t>(header.size()) + off_t{12000} * 9000 * 3) != 0) {
+        state.SkipWithError("could not make the sample file");
+        return;
+    }
+    MediaItem item = sample_item();
+    item.path = path;
+    for (auto _ : state) {
+        RgbImage image = load_image(item, 128);
+        if (image.height != 96) {
+            state.SkipWithError("the sample file did not decode");
+            break;
+        }
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(LoadImageThumbnailOfLargePhotograph)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -34,14 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static FILE* sink = std::fopen("/dev/null", "w");
     set_current_theme(nullptr);
-    const int result = select_theme_with(argc, argv.data(), env, sink, sink);
-    if (result < 0 || result > 2) {
-        std::abort();
-    }
+    const ThemeSelection result = select_theme_with(argc, argv.data(), env, sink, sink);
     // A chosen theme is always one that was named, on the command line or in
     // the environment, and only when selection goes on.
     if (const Theme* theme = current_theme()) {
-        if (result != 0) {
+        if (result != ThemeSelection::go_on) {
             std::abort();
         }
         bool named = env != nullptr && std::strcmp(env, theme->id) == 0;

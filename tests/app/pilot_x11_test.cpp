@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/sample_data.h"
+#include "app/window_size.h"
 #include "components/image_source.h"
+#include "pilot_frame.h"
 #include "support/pixels.h"
 #include "support/process.h"
 #include "support/x_server.h"
@@ -34,13 +36,15 @@ const std::string pilot = ORRERY_BIN_DIR "/orrery-pilot";
 // loaded machine running the sanitizer build is slow; a passing test never
 // waits this long.
 constexpr std::chrono::seconds patience(30);
-constexpr size_t capture_bytes = 16 + 1200 * 760 * 3;
+constexpr int width = pilot_window_width;
+constexpr int height = pilot_window_height;
+constexpr size_t capture_bytes = 16 + size_t{width} * height * 3;
 
 struct Ppm {
     std::string header;
     std::vector<unsigned char> bytes; // the whole file
     uint32_t pixel(int x, int y) const {
-        const size_t at = 16 + (static_cast<size_t>(y) * 1200 + static_cast<size_t>(x)) * 3;
+        const size_t at = 16 + (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3;
         return static_cast<uint32_t>(bytes[at]) << 16 | static_cast<uint32_t>(bytes[at + 1]) << 8 |
                bytes[at + 2];
     }
@@ -207,6 +211,103 @@ TEST(PilotOnOtherScreens, SixteenBitScreenIsPaintedAndCaptured) {
     }
 }
 
+// Pilots started together map their windows over one another at the same
+// place; each capture is still its own whole frame.
+TEST_F(PilotTest, PilotsCapturingTogetherEachWriteTheWholeFrame) {
+    const fs::path alone = dir / "alone.ppm";
+    const RunResult first = run({"--theme", "nord", "--shot", alone.string()}, options());
+    ASSERT_EQ(first.status, 0) << first.err;
+    const Ppm reference = read_ppm(alone);
+    ASSERT_EQ(reference.bytes.size(), capture_bytes);
+    EXPECT_EQ(reference.pixel(5, 380), 0x2E3440u);
+
+    constexpr int together = 8;
+    std::vector<std::unique_ptr<Child>> pilots;
+    for (int i = 0; i < together; ++i) {
+        const fs::path shot = dir / ("shot-" + std::to_string(i) + ".ppm");
+        pilots.push_back(std::make_unique<Child>(
+            std::vector<std::string>{pilot, "--theme", "nord", "--shot", shot.string()},
+            options()));
+    }
+    for (int i = 0; i < together; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pilots[static_cast<size_t>(i)]->wait_for(patience), std::optional<int>(0))
+            << pilots[static_cast<size_t>(i)]->err();
+        const Ppm ppm = read_ppm(dir / ("shot-" + std::to_string(i) + ".ppm"));
+        EXPECT_TRUE(ppm.bytes == reference.bytes);
+    }
+}
+
+// Screens that are not true colour: the capture turns pixel values into
+// colours through the colormap, so it shows the frame (here its background)
+// as the server shows it.
+TEST(PilotOnOtherScreens, CapturesOnPseudoAndDirectColourScreensShowTheFrame) {
+    struct Case {
+        const char* screen;
+        std::vector<std::string> options;
+        const char* theme;
+        XColor background; // asked for; the server gives its nearest
+    };
+    const Case cases[] = {
+        {"1920x1080x8", {}, nullptr, {0, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0}},
+        {"1920x1080x8", {}, "nord", {0, 0x2E2E, 0x3434, 0x4040, 0, 0}},
+        {"1920x1080x24", {"-cc", "5"}, "nord", {0, 0x2E2E, 0x3434, 0x4040, 0, 0}},
+        {"1920x1080x16", {"-cc", "5"}, nullptr, {0, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + (c.theme ? c.theme : " no theme"));
+        PrivateXServer server(c.screen, c.options);
+        ASSERT_FALSE(server.name().empty());
+        Display* display = XOpenDisplay(server.name().c_str());
+        ASSERT_NE(display, nullptr);
+        XColor shown = c.background;
+        shown.flags = DoRed | DoGreen | DoBlue;
+        ASSERT_NE(XAllocColor(display, DefaultColormap(display, 0), &shown), 0);
+        XCloseDisplay(display);
+        const uint32_t background = static_cast<uint32_t>(shown.red >> 8) << 16 |
+                                    static_cast<uint32_t>(shown.green >> 8) << 8 |
+                                    static_cast<uint32_t>(shown.blue >> 8);
+
+        const fs::path shot =
+            fs::temp_directory_path() / ("orrery-classes-" + std::to_string(getpid()) + ".ppm");
+        ChildOptions options;
+        options.set_env["DISPLAY"] = server.name();
+        options.unset_env.push_back("TARN_THEME");
+        std::vector<std::string> args{pilot, "--shot", shot.string()};
+        if (c.theme != nullptr) {
+            args.insert(args.end(), {"--theme", c.theme});
+        }
+        const RunResult result = run_program(args, options);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const Ppm ppm = read_ppm(shot);
+        fs::remove(shot);
+        ASSERT_EQ(ppm.bytes.size(), capture_bytes);
+        for (auto [x, y] : {std::pair{0, 0}, {1199, 759}, {5, 380}, {732, 380}}) {
+            EXPECT_EQ(ppm.pixel(x, y), background) << x << "," << y;
+        }
+    }
+}
+
+// The capture does not read the screen, so a screen smaller than the window
+// with its border, or than the window itself, captures the same frame.
+TEST_F(PilotTest, SmallScreensCaptureTheWholeFrame) {
+    const fs::path reference = dir / "reference.ppm";
+    ASSERT_EQ(run({"--theme", "nord", "--shot", reference.string()}, options()).status, 0);
+    const Ppm expected = read_ppm(reference);
+    ASSERT_EQ(expected.bytes.size(), capture_bytes);
+    for (const char* screen : {"1200x760x24", "640x480x24"}) {
+        SCOPED_TRACE(screen);
+        PrivateXServer small(screen);
+        ASSERT_FALSE(small.name().empty());
+        ChildOptions o = options();
+        o.set_env["DISPLAY"] = small.name();
+        const fs::path shot = dir / "small.ppm";
+        const RunResult result = run({"--theme", "nord", "--shot", shot.string()}, o);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(read_ppm(shot).bytes == expected.bytes);
+    }
+}
+
 TEST_F(PilotTest, OnlyTheFirstOfTwoCaptureRequestsIsWritten) {
     const RunResult result =
         run({"--shot", (dir / "a.ppm").string(), "--shot", (dir / "b.ppm").string()}, options());
@@ -276,6 +377,49 @@ TEST_F(PilotTest, UnwritableCaptureFailsCleanly) {
         EXPECT_TRUE(fs::is_directory(dir / "a-directory"));
         // Only the folder made for the second case is left.
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+    }
+}
+
+// The file a dangling link names is written like any new file: a full disk
+// leaves no partial file there.
+TEST_F(PilotTest, FullDiskBehindADanglingLinkLeavesNoPartialFile) {
+    const fs::path link = dir / "shot.ppm";
+    fs::create_symlink("missing.ppm", link);
+    ChildOptions o = options();
+    o.file_size_limit = 100000;
+    const RunResult result = run({"--shot", link.string()}, o);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(dir / "missing.ppm"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+// Every output that cannot be written is a failure: status 3 and one line
+// on standard error, never a success and never death by SIGPIPE.
+TEST_F(PilotTest, FailedWritesOfAnyOutputExitWithThree) {
+    struct Case {
+        const char* label;
+        std::string command; // run by bash, with PILOT set
+        const char* line;    // what standard error says
+    };
+    const Case cases[] = {
+        {"capture to a pipe closed early",
+         "\"$PILOT\" --shot /dev/stdout | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}",
+         "error: cannot write capture '/dev/stdout': Broken pipe\n"},
+        {"capture to a full device", "exec \"$PILOT\" --shot /dev/full",
+         "error: cannot write capture '/dev/full': No space left on device\n"},
+        {"theme list to a full device", "exec \"$PILOT\" --theme >/dev/full",
+         "error: cannot write to standard output: No space left on device\n"},
+        {"theme list to a closed output", "exec \"$PILOT\" --theme >&-",
+         "error: cannot write to standard output: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ChildOptions o = options({{"PILOT", pilot}});
+        const RunResult result = run_program({"/bin/bash", "-c", c.command}, o);
+        EXPECT_EQ(result.status, 3);
+        EXPECT_EQ(result.err, c.line);
     }
 }
 
@@ -408,6 +552,33 @@ TEST_F(InteractivePilot, CloseRequestQuitsButOtherProtocolsDoNot) {
     EXPECT_EQ(child->wait_for(patience), std::optional<int>(0));
 }
 
+// The window destroyed by another client ends the pilot as a close request
+// does; the connection closed by the server ends it with status 1.
+TEST_F(InteractivePilot, WindowDestroyedOrConnectionKilledEndsThePilot) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> xdotool; // the window id is appended
+        int status;
+    };
+    const Case cases[] = {
+        {"window destroyed", {"windowclose"}, 0},
+        {"connection killed", {"windowkill"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<std::string> args{"/usr/bin/xdotool"};
+        args.insert(args.end(), c.xdotool.begin(), c.xdotool.end());
+        args.push_back(std::to_string(window));
+        const RunResult result = run_program(args, options());
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(child->wait_for(patience), std::optional<int>(c.status));
+        XCloseDisplay(display);
+        display = nullptr;
+    }
+}
+
 TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {
     start({"--shot"});
     ASSERT_FALSE(HasFatalFailure());
@@ -419,8 +590,9 @@ TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {
 // What the window shows, as 0x00RRGGBB pixels; all 0xFFFFFFFF while it
 // cannot be read.
 Pixels window_pixels(Display* display, Window window) {
-    return read_pixels(display, window, 1200, 760)
-        .value_or(Pixels(1200, 760, std::vector<uint32_t>(1200 * 760, 0xFFFFFFFFu)));
+    return read_pixels(display, window, width, height)
+        .value_or(
+            Pixels(width, height, std::vector<uint32_t>(size_t{width} * height, 0xFFFFFFFFu)));
 }
 
 uint32_t image_pixel(const RgbImage& image, int x, int y) {
@@ -575,6 +747,30 @@ TEST_F(PilotInput, PlayClickHidesThePlaySymbol) {
     EXPECT_TRUE(eventually([&](const Pixels& p) { return p(960, 579) == 0x000000; }));
     click(770, 720);
     EXPECT_TRUE(eventually([&](const Pixels& p) { return p(960, 579) == accent; }));
+}
+
+// Input sent faster than the pilot paints (at zoom 8 a frame is slow): what
+// it shows in the end is the frame of the last state, as if each step had
+// been taken slowly. The burst ends with a key that changes nothing, so the
+// last event of a batch need not be one that asks for a paint.
+TEST_F(PilotInput, BurstOfInputEndsOnTheFrameOfTheLastState) {
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int wheel_downs = 40;
+    const Pixels expected = frame_after(display, wheel_downs, 10);
+    const std::string id = std::to_string(window);
+    std::vector<std::string> burst{"windowfocus", "--sync", id,    "mousemove",
+                                   "--window",    id,       "300", "300"};
+    burst.insert(burst.end(), {"key", "--clearmodifiers", "--delay", "0"});
+    burst.insert(burst.end(), 9, "plus");
+    burst.insert(burst.end(), {"click", "--repeat", std::to_string(wheel_downs), "--delay", "0",
+                               "5", "key", "--clearmodifiers", "--delay", "0", "plus", "a"});
+    xdotool(burst);
+    int differing = -1;
+    const bool same = eventually([&](const Pixels& shown) {
+        differing = differing_pixels(shown, expected);
+        return differing == 0;
+    });
+    EXPECT_TRUE(same) << differing << " pixels differ from the frame of the last state";
 }
 
 // A server whose font path holds no font at all: the pilot says so and runs.

@@ -2,6 +2,7 @@
 
 #include "app/sample_data.h"
 #include "app/scene.h"
+#include "app/window_size.h"
 #include "components/font_cache.h"
 #include "components/theme.h"
 #include "support/x_call_counts.h"
@@ -57,8 +58,9 @@ protected:
             return;
         }
         x_calls::reset();
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 1200, 760, 1,
-                                     BlackPixel(display, screen), WhitePixel(display, screen));
+        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, pilot_window_width,
+                                     pilot_window_height, 1, BlackPixel(display, screen),
+                                     WhitePixel(display, screen));
         scene = std::make_unique<PilotScene>(display, screen, window, DefaultGC(display, screen));
     }
     void TearDown() override {
@@ -159,7 +161,8 @@ TEST_F(SceneTest, NoLoadableFontIsReportedAndLeavesTheSetEmpty) {
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
     const Window other_window =
-        XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1200, 760, 1, 0, 0xFFFFFF);
+        XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, pilot_window_width,
+                            pilot_window_height, 1, 0, 0xFFFFFF);
     x_calls::reset();
     x_calls::fail_load_query_font = true;
     testing::internal::CaptureStdout();

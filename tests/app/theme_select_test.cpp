@@ -54,7 +54,7 @@ enum class Output { none, list_on_out, unknown_on_err };
 struct Case {
     std::vector<const char*> args; // after the program name
     const char* env;               // TARN_THEME, null when unset
-    int result;
+    ThemeSelection result;
     const char* theme; // id of the current theme afterwards, null for none
     Output output;
     const char* bad_name = ""; // the name in the error line
@@ -70,32 +70,35 @@ std::string describe(const Case& c) {
 }
 
 TEST(SelectTheme, PrecedenceAndErrors) {
+    constexpr ThemeSelection go_on = ThemeSelection::go_on;
+    constexpr ThemeSelection listed = ThemeSelection::list_printed;
+    constexpr ThemeSelection unknown = ThemeSelection::unknown_theme;
     const Case cases[] = {
-        {{}, nullptr, 0, nullptr, Output::none},
-        {{"--theme", "nord"}, nullptr, 0, "nord", Output::none},
-        {{"--theme=nord"}, nullptr, 0, "nord", Output::none},
-        {{"--theme", "Nord"}, nullptr, 2, nullptr, Output::unknown_on_err, "Nord"},
-        {{"--theme=nord", "--theme", "dracula"}, nullptr, 0, "dracula", Output::none},
-        {{"--theme", "dracula", "--theme=nord"}, nullptr, 0, "nord", Output::none},
-        {{"--theme"}, nullptr, 1, nullptr, Output::list_on_out},
-        {{"--theme"}, "nord", 1, nullptr, Output::list_on_out},
-        {{"--theme", "--shot", "out.ppm"}, nullptr, 1, nullptr, Output::list_on_out},
-        {{"--theme", "--theme=nord"}, nullptr, 0, "nord", Output::none},
-        {{"--theme=dracula", "--theme"}, nullptr, 0, "dracula", Output::none},
-        {{}, "gruvbox-dark", 0, "gruvbox-dark", Output::none},
-        {{"--shot", "x.ppm"}, "gruvbox-dark", 0, "gruvbox-dark", Output::none},
-        {{"--theme", "dracula"}, "nord", 0, "dracula", Output::none},
-        {{"--theme="}, "gruvbox-dark", 2, nullptr, Output::unknown_on_err, ""},
-        {{"--theme=nord", "--theme="}, nullptr, 2, nullptr, Output::unknown_on_err, ""},
-        {{"--theme=", "--theme", ""}, nullptr, 2, nullptr, Output::unknown_on_err, ""},
-        {{"--theme", ""}, "nord", 0, nullptr, Output::none},
-        {{}, "", 0, nullptr, Output::none},
-        {{}, "bogus", 2, nullptr, Output::unknown_on_err, "bogus"},
-        {{}, "Nord", 2, nullptr, Output::unknown_on_err, "Nord"},
-        {{"--themes=nord"}, nullptr, 0, nullptr, Output::none},
-        {{"--theme", "--"}, nullptr, 1, nullptr, Output::list_on_out},
-        {{"--theme", "-x"}, nullptr, 2, nullptr, Output::unknown_on_err, "-x"},
-        {{"--theme", "nord", "--theme"}, nullptr, 0, "nord", Output::none},
+        {{}, nullptr, go_on, nullptr, Output::none},
+        {{"--theme", "nord"}, nullptr, go_on, "nord", Output::none},
+        {{"--theme=nord"}, nullptr, go_on, "nord", Output::none},
+        {{"--theme", "Nord"}, nullptr, unknown, nullptr, Output::unknown_on_err, "Nord"},
+        {{"--theme=nord", "--theme", "dracula"}, nullptr, go_on, "dracula", Output::none},
+        {{"--theme", "dracula", "--theme=nord"}, nullptr, go_on, "nord", Output::none},
+        {{"--theme"}, nullptr, listed, nullptr, Output::list_on_out},
+        {{"--theme"}, "nord", listed, nullptr, Output::list_on_out},
+        {{"--theme", "--shot", "out.ppm"}, nullptr, listed, nullptr, Output::list_on_out},
+        {{"--theme", "--theme=nord"}, nullptr, go_on, "nord", Output::none},
+        {{"--theme=dracula", "--theme"}, nullptr, go_on, "dracula", Output::none},
+        {{}, "gruvbox-dark", go_on, "gruvbox-dark", Output::none},
+        {{"--shot", "x.ppm"}, "gruvbox-dark", go_on, "gruvbox-dark", Output::none},
+        {{"--theme", "dracula"}, "nord", go_on, "dracula", Output::none},
+        {{"--theme="}, "gruvbox-dark", unknown, nullptr, Output::unknown_on_err, ""},
+        {{"--theme=nord", "--theme="}, nullptr, unknown, nullptr, Output::unknown_on_err, ""},
+        {{"--theme=", "--theme", ""}, nullptr, unknown, nullptr, Output::unknown_on_err, ""},
+        {{"--theme", ""}, "nord", go_on, nullptr, Output::none},
+        {{}, "", go_on, nullptr, Output::none},
+        {{}, "bogus", unknown, nullptr, Output::unknown_on_err, "bogus"},
+        {{}, "Nord", unknown, nullptr, Output::unknown_on_err, "Nord"},
+        {{"--themes=nord"}, nullptr, go_on, nullptr, Output::none},
+        {{"--theme", "--"}, nullptr, listed, nullptr, Output::list_on_out},
+        {{"--theme", "-x"}, nullptr, unknown, nullptr, Output::unknown_on_err, "-x"},
+        {{"--theme", "nord", "--theme"}, nullptr, go_on, "nord", Output::none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(describe(c));
@@ -104,8 +107,8 @@ TEST(SelectTheme, PrecedenceAndErrors) {
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         CapturedStream out;
         CapturedStream err;
-        const int result = select_theme_with(static_cast<int>(argv.size()), argv.data(), c.env,
-                                             out.file(), err.file());
+        const ThemeSelection result = select_theme_with(static_cast<int>(argv.size()), argv.data(),
+                                                        c.env, out.file(), err.file());
         EXPECT_EQ(result, c.result);
         if (c.theme == nullptr) {
             EXPECT_EQ(current_theme(), nullptr);

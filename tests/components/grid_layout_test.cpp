@@ -103,4 +103,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.label); });
 // clang-format on
 
+TEST(GridHeader, PilotPlacesTitleSliderAndStatus) {
+    const GridHeader header = grid_header({12, 12, 724, 748});
+    EXPECT_EQ(header.title, (TileOrigin{28, 40}));
+    EXPECT_EQ(header.status, (TileOrigin{440, 64}));
+    EXPECT_EQ(header.track, (GridBox{28, 52, 420, 64}));
+    // Presses count when 15 < x - left <= 408 and 35 < y - top <= 60.
+    EXPECT_EQ(header.slider_zone, (GridBox{28, 48, 421, 73}));
+}
+
+TEST(GridHeader, KnobCentreAndSliderSizeFollowTheTrack) {
+    const GridHeader header = grid_header({12, 12, 724, 748});
+    struct Case {
+        int32_t thumb;
+        int64_t knob_left; // the knob is 16 x 16 from y 48
+    };
+    const Case knobs[] = {{64, 20}, {65, 21}, {128, 118}, {192, 216}, {320, 412}, {0, -78}};
+    for (const Case& c : knobs) {
+        EXPECT_EQ(slider_knob(header, c.thumb), (GridBox{c.knob_left, 48, c.knob_left + 16, 64}))
+            << "T " << c.thumb;
+    }
+    struct Press {
+        int64_t x;
+        int32_t thumb;
+    };
+    const Press presses[] = {{28, 64}, {29, 65}, {224, 192}, {420, 320}, {0, 64}, {9000, 320}};
+    for (const Press& p : presses) {
+        EXPECT_EQ(slider_thumb_size(header, p.x), p.thumb) << "x " << p.x;
+    }
+}
+
+TEST(GridLayoutTiles, HitDrawnOutlineAndCaption) {
+    const GridBounds pilot{12, 12, 724, 748};
+    const GridLayout layout = grid_layout(pilot, 128, 0, 224);
+    struct Press {
+        int64_t x, y;
+        int64_t tile; // -1: none
+    };
+    const Press presses[] = {
+        {28, 84, 0},   {155, 211, 0}, {156, 100, -1}, {168, 84, 1},
+        {30, 212, -1}, {30, 710, 16}, {27, 84, -1},   {28, 83, -1},
+    };
+    for (const Press& p : presses) {
+        EXPECT_EQ(tile_at(layout, 128, p.x, p.y).value_or(-1), p.tile) << p.x << ", " << p.y;
+    }
+    // The fifth row starts at y 708: 708 + 128 is not above 748 - 7.
+    EXPECT_TRUE(tile_drawn(pilot, 128, tile_origin(layout, 12)));
+    EXPECT_FALSE(tile_drawn(pilot, 128, tile_origin(layout, 16)));
+    EXPECT_EQ(selection_outline({448, 84}, 128, 80), (GridBox{445, 81, 579, 167}));
+    EXPECT_EQ(caption_origin({448, 84}, 80), (TileOrigin{448, 180}));
+}
+
 } // namespace

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "components/image_preview.h"
-#include "components/image_resize.h"
 #include "components/image_source.h"
+#include "components/painting.h"
 #include "components/preview_fit.h"
-#include "components/temp_dir.h"
 #include "support/component_canvas_test.h"
+#include "support/pictures.h"
+#include "support/temp_dir.h"
+#include "support/test_theme.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace orrery;
 
@@ -17,12 +20,7 @@ namespace {
 
 // The pilot's preview item and rectangle.
 MediaItem photo_4() {
-    MediaItem item;
-    item.name = "photo-4.ppm";
-    item.width = 640;
-    item.height = 400;
-    item.index = 4;
-    return item;
+    return MediaItem{.name = "photo-4.ppm", .path = "", .width = 640, .height = 400, .index = 4};
 }
 constexpr Box pilot_rect{740, 12, 1188, 430};
 const uint32_t panel_surface = rgb_pixel(246, 248, 250);
@@ -57,7 +55,8 @@ TEST(PreviewFit, PlacesThePictureInTheArea) {
         {"negative area width", -2, 334, 640, 400, 1.0, PictureFit::column, 0, 0, 0, 0},
         // 416 x 260 at zoom 25 is about 68 million pixels: beyond the bound.
         {"beyond the pixel bound", 416, 334, 640, 400, 25.0, PictureFit::oversized, 0, 0, 0, 0},
-        {"beyond the side bound", 416, 334, 640, 1, 200.0, PictureFit::oversized, 0, 0, 0, 0},
+        // Only the pixel count is bounded: 83200 x 130 is fine.
+        {"long side", 416, 334, 640, 1, 200.0, PictureFit::fitted, 83200, 130, -41392, 102},
         {"absurd zoom", 416, 334, 640, 400, 1e300, PictureFit::oversized, 0, 0, 0, 0},
         {"infinite zoom", 416, 334, 640, 400, inf, PictureFit::oversized, 0, 0, 0, 0},
         {"zoom not a number", 416, 334, 640, 400, nan, PictureFit::oversized, 0, 0, 0, 0},
@@ -94,55 +93,6 @@ TEST(PreviewFit, CaptionCarriesTheStoredZoom) {
     EXPECT_EQ(cut, std::string(159, 'n')) << "the 160-byte buffer keeps 159 bytes";
     item.name = std::string(145, 'n');
     EXPECT_EQ(preview_caption(item, 1.0), std::string(145, 'n') + "  0x400  zoom ");
-}
-
-RgbImage numbered(int width, int height) {
-    RgbImage image;
-    image.width = width;
-    image.height = height;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.pixels.push_back(uint8_t(x));
-            image.pixels.push_back(uint8_t(y));
-            image.pixels.push_back(uint8_t(x + y));
-        }
-    }
-    return image;
-}
-
-TEST(ResizeNearest, PicksSourcePixelsByIntegerDivision) {
-    struct Case {
-        int source_w, source_h, w, h;
-    };
-    const Case cases[] = {
-        {52, 32, 52, 33}, // the preview's height correction
-        {52, 33, 52, 32}, {4, 2, 2, 1}, {3, 5, 7, 2}, {1, 1, 3, 4}, {5, 5, 5, 5},
-    };
-    for (const Case& c : cases) {
-        const RgbImage out = resize_nearest(numbered(c.source_w, c.source_h), c.w, c.h);
-        ASSERT_EQ(out.width, c.w);
-        ASSERT_EQ(out.height, c.h);
-        int wrong = 0;
-        for (int j = 0; j < c.h; ++j) {
-            for (int i = 0; i < c.w; ++i) {
-                const int sx = i * c.source_w / c.w, sy = j * c.source_h / c.h;
-                const uint8_t* p = &out.pixels[(size_t(j) * c.w + i) * 3];
-                wrong += p[0] != uint8_t(sx) || p[1] != uint8_t(sy) || p[2] != uint8_t(sx + sy);
-            }
-        }
-        EXPECT_EQ(wrong, 0) << c.source_w << "x" << c.source_h << " to " << c.w << "x" << c.h;
-    }
-}
-
-TEST(ResizeNearest, RefusesEmptySourcesAndUnacceptableSizes) {
-    RgbImage short_raster = numbered(4, 4);
-    short_raster.pixels.pop_back();
-    EXPECT_EQ(resize_nearest(RgbImage{}, 4, 4).width, 0);
-    EXPECT_EQ(resize_nearest(short_raster, 4, 4).width, 0);
-    EXPECT_EQ(resize_nearest(numbered(2, 2), 0, 4).width, 0);
-    EXPECT_EQ(resize_nearest(numbered(2, 2), 4, -1).width, 0);
-    EXPECT_EQ(resize_nearest(numbered(2, 2), 70000, 1).width, 0);
-    EXPECT_EQ(resize_nearest(numbered(2, 2), 65536, 65536).width, 0) << "16 GiB must be refused";
 }
 
 class ImagePreviewTest : public WindowCanvasTest {
@@ -225,6 +175,77 @@ TEST_F(ImagePreviewTest, HeightDifferingFromTheTargetIsCorrectedByNearestNeighbo
     EXPECT_EQ(pixels(756, 88), panel_surface);
 }
 
+// The zooms the "+" and "-" keys reach: from 1.0 up by 1.25 to the limit 8,
+// then down by 0.8 to the limit 0.1, as the pilot keeps them.
+std::vector<double> key_zooms() {
+    std::vector<double> zooms{1.0};
+    const auto press = [&zooms](double factor) {
+        double z = factor * zooms.back();
+        z = z < 8.0 ? z : 8.0;
+        z = z > 0.1 ? z : 0.1;
+        zooms.push_back(z);
+    };
+    while (zooms.back() < 8.0) {
+        press(1.25);
+    }
+    while (zooms.back() > 0.1) {
+        press(0.8);
+    }
+    return zooms;
+}
+
+// The preview makes and sends only the part of its picture that lands on the
+// drawable; what the drawable shows is exactly what the whole picture, made
+// and drawn unclipped, shows there.
+TEST_F(ImagePreviewTest, PictureEqualsTheWholePictureDrawnUnclippedAtEveryKeyZoom) {
+    use_fixed_font();
+    TempDir dir;
+    std::string square = "P6 4 4 255\n";
+    for (int k = 0; k < 16; ++k) {
+        square += {char(k * 16), char(255 - k * 16), char(k)};
+    }
+    MediaItem decoded = photo_4();
+    decoded.path = dir.write("numbered.ppm", ppm_bytes(numbered_image(64, 40)));
+    MediaItem other_aspect = photo_4();
+    other_aspect.path = dir.write("square.ppm", square);
+    // The same caption and no picture: the panel as the whole picture covers it.
+    MediaItem without_picture = photo_4();
+    without_picture.path =
+        std::string(ORRERY_SOURCE_DIR) + "/tests/fixtures/ppm/malformed/raster_23_bytes.ppm";
+
+    const std::vector<double> zooms = key_zooms();
+    ASSERT_EQ(zooms.size(), 31u);
+    for (const MediaItem& item : {photo_4(), decoded, other_aspect}) {
+        for (const double zoom : zooms) {
+            const std::string what = (item.path.empty() ? "placeholder" : item.path) + " at zoom " +
+                                     std::to_string(zoom);
+            clear();
+            preview.item = item;
+            preview.zoom = zoom;
+            preview.paint();
+            const Pixels drawn = read();
+
+            // The whole picture: made at the fitted width, its rows corrected
+            // to the fitted height, drawn over a preview without a picture,
+            // under the caption.
+            clear();
+            preview.item = without_picture;
+            preview.paint();
+            const PicturePlacement p = place_picture(416, 334, item.width, item.height, zoom);
+            ASSERT_EQ(p.fit, PictureFit::fitted) << what;
+            RgbImage whole = load_image(item, std::max(p.width, 1));
+            if (whole.height != p.height && p.height > 0) {
+                whole = reference_nearest(whole, p.width, p.height);
+            }
+            put_rgb_image(preview, whole, 756 + p.x, 52 + p.y);
+            draw_label(preview, 756, 414, preview_caption(item, zoom), {100, 100, 100});
+            const Pixels expected = read();
+
+            EXPECT_EQ(count_differences(drawn, expected), 0) << what;
+        }
+    }
+}
+
 TEST_F(ImagePreviewTest, LargePictureCoversEverythingUnclipped) {
     // Zoom 8: 3328 x 2080 at (756 - 1456, 52 - 873) covers the whole canvas.
     preview.zoom = 8.0;
@@ -282,13 +303,8 @@ TEST_F(ImagePreviewTest, OversizedPictureIsLeftOut) {
         preview.zoom = zoom;
         preview.paint();
         const Pixels pixels = read();
-        int not_panel = 0;
-        for (int y = 52; y < 52 + 334; ++y) {
-            for (int x = 756; x < 756 + 416; ++x) {
-                not_panel += pixels(x, y) != panel_surface;
-            }
-        }
-        EXPECT_EQ(not_panel, 0) << "zoom " << zoom;
+        EXPECT_EQ(count_other_than(pixels, {756, 52, 756 + 416, 52 + 334}, panel_surface), 0)
+            << "zoom " << zoom;
         const InkCount caption =
             count_ink(pixels, pilot_rect, rgb_pixel(100, 100, 100), {text_box(756, 414, 40)});
         EXPECT_GT(caption.inside, 0) << "the caption is still drawn, zoom " << zoom;
@@ -296,12 +312,7 @@ TEST_F(ImagePreviewTest, OversizedPictureIsLeftOut) {
 }
 
 TEST_F(ImagePreviewTest, TitleAndCaptionInTheirColoursInsideTheirBoxes) {
-    Theme theme{};
-    theme.id = "test";
-    theme.colors[int(ThemeSlot::surface)] = {30, 40, 50};
-    theme.colors[int(ThemeSlot::fg)] = {230, 231, 232};
-    theme.colors[int(ThemeSlot::muted)] = {140, 141, 142};
-    theme.colors[int(ThemeSlot::border)] = {90, 91, 92};
+    const Theme& theme = test_theme();
     struct Case {
         const Theme* theme;
         uint32_t title, caption;
@@ -337,14 +348,7 @@ TEST_F(ImagePreviewTest, HiddenPreviewDrawsNothing) {
     use_fixed_font();
     preview.visible = false;
     preview.paint();
-    const Pixels pixels = read();
-    int touched = 0;
-    for (int y = 0; y < canvas_height; ++y) {
-        for (int x = 0; x < canvas_width; ++x) {
-            touched += pixels(x, y) != background;
-        }
-    }
-    EXPECT_EQ(touched, 0);
+    EXPECT_EQ(count_other_than(read(), {0, 0, canvas_width, canvas_height}, background), 0);
 }
 
 } // namespace

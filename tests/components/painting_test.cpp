@@ -4,6 +4,7 @@
 #include "components/pixel_cache.h"
 #include "components/theme.h"
 #include "support/component_canvas_test.h"
+#include "support/test_theme.h"
 
 #include <cmath>
 #include <string>
@@ -27,18 +28,8 @@ protected:
     XComponent component;
 };
 
-Theme test_theme() {
-    Theme theme{};
-    theme.id = "test";
-    theme.colors[static_cast<int>(ThemeSlot::surface)] = {30, 40, 50};
-    theme.colors[static_cast<int>(ThemeSlot::fg)] = {230, 231, 232};
-    theme.colors[static_cast<int>(ThemeSlot::border)] = {90, 91, 92};
-    theme.colors[static_cast<int>(ThemeSlot::bg)] = {1, 1, 1};
-    return theme;
-}
-
 TEST_F(PaintingTest, PanelStyleTakesThemeColoursAndARadiusFromTheLineHeight) {
-    const Theme theme = test_theme();
+    const Theme& theme = test_theme();
     struct Case {
         const Theme* theme;
         int font_height; // -1: no font
@@ -74,7 +65,7 @@ TEST_F(PaintingTest, PanelStyleTakesThemeColoursAndARadiusFromTheLineHeight) {
 }
 
 TEST_F(PaintingTest, PanelIsFilledInSurfaceAndOutlinedInBorder) {
-    const Theme theme = test_theme();
+    const Theme& theme = test_theme();
     struct Case {
         const Theme* theme;
         uint32_t fill, outline;
@@ -220,14 +211,7 @@ TEST_F(PaintingTest, UnusableImagesDrawNothing) {
     for (const RgbImage* image : {&no_image, &zero_width, &negative, &short_raster}) {
         put_rgb_image(component, *image, 10, 10);
     }
-    const Pixels pixels = read();
-    int touched = 0;
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 30; ++x) {
-            touched += pixels(x, y) != background;
-        }
-    }
-    EXPECT_EQ(touched, 0);
+    EXPECT_EQ(count_other_than(read(), {0, 0, 30, 30}, background), 0);
 }
 
 } // namespace

@@ -11,12 +11,7 @@ using namespace orrery;
 namespace {
 
 MediaItem item_of(int32_t width, int32_t height, int32_t index) {
-    MediaItem item;
-    item.name = "photo";
-    item.width = width;
-    item.height = height;
-    item.index = index;
-    return item;
+    return MediaItem{.name = "photo", .path = "", .width = width, .height = height, .index = index};
 }
 
 // The gradient evaluated pixel by pixel, divisions and all.
@@ -45,7 +40,7 @@ TEST(Placeholder, TwoColumnsOfItemOneAre37_91_53And164_91_138) {
     const RgbImage image = make_placeholder(item_of(640, 400, 1), 2);
     ASSERT_EQ(image.width, 2);
     ASSERT_EQ(image.height, 1);
-    EXPECT_EQ(image.pixels, (std::vector<uint8_t>{37, 91, 53, 164, 91, 138}));
+    EXPECT_EQ(image.pixels, (PixelBytes{37, 91, 53, 164, 91, 138}));
 }
 
 TEST(Placeholder, IndexZeroIsSeededWithOne) {

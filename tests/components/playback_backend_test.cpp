@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "components/playback_backend.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include "components/pixel_cache.h"
 #include "components/style_set.h"
 #include "components/theme.h"
+#include "support/test_theme.h"
 #include "support/x_display.h"
 
 #include <string>
@@ -115,10 +116,7 @@ TEST_F(MakeStyleTest, OnAnEmptySetIsTheBlankStyleWithNewPixelsAndRadius) {
 }
 
 TEST_F(MakeStyleTest, KeepsTheCurrentStyleAndStrokesInTheThemeBorder) {
-    Theme theme{};
-    theme.id = "test";
-    theme.colors[static_cast<int>(ThemeSlot::border)] = {40, 50, 60};
-    set_current_theme(&theme);
+    set_current_theme(&test_theme());
 
     XFontStruct font{};
     StyleSet set;
@@ -135,8 +133,8 @@ TEST_F(MakeStyleTest, KeepsTheCurrentStyleAndStrokesInTheThemeBorder) {
     component.styles = &set;
 
     const Style style = make_style(component, {9, 8, 7}, {6, 5, 4}, 2);
-    EXPECT_EQ(style.stroke_pixel, pixel({40, 50, 60}));
-    EXPECT_EQ(style.stroke_rgb, (Rgb{40, 50, 60}));
+    EXPECT_EQ(style.stroke_pixel, pixel({90, 91, 92}));
+    EXPECT_EQ(style.stroke_rgb, (Rgb{90, 91, 92}));
     EXPECT_EQ(style.radius, 2);
     EXPECT_EQ(style.name, "default");
     EXPECT_EQ(style.font, &font);

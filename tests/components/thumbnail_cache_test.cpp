@@ -2,7 +2,7 @@
 
 #include "components/image_source.h"
 #include "components/thumbnail_cache.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <list>
 #include <string>
@@ -12,13 +12,7 @@ using namespace orrery;
 namespace {
 
 MediaItem photo(const std::string& name, const std::string& path = "") {
-    MediaItem item;
-    item.name = name;
-    item.path = path;
-    item.width = 640;
-    item.height = 400;
-    item.index = 1;
-    return item;
+    return MediaItem{.name = name, .path = path, .width = 640, .height = 400, .index = 1};
 }
 
 uint64_t bytes_at(int32_t width) {
@@ -104,7 +98,7 @@ TEST(ThumbnailCache, EmptyPicturesAreNotStored) {
     dir.write("short.ppm", "P6 4 2 255\n" + std::string(24, '\x10'));
     const RgbImage* image = get_thumbnail(cache, photo("short", path), 2);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->pixels, std::vector<uint8_t>(6, 0x10));
+    EXPECT_EQ(image->pixels, PixelBytes(6, 0x10));
 }
 
 } // namespace

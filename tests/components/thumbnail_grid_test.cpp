@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "app/sample_data.h"
 #include "components/image_source.h"
 #include "components/style_set.h"
 #include "components/theme.h"
 #include "components/thumbnail_grid.h"
+#include "render/rounded_rect.h"
 #include "support/component_canvas_test.h"
 #include "support/gc_probe.h"
+#include "support/test_theme.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <set>
 #include <string>
@@ -19,21 +21,6 @@ using namespace orrery;
 namespace {
 
 constexpr int32_t most = std::numeric_limits<int32_t>::max();
-
-// The pilot's 224 sample photographs: photo-1.ppm ... photo-24.ppm, then
-// photo-000.jpg ... photo-199.jpg in five widths and three heights.
-std::vector<MediaItem> sample_items() {
-    std::vector<MediaItem> items;
-    for (int n = 1; n <= 24; ++n) {
-        items.push_back({"photo-" + std::to_string(n) + ".ppm", "", 640, 400, n, false, 0.0});
-    }
-    for (int k = 0; k < 200; ++k) {
-        char name[32];
-        std::snprintf(name, sizeof name, "photo-%03d.jpg", k);
-        items.push_back({name, "", 640 + 80 * (k % 5), 400 + 60 * (k % 3), k + 1, false, 0.0});
-    }
-    return items;
-}
 
 // Where the pilot places the grid.
 constexpr Box pilot_rect{12, 12, 724, 748};
@@ -46,7 +33,7 @@ void place_without_display(XThumbnailGrid& grid) {
     grid.right = pilot_rect.right;
     grid.bottom = pilot_rect.bottom;
     grid.name = "XThumbnailGrid";
-    grid.items = sample_items();
+    grid.items = sample_photos();
 }
 
 TEST(ThumbnailGridStatus, FormatsSizeVisibleTotalAndCached) {
@@ -150,7 +137,7 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(use_fixed_font());
         place(grid, pilot_rect, "XThumbnailGrid");
-        grid.items = sample_items();
+        grid.items = sample_photos();
         grid.selected = 3;
     }
 
@@ -179,13 +166,7 @@ TEST_F(ThumbnailGridPaintTest, DrawsEachThumbnailOfTheFirstFourRowsExactlyAtItsT
     }
     // The fifth row starts at y 708, too low for a 128-pixel tile: neither
     // pictures nor captions are drawn there.
-    int drawn = 0;
-    for (int y = 708; y < 747; ++y) {
-        for (int x = 28; x < 28 + 3 * 140 + 128; ++x) {
-            drawn += pixels(x, y) != surface;
-        }
-    }
-    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(count_other_than(pixels, {28, 708, 28 + 3 * 140 + 128, 747}, surface), 0);
 }
 
 TEST_F(ThumbnailGridPaintTest, DecodesAndDrawsOnlyTheVisibleRange) {
@@ -212,17 +193,6 @@ TEST_F(ThumbnailGridPaintTest, DecodesAndDrawsOnlyTheVisibleRange) {
     }
 }
 
-Theme test_theme() {
-    Theme theme{};
-    theme.id = "test";
-    theme.colors[static_cast<int>(ThemeSlot::surface)] = {30, 40, 50};
-    theme.colors[static_cast<int>(ThemeSlot::fg)] = {230, 231, 232};
-    theme.colors[static_cast<int>(ThemeSlot::border)] = {90, 91, 92};
-    theme.colors[static_cast<int>(ThemeSlot::accent)] = {200, 30, 40};
-    theme.colors[static_cast<int>(ThemeSlot::muted)] = {150, 151, 152};
-    return theme;
-}
-
 // An accent pixel on the diagonal from (x, y) running `steps` pixels in
 // direction (dx, dy): the outline is closed across that corner.
 bool crosses_corner(const Pixels& pixels, int x, int y, int dx, int dy, int steps, uint32_t ink) {
@@ -235,14 +205,14 @@ bool crosses_corner(const Pixels& pixels, int x, int y, int dx, int dy, int step
 }
 
 TEST_F(ThumbnailGridPaintTest, OutlinesTheSelectionAndDrawsTheSliderInTheAccentColour) {
-    const Theme theme = test_theme();
+    const Theme& theme = test_theme();
     struct Case {
         const Theme* theme;
         uint32_t accent, track, surface;
     };
     const Case cases[] = {
         {nullptr, accent, rgb_pixel(255, 255, 255), surface},
-        {&theme, rgb_pixel(200, 30, 40), rgb_pixel(90, 91, 92), rgb_pixel(30, 40, 50)},
+        {&theme, rgb_pixel(200, 60, 70), rgb_pixel(90, 91, 92), rgb_pixel(30, 40, 50)},
     };
     for (const Case& c : cases) {
         set_current_theme(c.theme);
@@ -273,6 +243,43 @@ TEST_F(ThumbnailGridPaintTest, OutlinesTheSelectionAndDrawsTheSliderInTheAccentC
         EXPECT_EQ(pixels(60, 57), c.track) << label;
         EXPECT_EQ(pixels(300, 62), c.track) << label;
         EXPECT_EQ(pixels(300, 50), c.surface) << label;
+    }
+}
+
+// The selection's outline is the renderer's plain rounded outline, 3 pixels
+// outside the picture, radius 0.9 line heights, 3 wide, in the accent
+// colour: a grid painted with a selection is, pixel for pixel, the grid
+// painted without one with that outline stroked over it.
+TEST_F(ThumbnailGridPaintTest, SelectionOutlineIsTheRenderersRoundedOutline) {
+    struct Case {
+        int32_t selected;
+        int32_t scroll;
+        int32_t picture_height; // of the selected tile
+    };
+    const Case cases[] = {{3, 0, 80}, {0, 0, 80}, {13, 312, 80}, {25, 624, 81}, {26, 624, 83}};
+    for (const Case& c : cases) {
+        grid.scroll = c.scroll;
+        grid.selected = c.selected;
+        clear();
+        grid.paint();
+        const Pixels selected = read();
+
+        grid.selected = -1;
+        clear();
+        grid.paint();
+        const TileOrigin tile = tile_origin(grid.layout(), c.selected);
+        Style outline = current_style(grid);
+        outline.stroke_pixel = accent;
+        outline.line_width = 3;
+        outline.radius = 14;
+        stroke_rounded_rect(display, pixmap, gc, outline, int32_t(tile.x) - 3, int32_t(tile.y) - 3,
+                            int32_t(tile.x) + 128 + 3, int32_t(tile.y) + c.picture_height + 3);
+        const Pixels expected = read();
+
+        EXPECT_EQ(count_differences(selected, expected), 0) << "selected " << c.selected;
+        const Box tiles{24, 70, canvas_width, canvas_height};
+        EXPECT_GT(count_ink(selected, tiles, accent, {tiles}).inside, 4 * 100)
+            << "selected " << c.selected;
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "components/player_layout.h"
 #include "components/player_text.h"
 #include "components/video_player.h"
 #include "support/component_canvas_test.h"
+#include "support/test_theme.h"
 #include "support/xlib_rules.h"
 
 #include <limits>
@@ -75,16 +77,40 @@ TEST(PlayerText, ProgressFillWidth) {
     }
 }
 
-Theme player_theme() {
-    Theme theme{};
-    theme.id = "test";
-    theme.colors[int(ThemeSlot::bg)] = {11, 12, 13};
-    theme.colors[int(ThemeSlot::fg)] = {230, 231, 232};
-    theme.colors[int(ThemeSlot::surface)] = {30, 40, 50};
-    theme.colors[int(ThemeSlot::accent)] = {200, 60, 70};
-    theme.colors[int(ThemeSlot::border)] = {90, 91, 92};
-    theme.colors[int(ThemeSlot::muted)] = {140, 141, 142};
-    return theme;
+TEST(PlayerLayout, PilotPlacesItsPartsAndControls) {
+    const PlayerLayout layout = player_layout({740, 446, 1188, 748});
+    EXPECT_EQ(layout.title, (PlayerPoint{756, 474}));
+    EXPECT_EQ(layout.video, (PlayerBox{756, 486, 1172, 672}));
+    EXPECT_EQ(layout.play_symbol[0], (PlayerPoint{942, 549}));
+    EXPECT_EQ(layout.play_symbol[1], (PlayerPoint{942, 609}));
+    EXPECT_EQ(layout.play_symbol[2], (PlayerPoint{998, 579}));
+    EXPECT_EQ(layout.track, (PlayerBox{756, 684, 1172, 696}));
+    EXPECT_EQ(layout.time_line, (PlayerPoint{756, 720}));
+    EXPECT_EQ(layout.backend_line, (PlayerPoint{756, 738}));
+}
+
+TEST(PlayerLayout, PressesOnTheControls) {
+    const PlayerLayout layout = player_layout({740, 446, 1188, 748});
+    struct Case {
+        int x, y;
+        bool seek, play;
+    };
+    // Seek: x 756 to 1172, y 684 to 708; play: x 756 to 815, y 712 to 736.
+    const Case cases[] = {
+        {756, 684, true, false},   {1172, 708, true, false}, {755, 690, false, false},
+        {1173, 690, false, false}, {900, 683, false, false}, {900, 709, false, false},
+        {756, 712, false, true},   {815, 736, false, true},  {816, 720, false, false},
+        {770, 737, false, false},  {770, 711, false, false}, {755, 720, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layout.seek_zone.contains(c.x, c.y), c.seek) << c.x << ", " << c.y;
+        EXPECT_EQ(layout.play_zone.contains(c.x, c.y), c.play) << c.x << ", " << c.y;
+    }
+    EXPECT_DOUBLE_EQ(seek_fraction(layout, 756), 0.0);
+    EXPECT_DOUBLE_EQ(seek_fraction(layout, 800), 44.0 / 416.0);
+    EXPECT_DOUBLE_EQ(seek_fraction(layout, 1172), 1.0);
+    EXPECT_DOUBLE_EQ(seek_fraction(layout, 2000), 1.0);
+    EXPECT_DOUBLE_EQ(seek_fraction(layout, 0), 0.0);
 }
 
 // The colours a paint uses, with or without a theme.
@@ -109,12 +135,13 @@ protected:
             return;
         }
         place(player, pilot_rect, "XVideoPlayer");
-        player.item.name = "clip.mp4";
-        player.item.width = 1280;
-        player.item.height = 720;
-        player.item.index = 99;
-        player.item.is_video = true;
-        player.item.duration = 95.0;
+        player.item = MediaItem{.name = "clip.mp4",
+                                .path = "",
+                                .width = 1280,
+                                .height = 720,
+                                .index = 99,
+                                .is_video = true,
+                                .duration = 95.0};
         player.position = 33.25;
     }
 
@@ -126,7 +153,7 @@ constexpr Box triangle_box{942, 549, 999, 610};
 constexpr Box video_area{756, 486, 1172, 672};
 
 TEST_F(VideoPlayerTest, VideoAreaTriangleAndTrackAtTheirPlaces) {
-    const Theme theme = player_theme();
+    const Theme& theme = test_theme();
     for (const Theme* t : {static_cast<const Theme*>(nullptr), &theme}) {
         set_current_theme(t);
         const PlayerColours c = colours_for(t);
@@ -252,7 +279,7 @@ TEST_F(VideoPlayerTest, ProgressFillFollowsThePosition) {
 }
 
 TEST_F(VideoPlayerTest, TextsInTheirColoursInsideTheirBoxes) {
-    const Theme theme = player_theme();
+    const Theme& theme = test_theme();
     struct Case {
         const Theme* theme;
         bool playing;

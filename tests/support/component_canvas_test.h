@@ -4,6 +4,7 @@
 // it runs on either Xlib.
 #pragma once
 
+#include "app/window_size.h"
 #include "components/component.h"
 #include "components/media_item.h"
 #include "components/theme.h"
@@ -15,10 +16,6 @@
 #include <string>
 
 using namespace orrery;
-
-// The pilot's window: where whole components are painted at their places.
-constexpr int pilot_window_width = 1200;
-constexpr int pilot_window_height = 760;
 
 template <int Width, int Height>
 class ComponentCanvasTest : public CanvasTest<Width, Height> {

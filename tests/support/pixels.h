@@ -82,6 +82,30 @@ inline std::optional<Pixels> read_pixels(Display* display, Drawable drawable, in
     return Pixels(width, height, std::move(values));
 }
 
+// Pixels within `area` that are not `colour`.
+inline int count_other_than(const Pixels& pixels, const Box& area, uint32_t colour) {
+    int other = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            other += pixels(x, y) != colour;
+        }
+    }
+    return other;
+}
+
+// Pixels that differ between two readings of the same size.
+inline int count_differences(const Pixels& a, const Pixels& b) {
+    EXPECT_EQ(a.width(), b.width());
+    EXPECT_EQ(a.height(), b.height());
+    int differ = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            differ += a(x, y) != b(x, y);
+        }
+    }
+    return differ;
+}
+
 // Pixels of one colour within an area, inside and outside the allowed boxes.
 struct InkCount {
     int inside = 0;

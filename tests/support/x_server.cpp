@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-PrivateXServer::PrivateXServer(const std::string& screen) {
+PrivateXServer::PrivateXServer(const std::string& screen, const std::vector<std::string>& options) {
     // Xvfb picks a free display number itself and writes it to this file.
     // -noreset: the server would otherwise reset whenever its last client
     // leaves, refusing connections for a moment.
@@ -20,7 +20,11 @@ PrivateXServer::PrivateXServer(const std::string& screen) {
         return;
     }
     close(fd);
-    std::string script = "exec Xvfb -displayfd 3 -screen 0 " + screen + " -nolisten tcp -noreset 3>";
+    std::string script = "exec Xvfb -displayfd 3 -screen 0 " + screen + " -nolisten tcp -noreset";
+    for (const std::string& option : options) {
+        script += " '" + option + "'";
+    }
+    script += " 3>";
     script += path;
     server_ = std::make_unique<Child>(std::vector<std::string>{"/bin/sh", "-c", script});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -4,13 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Child;
 
 class PrivateXServer {
 public:
-    // `screen` is Xvfb's WIDTHxHEIGHTxDEPTH for screen 0.
-    explicit PrivateXServer(const std::string& screen = "1920x1080x24");
+    // `screen` is Xvfb's WIDTHxHEIGHTxDEPTH for screen 0; `options` are
+    // further Xvfb arguments, e.g. {"-cc", "5"} for a direct-colour default
+    // visual.
+    explicit PrivateXServer(const std::string& screen = "1920x1080x24",
+                            const std::vector<std::string>& options = {});
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;

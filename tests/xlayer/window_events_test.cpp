@@ -14,15 +14,20 @@ Atom atom(const char* name) {
     return XInternAtom(nullptr, name, False);
 }
 
-TEST_F(WindowEvents, CloseBoxAsksWithWmDeleteWindowAndTheWindowStays) {
+TEST_F(WindowEvents, CloseBoxAsksWithTheWindowsProtocolAndTheWindowStays) {
     struct Case {
         const char* name;
         std::vector<const char*> protocols;
+        const char* asked;
     };
     const Case cases[] = {
-        {"no protocols", {}},
-        {"delete window only", {"WM_DELETE_WINDOW"}},
-        {"take focus first", {"WM_TAKE_FOCUS", "WM_DELETE_WINDOW"}},
+        {"no protocols", {}, "WM_DELETE_WINDOW"},
+        {"delete window only", {"WM_DELETE_WINDOW"}, "WM_DELETE_WINDOW"},
+        {"take focus first", {"WM_TAKE_FOCUS", "WM_DELETE_WINDOW"}, "WM_DELETE_WINDOW"},
+        {"delete window last of three",
+         {"WM_TAKE_FOCUS", "_NET_WM_PING", "WM_DELETE_WINDOW"},
+         "WM_DELETE_WINDOW"},
+        {"one other protocol", {"WM_TAKE_FOCUS"}, "WM_TAKE_FOCUS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,7 +47,7 @@ TEST_F(WindowEvents, CloseBoxAsksWithWmDeleteWindowAndTheWindowStays) {
         EXPECT_EQ(m.window, w);
         EXPECT_EQ(m.message_type, atom("WM_PROTOCOLS"));
         EXPECT_EQ(m.format, 32);
-        EXPECT_EQ(Atom(m.data.l[0]), atom("WM_DELETE_WINDOW"));
+        EXPECT_EQ(Atom(m.data.l[0]), atom(c.asked));
         EXPECT_GE(uint32_t(m.data.l[1]), before);
         EXPECT_TRUE(IsWindow(hwnd_of(w)));
         EXPECT_EQ(m.display, display);

@@ -155,22 +155,6 @@ bool BandRegion::append(const pixman_box32_t& box) {
     return true;
 }
 
-void BandRegion::unite(const pixman_box32_t& box) {
-    if (append(box)) {
-        return;
-    }
-    pixman_region32_t mine, result;
-    pixman_region32_init(&mine);
-    to_pixman(mine);
-    pixman_region32_init(&result);
-    pixman_region32_union_rect(&result, &mine, box.x1, box.y1,
-                               static_cast<unsigned>(box.x2 - box.x1),
-                               static_cast<unsigned>(box.y2 - box.y1));
-    assign(result);
-    pixman_region32_fini(&result);
-    pixman_region32_fini(&mine);
-}
-
 void BandRegion::assign(pixman_region32_t& region) {
     int n = 0;
     const pixman_box32_t* rects = pixman_region32_rectangles(&region, &n);

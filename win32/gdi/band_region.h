@@ -27,12 +27,11 @@ public:
     void clear();
     // The region of one box; an empty box gives the empty region.
     void set(const pixman_box32_t& box);
-    // Adds `box` when it lies at or below the last band, or in the last band's
-    // rows and at or right of its last box; false (and nothing changed)
-    // otherwise. An empty box is added trivially.
+    // Adds `box` when it starts at or below the bottom of the last band, or
+    // when it ends with the last band's rows, starts within them and lies at
+    // or right of the band's last box; false (and nothing changed) otherwise.
+    // An empty box is added trivially.
     bool append(const pixman_box32_t& box);
-    // The general union, through pixman.
-    void unite(const pixman_box32_t& box);
 
     void assign(pixman_region32_t& region);       // copies pixman's rectangles
     void to_pixman(pixman_region32_t& out) const; // `out` is initialised

@@ -135,10 +135,10 @@ GdiObject* find_any_object(HGDIOBJ handle) {
 
 void erase_object(HGDIOBJ handle) {
     Decoded d{};
-    if (!decode(handle, d) || !lookup(handle)) {
+    Table& t = table();
+    if (!decode(handle, d) || d.slot >= t.slots.size() || !t.slots[d.slot].object) {
         return;
     }
-    Table& t = table();
     Slot& slot = t.slots[d.slot];
     slot.object.reset();
     slot.generation = (slot.generation + 1) & generation_mask;

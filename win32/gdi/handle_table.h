@@ -50,7 +50,8 @@ GdiObject* find_object(HGDIOBJ handle, ObjectKind kind);
 // The live object behind `handle` of any kind, or null with ERROR_INVALID_HANDLE.
 GdiObject* find_any_object(HGDIOBJ handle);
 
-// Destroys the object and makes its handle stale.
+// Destroys the object and makes its handle stale. `handle` is one that
+// find_object or find_any_object has just accepted.
 void erase_object(HGDIOBJ handle);
 
 // Objects with Lifetime::counted that exist now. Callers hold the GDI lock,

@@ -78,10 +78,6 @@ void* RegionObject::operator new(size_t size) {
     return ::operator new(size);
 }
 
-// GCC 12 takes the memory for a spare vector element once it inlines both
-// functions (a false -Wmismatched-new-delete in optimised sanitizer builds).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void RegionObject::operator delete(void* memory, size_t size) {
     auto& spares = spare_regions();
     if (size == sizeof(RegionObject) && spares.size() < max_spare_regions) {
@@ -90,7 +86,6 @@ void RegionObject::operator delete(void* memory, size_t size) {
     }
     ::operator delete(memory);
 }
-#pragma GCC diagnostic pop
 #endif
 
 } // namespace tarn::gdi

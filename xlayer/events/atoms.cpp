@@ -72,8 +72,8 @@ Status XSetWMProtocols(Display* /*display*/, Window w, Atom* protocols, int coun
     if (r == nullptr || protocols == nullptr || count <= 0) {
         return 1;
     }
-    // The whole list: the close box asks with WM_DELETE_WINDOW only when
-    // the window takes part in that protocol.
+    // The whole list: the close box asks with WM_DELETE_WINDOW whenever the
+    // window takes part in that protocol, wherever it stands in the list.
     r->wm_protocols.assign(protocols, protocols + count);
     return 1;
 }

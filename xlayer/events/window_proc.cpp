@@ -113,6 +113,20 @@ LRESULT on_get_min_max_info(LPARAM lParam) {
     return 0;
 }
 
+// The protocol the close box speaks: WM_DELETE_WINDOW when the window takes
+// part in it or named no protocol, otherwise the first one it named.
+Atom close_protocol(const Target& t) {
+    const Atom delete_window = intern_atom("WM_DELETE_WINDOW", true);
+    if (t.record == nullptr || t.record->wm_protocols.empty()) {
+        return delete_window;
+    }
+    const std::vector<Atom>& list = t.record->wm_protocols;
+    if (std::find(list.begin(), list.end(), delete_window) != list.end()) {
+        return delete_window;
+    }
+    return list.front();
+}
+
 // The close box asks the application to close the window; it stays open.
 LRESULT on_close(const Target& t) {
     XEvent e{};
@@ -120,7 +134,7 @@ LRESULT on_close(const Target& t) {
     e.xclient.window = t.id;
     e.xclient.message_type = intern_atom("WM_PROTOCOLS", true);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<int32_t>(intern_atom("WM_DELETE_WINDOW", true));
+    e.xclient.data.l[0] = static_cast<int32_t>(close_protocol(t));
     e.xclient.data.l[1] = static_cast<int32_t>(GetTickCount());
     enqueue_event(e);
     return 0;

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <compare>
 #include <cstdint>
 #include <tuple>
 

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "components/rgb_to_pixels.h"
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace orrery;
+
+namespace {
+
+TEST(RgbToPixels, ScalarPacksRedGreenBlueUnderAnOpaqueTopByte) {
+    const uint8_t rgb[] = {0x01, 0x02, 0x03, 0xFF, 0x00, 0x80, 0, 0, 0};
+    uint32_t out[3] = {};
+    rgb_to_pixels(PixelKernel::scalar, rgb, out, 3);
+    EXPECT_EQ(out[0], 0xFF010203u);
+    EXPECT_EQ(out[1], 0xFFFF0080u);
+    EXPECT_EQ(out[2], 0xFF000000u);
+}
+
+TEST(RgbToPixels, TheBestKernelIsSupported) {
+    EXPECT_TRUE(pixel_kernel_supported(best_pixel_kernel()));
+    EXPECT_TRUE(pixel_kernel_supported(PixelKernel::scalar));
+}
+
+class RgbToPixelsKernel : public ::testing::TestWithParam<PixelKernel> {
+protected:
+    void SetUp() override {
+        if (!pixel_kernel_supported(GetParam())) {
+            GTEST_SKIP() << "this processor lacks the kernel's instructions";
+        }
+    }
+};
+
+// Every count from 0 to 200 and a few large odd ones, from sources at every
+// alignment, against the plain loop on seeded random bytes.
+TEST_P(RgbToPixelsKernel, MatchesTheScalarLoopOnRandomInputs) {
+    std::mt19937 random(20240611);
+    std::vector<size_t> counts;
+    for (size_t n = 0; n <= 200; ++n) {
+        counts.push_back(n);
+    }
+    for (const size_t n : {1023, 1024, 1025, 4097, 416 * 260 + 1}) {
+        counts.push_back(n);
+    }
+    for (const size_t count : counts) {
+        for (size_t offset = 0; offset < 4; ++offset) {
+            std::vector<uint8_t> rgb(offset + count * 3);
+            for (uint8_t& byte : rgb) {
+                byte = static_cast<uint8_t>(random());
+            }
+            // One extra pixel on each side shows writes outside the run.
+            std::vector<uint32_t> expected(count + 2, 0x12345678u);
+            std::vector<uint32_t> got(count + 2, 0x12345678u);
+            rgb_to_pixels(PixelKernel::scalar, rgb.data() + offset, expected.data() + 1, count);
+            rgb_to_pixels(GetParam(), rgb.data() + offset, got.data() + 1, count);
+            ASSERT_EQ(got, expected) << count << " pixels at offset " << offset;
+        }
+    }
+}
+
+// The input ends right before an unreadable page: reading one byte past the
+// pixels would end the test with a fault.
+TEST_P(RgbToPixelsKernel, ReadsNothingPastTheLastPixel) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* mapping =
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    auto* bytes = static_cast<uint8_t*>(mapping);
+    ASSERT_EQ(mprotect(bytes + page, page, PROT_NONE), 0);
+    for (size_t count = 1; count <= 200; ++count) {
+        uint8_t* rgb = bytes + page - 3 * count;
+        for (size_t i = 0; i < 3 * count; ++i) {
+            rgb[i] = static_cast<uint8_t>(i * 7);
+        }
+        std::vector<uint32_t> expected(count), got(count);
+        rgb_to_pixels(PixelKernel::scalar, rgb, expected.data(), count);
+        rgb_to_pixels(GetParam(), rgb, got.data(), count);
+        ASSERT_EQ(got, expected) << count;
+    }
+    munmap(mapping, 2 * page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, RgbToPixelsKernel,
+                         ::testing::Values(PixelKernel::scalar, PixelKernel::ssse3,
+                                           PixelKernel::avx2),
+                         [](const ::testing::TestParamInfo<PixelKernel>& info) {
+                             switch (info.param) {
+                             case PixelKernel::ssse3:
+                                 return std::string("ssse3");
+                             case PixelKernel::avx2:
+                                 return std::string("avx2");
+                             case PixelKernel::scalar:
+                                 break;
+                             }
+                             return std::string("scalar");
+                         });
+
+} // namespace

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# scripts/lib/benchmarks.sh over a made-up build folder: every executable
+# regular file at any depth runs, with the arguments; folders, other files
+# and CMake's own folders do not; a failing program makes the run fail.
+set -euo pipefail
+source "$1/scripts/lib/benchmarks.sh"
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+log="$tree/ran"
+fake() { # fake PATH STATUS: a program that notes its name and arguments
+  mkdir -p "$(dirname "$tree/bench/$1")"
+  printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit %s\n' "$1" "$log" "$2" >"$tree/bench/$1"
+  chmod +x "$tree/bench/$1"
+}
+fake top_bench 0
+fake app/nested_bench 0
+fake app/deeper/deepest_bench 0
+fake CMakeFiles/compiler_probe 0
+mkdir -p "$tree/bench/empty_folder" "$tree/bench/components"
+echo "not a program" >"$tree/bench/components/notes.txt"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+out=$(run_benchmarks "$tree/bench" --benchmark_filter=x) || fail "status $? for programs that all succeed"
+expected="app/deeper/deepest_bench --benchmark_filter=x
+app/nested_bench --benchmark_filter=x
+top_bench --benchmark_filter=x"
+[ "$(cat "$log")" = "$expected" ] || fail "ran: $(cat "$log")"
+[ "$(grep -c '^== ' <<<"$out")" = 3 ] || fail "headings: $out"
+
+rm "$log"
+fake app/broken_bench 3
+if run_benchmarks "$tree/bench" >/dev/null 2>&1; then
+  fail "a failing program went unnoticed"
+fi
+[ "$(wc -l <"$log")" = 4 ] || fail "the others did not all run after a failure"
+
+if run_benchmarks "$tree/bench/empty_folder" >/dev/null 2>&1; then
+  fail "no programs at all went unnoticed"
+fi
+echo "ok"
