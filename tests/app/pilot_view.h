@@ -4,7 +4,6 @@
 // window shows them where the layout puts them.
 #pragma once
 
-#include "components/image_resize.h"
 #include "components/image_source.h"
 #include "components/media_item.h"
 #include "components/preview_fit.h"
@@ -48,6 +47,25 @@ inline bool shows_image(const Pixels& pixels, const orrery::RgbImage& image, int
     return true;
 }
 
+// `image` brought to width x height by nearest neighbour, as the preview
+// corrects a picture whose height differs from the fitted one.
+inline orrery::RgbImage nearest(const orrery::RgbImage& image, int width, int height) {
+    orrery::RgbImage exact;
+    exact.width = width;
+    exact.height = height;
+    exact.pixels.resize(static_cast<size_t>(width) * height * 3);
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const size_t from = (static_cast<size_t>(j * image.height / height) * image.width +
+                                 static_cast<size_t>(i * image.width / width)) *
+                                3;
+            std::copy_n(&image.pixels[from], 3,
+                        &exact.pixels[(static_cast<size_t>(j) * width + i) * 3]);
+        }
+    }
+    return exact;
+}
+
 // Whether the preview shows `item` at `zoom`, inside its image area.
 inline bool preview_shows(const Pixels& pixels, const orrery::MediaItem& item, double zoom) {
     const int w = preview_area.right - preview_area.left;
@@ -59,7 +77,7 @@ inline bool preview_shows(const Pixels& pixels, const orrery::MediaItem& item, d
     }
     orrery::RgbImage image = orrery::load_image(item, std::max(place.width, 1));
     if (image.height != place.height) {
-        image = orrery::resize_nearest(image, place.width, place.height);
+        image = nearest(image, place.width, place.height);
     }
     return shows_image(pixels, image, preview_area.left + place.x, preview_area.top + place.y,
                        preview_area);
