@@ -4,10 +4,12 @@
 #include "render/smooth_shape_config.h"
 #include "support/canvas_test.h"
 #include "support/xlib_rules.h"
+#include "x_shape_calls.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace orrery;
 
@@ -111,6 +113,93 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"NoRadius", 30, 40, 50, 30, 0, false},
                       FillCase{"NegativeRadius", 30, 40, 50, 30, -4, false}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+// The calls the plain path makes, as the structures hold their values: two
+// bands and four pies when the corners fit, else one rectangle; the outline
+// as four segments and four arcs (no check that they fit), or one rectangle
+// without a radius. With the master switch off nothing smooth is made, however
+// the style and TARN_ROUNDED ask.
+struct CallCase {
+    const char* name;
+    bool paint;
+    int radius, line_width;
+    int left, top, right, bottom;
+    std::vector<std::string> calls;
+};
+
+class PlainCalls : public RoundedRectTest, public ::testing::WithParamInterface<CallCase> {};
+
+TEST_P(PlainCalls, AreTheBandsPiesSegmentsAndArcsOfTheBox) {
+    const CallCase& c = GetParam();
+    shape_calls::reset();
+    shape_calls::logged_gc = gc;
+    const Style style = shape_style(c.radius, c.line_width);
+    if (c.paint) {
+        paint_rounded_rect(display, pixmap, gc, style, c.left, c.top, c.right, c.bottom);
+    } else {
+        fill_rounded_rect(display, pixmap, gc, style, c.left, c.top, c.right, c.bottom);
+    }
+    EXPECT_EQ(shape_calls::log, c.calls);
+    EXPECT_EQ(shape_calls::create_pixmap, 0);
+    EXPECT_EQ(shape_calls::create_image, 0);
+    EXPECT_EQ(shape_calls::copy_area, 0);
+    shape_calls::reset();
+}
+
+const std::string panel_arcs = "20,20,20,20,5760,5760 400,20,20,20,0,5760 "
+                               "400,300,20,20,17280,5760 20,300,20,20,11520,5760";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Shapes, PlainCalls, ::testing::Values(
+    CallCase{"PanelFill", false, 10, 1, 20, 20, 420, 320, {
+        "XSetForeground 3366cc",
+        "XFillRectangles 30,20,380,300 20,30,400,280",
+        "XFillArcs " + panel_arcs}},
+    CallCase{"PanelPaint", true, 10, 2, 20, 20, 420, 320, {
+        "XSetForeground 3366cc",
+        "XFillRectangles 30,20,380,300 20,30,400,280",
+        "XFillArcs " + panel_arcs,
+        "XSetForeground cc3300",
+        "XChangeGC line_width 2",
+        "XDrawSegments 30,20,410,20 420,30,420,310 20,30,20,310 30,320,410,320",
+        "XDrawArcs " + panel_arcs}},
+    CallCase{"NoRadiusFill", false, 0, 1, 30, 40, 80, 70, {
+        "XSetForeground 3366cc",
+        "XFillRectangle 30,40,50,30"}},
+    CallCase{"NoRadiusPaint", true, 0, 3, 30, 40, 80, 70, {
+        "XSetForeground 3366cc",
+        "XFillRectangle 30,40,50,30",
+        "XSetForeground cc3300",
+        "XChangeGC line_width 3",
+        "XDrawRectangle 30,40,50,30"}},
+    CallCase{"NegativeRadiusPaint", true, -4, 1, 30, 40, 80, 70, {
+        "XSetForeground 3366cc",
+        "XFillRectangle 30,40,50,30",
+        "XSetForeground cc3300",
+        "XChangeGC line_width 1",
+        "XDrawRectangle 30,40,50,30"}},
+    CallCase{"BarAsHighAsTwoRadii", false, 6, 1, 30, 40, 90, 52, {
+        "XSetForeground 3366cc",
+        "XFillRectangle 30,40,60,12"}},
+    CallCase{"BarNarrowerThanTwoRadii", false, 5, 1, 30, 40, 38, 52, {
+        "XSetForeground 3366cc",
+        "XFillRectangle 30,40,8,12"}},
+    CallCase{"OversizedRadiusPaint", true, 10, 1, 0, 0, 15, 15, {
+        "XSetForeground 3366cc",
+        "XFillRectangle 0,0,15,15",
+        "XSetForeground cc3300",
+        "XChangeGC line_width 1",
+        "XDrawSegments 10,0,5,0 15,10,15,5 0,10,0,5 10,15,5,15",
+        "XDrawArcs 0,0,20,20,5760,5760 -5,0,20,20,0,5760 -5,-5,20,20,17280,5760 "
+        "0,-5,20,20,11520,5760"}},
+    // Coordinates beyond 16 bits are stored as the 16-bit fields take them.
+    CallCase{"SixteenBitFields", false, 10, 1, 32760, 10, 32960, 110, {
+        "XSetForeground 3366cc",
+        "XFillRectangles -32766,10,180,100 32760,20,200,80",
+        "XFillArcs 32760,10,20,20,5760,5760 -32596,10,20,20,0,5760 "
+        "-32596,90,20,20,17280,5760 32760,90,20,20,11520,5760"}}),
+    [](const ::testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(RoundedRectTest, InvertedOrEmptyBoxFillsNothing) {
     const Style style = shape_style(0);

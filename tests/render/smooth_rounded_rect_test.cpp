@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace orrery;
 
@@ -131,6 +132,26 @@ TEST_F(SmoothShapeTest, DrawsTheRasterisedShapeThroughItsMask) {
 
     // The foreground is the caller's; the clip is gone.
     EXPECT_EQ(gc_foreground(display, gc), 0x123456u);
+    expect_gc_unclipped();
+}
+
+// The block lands M pixels up and left of the rectangle wherever that is,
+// its clip mask with it: also when it hangs over an edge of the drawable, or
+// lies wholly outside it.
+TEST_F(SmoothShapeTest, LandsWithItsMaskWhereverItIsDrawn) {
+    struct Case {
+        int left, top;
+    };
+    const Case cases[] = {{150, 120}, {-40, -30}, {10, 290}, {380, 5}, {390, 300}, {-200, -200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top));
+        clear();
+        const SmoothShapeRequest request = request_at(c.left, c.top, 100, 50, 8, 1.0);
+        ASSERT_TRUE(smooth_rounded_rect(display, pixmap, gc, request));
+        EXPECT_EQ(compare(read(), smooth_shape_spec(request), c.left, c.top, background).differing,
+                  0);
+    }
+    EXPECT_EQ(shape_cache().size(), 1u);
     expect_gc_unclipped();
 }
 
@@ -293,6 +314,25 @@ TEST_F(SmoothShapeTest, StrengthsWithoutShadowShareOneEntry) {
     EXPECT_EQ(shape_calls::create_pixmap, 0);
 }
 
+// The key hash is 64-bit FNV-1a over the six integer fields (negative ones
+// as their two's complement), the bits of the shadow's opacity and the four
+// colours as 0x00RRGGBB; the values were worked out apart from this code.
+TEST(ShapeSpecHash, IsFnv1aOverTheFieldsInOrder) {
+    struct Case {
+        ShapeSpec spec;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {{40, 40, 10, 1, 6, 16, 0.45, {227, 227, 227}, {214, 214, 214}, {60, 60, 60}, {13, 17, 23}},
+         0x0142b33ab25dfc85},
+        {{100, 50, 8, 1, -6, 16, 0.225, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {13, 17, 23}},
+         0x8b91a33d1a2a5238},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shape_spec_hash(c.spec), c.hash) << std::hex << c.hash;
+    }
+}
+
 // The 1026th distinct shape empties the cache: 1025 pixmaps and their masks
 // are freed and the new shape is the only entry.
 TEST_F(SmoothShapeTest, TheThousandAndTwentySixthShapeEmptiesTheCache) {
@@ -417,6 +457,59 @@ TEST_F(SmoothShapeTest, EntryPointsDrawSmoothlyWhenSwitchedOn) {
     fill_rounded_rect(display, pixmap, gc, style, 150, 120, 270, 122);
     EXPECT_EQ(read()(200, 121), 0x3366CCu);
     EXPECT_EQ(read()(200, 122), background);
+}
+
+// With the master switch on, the entry points follow TARN_ROUNDED on every
+// call: exactly "0" or "off" draw the plain way, through the caller's GC
+// with nothing smooth made; any other value, or none, draws smoothly.
+TEST_F(SmoothShapeTest, EntryPointsFollowTarnRoundedOnEveryCall) {
+    Style style;
+    style.smooth = true;
+    style.fill_pixel = 0x3366CC;
+    style.fill_rgb = {51, 102, 204};
+    style.stroke_rgb = {204, 51, 0};
+    style.radius = 8;
+    smooth_shape_config().enabled = true;
+    SmoothShapeRequest smooth = request_at(150, 120, 120, 60, 8, 0.5);
+    smooth.top_rgb = mix_rgb(style.fill_rgb, Rgb{255, 255, 255}, 0.07);
+    smooth.bottom_rgb = mix_rgb(style.fill_rgb, Rgb{0, 0, 0}, 0.05);
+    smooth.outline_rgb = style.stroke_rgb;
+    const std::vector<std::string> plain_calls = {
+        "XSetForeground 3366cc", "XFillRectangles 158,120,104,60 150,128,120,44",
+        "XFillArcs 150,120,16,16,5760,5760 254,120,16,16,0,5760 254,164,16,16,17280,5760 "
+        "150,164,16,16,11520,5760"};
+    struct Case {
+        const char* value; // null: unset
+        bool plain;
+    };
+    const Case cases[] = {{"off", true},    {"1", false},  {"0", true},      {"OFF", false},
+                          {"false", false}, {"", false},   {nullptr, false}, {"Off", false},
+                          {"off", true},    {"0 ", false}, {"no", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value != nullptr ? '"' + std::string(c.value) + '"' : "unset");
+        if (c.value != nullptr) {
+            setenv("TARN_ROUNDED", c.value, 1);
+        } else {
+            unsetenv("TARN_ROUNDED");
+        }
+        clear();
+        release_smooth_shapes(display);
+        shape_calls::reset();
+        shape_calls::logged_gc = gc;
+        fill_rounded_rect(display, pixmap, gc, style, 150, 120, 270, 180);
+        if (c.plain) {
+            EXPECT_EQ(shape_calls::log, plain_calls);
+            EXPECT_EQ(shape_calls::create_pixmap, 0);
+            EXPECT_EQ(shape_calls::copy_area, 0);
+        } else {
+            EXPECT_TRUE(shape_calls::log.empty());
+            EXPECT_EQ(shape_calls::copy_area, 1);
+            EXPECT_EQ(compare(read(), smooth_shape_spec(smooth), 150, 120, background).differing,
+                      0);
+        }
+    }
+    unsetenv("TARN_ROUNDED");
+    shape_calls::reset();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "x_shape_calls.h"
 
-#include <X11/Xlib.h>
+#include <cstdio>
+#include <utility>
 
 namespace shape_calls {
 int create_pixmap = 0;
@@ -10,6 +11,8 @@ int put_image = 0;
 int copy_area = 0;
 unsigned fail_pixmap_depth = 0;
 bool fail_create_image = false;
+GC logged_gc = nullptr;
+std::vector<std::string> log;
 
 void reset() {
     create_pixmap = 0;
@@ -19,8 +22,68 @@ void reset() {
     copy_area = 0;
     fail_pixmap_depth = 0;
     fail_create_image = false;
+    logged_gc = nullptr;
+    log.clear();
 }
 } // namespace shape_calls
+
+namespace {
+
+// Xlib's unsigned long, which the X layer keeps at 32 bits.
+using XUnsigned = decltype(XGCValues::foreground);
+
+bool logged(GC gc) {
+    return shape_calls::logged_gc != nullptr && gc == shape_calls::logged_gc;
+}
+
+std::string numbers(std::initializer_list<long> values) {
+    std::string text;
+    for (long value : values) {
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += std::to_string(value);
+    }
+    return text;
+}
+
+// Items of a list call, separated by spaces.
+template <typename T, typename Format>
+std::string items(const T* list, int n, Format format) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            text += ' ';
+        }
+        text += format(list[i]);
+    }
+    return text;
+}
+
+void log_line(const char* name, const std::string& rest) {
+    std::string line = name;
+    line += ' ';
+    line += rest;
+    shape_calls::log.push_back(std::move(line));
+}
+
+std::string rectangles(const XRectangle* list, int n) {
+    return items(list, n, [](const XRectangle& r) {
+        return numbers({r.x, r.y, r.width, r.height});
+    });
+}
+
+std::string arcs(const XArc* list, int n) {
+    return items(list, n, [](const XArc& a) {
+        return numbers({a.x, a.y, a.width, a.height, a.angle1, a.angle2});
+    });
+}
+
+std::string segments(const XSegment* list, int n) {
+    return items(list, n, [](const XSegment& s) { return numbers({s.x1, s.y1, s.x2, s.y2}); });
+}
+
+} // namespace
 
 extern "C" {
 Pixmap __real_XCreatePixmap(Display* display, Drawable drawable, unsigned width, unsigned height,
@@ -33,6 +96,16 @@ int __real_XPutImage(Display* display, Drawable drawable, GC gc, XImage* image, 
                      int src_y, int dest_x, int dest_y, unsigned width, unsigned height);
 int __real_XCopyArea(Display* display, Drawable src, Drawable dest, GC gc, int src_x, int src_y,
                      unsigned width, unsigned height, int dest_x, int dest_y);
+int __real_XSetForeground(Display* display, GC gc, XUnsigned foreground);
+int __real_XChangeGC(Display* display, GC gc, XUnsigned mask, XGCValues* values);
+int __real_XFillRectangle(Display* display, Drawable d, GC gc, int x, int y, unsigned width,
+                          unsigned height);
+int __real_XFillRectangles(Display* display, Drawable d, GC gc, XRectangle* rectangles, int n);
+int __real_XFillArcs(Display* display, Drawable d, GC gc, XArc* arcs, int n);
+int __real_XDrawRectangle(Display* display, Drawable d, GC gc, int x, int y, unsigned width,
+                          unsigned height);
+int __real_XDrawSegments(Display* display, Drawable d, GC gc, XSegment* segments, int n);
+int __real_XDrawArcs(Display* display, Drawable d, GC gc, XArc* arcs, int n);
 
 Pixmap __wrap_XCreatePixmap(Display* display, Drawable drawable, unsigned width, unsigned height,
                             unsigned depth) {
@@ -70,5 +143,68 @@ int __wrap_XCopyArea(Display* display, Drawable src, Drawable dest, GC gc, int s
                      unsigned width, unsigned height, int dest_x, int dest_y) {
     ++shape_calls::copy_area;
     return __real_XCopyArea(display, src, dest, gc, src_x, src_y, width, height, dest_x, dest_y);
+}
+
+int __wrap_XSetForeground(Display* display, GC gc, XUnsigned foreground) {
+    if (logged(gc)) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%06lx", static_cast<unsigned long>(foreground));
+        log_line("XSetForeground", hex);
+    }
+    return __real_XSetForeground(display, gc, foreground);
+}
+
+int __wrap_XChangeGC(Display* display, GC gc, XUnsigned mask, XGCValues* values) {
+    if (logged(gc)) {
+        std::string change = mask == GCLineWidth ? "line_width " : "mask ";
+        change += std::to_string(mask == GCLineWidth ? static_cast<long>(values->line_width)
+                                                     : static_cast<long>(mask));
+        log_line("XChangeGC", change);
+    }
+    return __real_XChangeGC(display, gc, mask, values);
+}
+
+int __wrap_XFillRectangle(Display* display, Drawable d, GC gc, int x, int y, unsigned width,
+                          unsigned height) {
+    if (logged(gc)) {
+        log_line("XFillRectangle", numbers({x, y, width, height}));
+    }
+    return __real_XFillRectangle(display, d, gc, x, y, width, height);
+}
+
+int __wrap_XFillRectangles(Display* display, Drawable d, GC gc, XRectangle* r, int n) {
+    if (logged(gc)) {
+        log_line("XFillRectangles", rectangles(r, n));
+    }
+    return __real_XFillRectangles(display, d, gc, r, n);
+}
+
+int __wrap_XFillArcs(Display* display, Drawable d, GC gc, XArc* a, int n) {
+    if (logged(gc)) {
+        log_line("XFillArcs", arcs(a, n));
+    }
+    return __real_XFillArcs(display, d, gc, a, n);
+}
+
+int __wrap_XDrawRectangle(Display* display, Drawable d, GC gc, int x, int y, unsigned width,
+                          unsigned height) {
+    if (logged(gc)) {
+        log_line("XDrawRectangle", numbers({x, y, width, height}));
+    }
+    return __real_XDrawRectangle(display, d, gc, x, y, width, height);
+}
+
+int __wrap_XDrawSegments(Display* display, Drawable d, GC gc, XSegment* s, int n) {
+    if (logged(gc)) {
+        log_line("XDrawSegments", segments(s, n));
+    }
+    return __real_XDrawSegments(display, d, gc, s, n);
+}
+
+int __wrap_XDrawArcs(Display* display, Drawable d, GC gc, XArc* a, int n) {
+    if (logged(gc)) {
+        log_line("XDrawArcs", arcs(a, n));
+    }
+    return __real_XDrawArcs(display, d, gc, a, n);
 }
 }

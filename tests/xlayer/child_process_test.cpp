@@ -3,6 +3,8 @@
 #include <tarn/child_process.h>
 #include <windows.h>
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <csignal>
 #include <sys/wait.h>
@@ -67,6 +69,7 @@ int poll_until_ended(int32_t pid, int* status) {
 TEST(ChildProcessTest, ChildThatExitsIsReportedOnceWithItsStatus) {
     Child child(300);
     EXPECT_EQ(register_child_process(child.pid(), child.handle()), 0);
+    XCloseDisplay(XOpenDisplay(nullptr)); // the table outlives the display
     int status = -7;
     EXPECT_EQ(poll_child_process(child.pid(), &status), 0);
     EXPECT_EQ(status, -7);

@@ -3,6 +3,8 @@
 #include "display/drawables.h"
 #include "display/surface.h"
 
+#include <cstring>
+
 namespace tarn::test {
 namespace {
 
@@ -43,10 +45,11 @@ TEST_F(DisplayTest, IdsCountUpAndCloseForgetsThemAndTheirGdiObjects) {
     const Window second = XCreateSimpleWindow(display, 1, 0, 0, 20, 10, 0, 0, 0);
     EXPECT_EQ(first, 2u);
     EXPECT_EQ(second, 3u);
+    EXPECT_EQ(XCreatePixmap(display, first, 4, 4, 32), 4u); // one id space
     XMapWindow(display, first);
     XCreateGC(display, first, 0, nullptr);
     XCloseDisplay(display);
-    for (XID id : {1u, 2u, 3u}) {
+    for (XID id : {1u, 2u, 3u, 4u}) {
         EXPECT_EQ(xlayer::find_drawable(id), nullptr) << id;
         EXPECT_EQ(XGetGeometry(display, id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr),
@@ -72,6 +75,17 @@ TEST_F(DisplayTest, NewWindowIsHiddenFilledWithItsBackgroundAndTitledTarn) {
     HWND hwnd = hwnd_of(w);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_FALSE(IsWindowVisible(hwnd));
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(style & WS_VISIBLE, 0);
+    EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_EXSTYLE), 0);
+    EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_USERDATA), LONG_PTR(w));
+    EXPECT_EQ(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE),
+              reinterpret_cast<LONG_PTR>(GetModuleHandleW(nullptr)));
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    EXPECT_EQ(outer.left, 100);
+    EXPECT_EQ(outer.top, 50);
     RECT client{};
     GetClientRect(hwnd, &client);
     EXPECT_EQ(client.right - client.left, 1200);
@@ -108,6 +122,53 @@ TEST_F(DisplayTest, NewWindowIsHiddenFilledWithItsBackgroundAndTitledTarn) {
     EXPECT_FALSE(IsWindowVisible(hwnd));
 }
 
+// Every member: those the layer fills, and zero for all the others, over
+// whatever the caller's structure held.
+TEST_F(DisplayTest, WindowAttributesOfAWindowTheRootAndAPixmap) {
+    const Window w = XCreateSimpleWindow(display, 1, 70, 40, 90, 60, 0, 0, 0);
+    XSelectInput(display, w, ExposureMask | KeyPressMask);
+    XMapWindow(display, w);
+    const Pixmap bitmap = XCreatePixmap(display, w, 12, 7, 1);
+    struct Case {
+        Window id;
+        int x, y, width, height, depth;
+        int map_state;
+        int32_t mask;
+    };
+    const Case cases[] = {
+        {w, 70, 40, 90, 60, 32, IsViewable, ExposureMask | KeyPressMask},
+        {1, 0, 0, 1920, 1080, 32, IsUnmapped, 0},
+        {bitmap, 0, 0, 12, 7, 1, IsUnmapped, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        XWindowAttributes a;
+        std::memset(&a, 0xA5, sizeof a);
+        ASSERT_EQ(XGetWindowAttributes(display, c.id, &a), 1);
+        XWindowAttributes expected;
+        std::memset(&expected, 0, sizeof expected);
+        expected.x = c.x;
+        expected.y = c.y;
+        expected.width = c.width;
+        expected.height = c.height;
+        expected.depth = c.depth;
+        expected.visual = DefaultVisual(display, 0);
+        expected.root = 1;
+        expected.c_class = InputOutput;
+        expected.colormap = 1;
+        expected.map_state = c.map_state;
+        expected.all_event_masks = c.mask;
+        expected.your_event_mask = c.mask;
+        EXPECT_EQ(std::memcmp(&a, &expected, sizeof a), 0)
+            << a.x << "," << a.y << " " << a.width << "x" << a.height << " map_state "
+            << a.map_state << " mask " << a.your_event_mask << " gravity " << a.bit_gravity;
+    }
+    XUnmapWindow(display, w);
+    XWindowAttributes a;
+    XGetWindowAttributes(display, w, &a);
+    EXPECT_EQ(a.map_state, IsUnmapped);
+}
+
 TEST_F(DisplayTest, RejectedSizesCreateNothing) {
     const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     for (auto [width, height] : {std::pair{0u, 10u}, std::pair{10u, 0u},
@@ -132,9 +193,22 @@ TEST_F(DisplayTest, DestroyedWindowReleasesItsBackingStoreAndKeepsItsSize) {
     EXPECT_EQ(width, 64u);
     EXPECT_EQ(height, 48u);
     EXPECT_EQ(XMapWindow(display, w), 0);
+    EXPECT_EQ(XUnmapWindow(display, w), 0);
+    EXPECT_EQ(XResizeWindow(display, w, 10, 10), 0);
     EXPECT_EQ(XClearWindow(display, w), 0);
-    EXPECT_EQ(XDestroyWindow(display, 1), 0);   // the root
+    EXPECT_EQ(XMoveWindow(display, w, 1, 1), 1);
+    EXPECT_EQ(XRaiseWindow(display, w), 1);
+    EXPECT_EQ(XStoreName(display, w, "gone"), 1);
+    EXPECT_EQ(XDestroyWindow(display, w), 1);
     EXPECT_EQ(XDestroyWindow(display, 999), 0); // unknown
+    // The root window and a pixmap are known drawables but no windows to
+    // destroy: their surfaces stay.
+    const Pixmap pixmap = XCreatePixmap(display, 1, 4, 4, 32);
+    ASSERT_NE(pixmap, 0u);
+    for (XID id : {XID{1}, pixmap}) {
+        EXPECT_EQ(XDestroyWindow(display, id), 1) << id;
+        EXPECT_TRUE(xlayer::find_drawable(id)->has_surface()) << id;
+    }
 }
 
 TEST_F(DisplayTest, ManyDialogsStayWithinTheGdiQuota) {
@@ -236,6 +310,12 @@ TEST_F(DisplayTest, ResizeKeepsTheTopLeftPixels) {
     GdiFlush();
     EXPECT_EQ(r->pixels[0], 0xABCDEFu);
     EXPECT_EQ(r->pixels[29 + 5 * 30], 0x00FF00u); // new area: the background
+    // The same size again keeps the very surface.
+    const HDC dc = r->hdc;
+    EXPECT_EQ(XResizeWindow(display, w, 30, 6), 1);
+    EXPECT_EQ(r->hdc, dc);
+    GdiFlush();
+    EXPECT_EQ(r->pixels[0], 0xABCDEFu);
     EXPECT_EQ(XResizeWindow(display, w, 0, 6), 0);
     EXPECT_EQ(r->width, 30);
     EXPECT_EQ(XResizeWindow(display, 999, 10, 10), 0);
@@ -260,6 +340,37 @@ TEST_F(DisplayTest, FlushPresentsEveryMappedWindow) {
     for (uint32_t p : never.pixels) {
         EXPECT_NE(p, 0x405060u);
     }
+
+    // Clearing changes the backing store only; the screen has it at the
+    // next flush.
+    XSelectInput(display, shown, ExposureMask);
+    XSetWindowBackground(display, shown, 0x0A0B0C);
+    EXPECT_EQ(XClearWindow(display, shown), 1);
+    XSetWindowBackground(display, shown, 0x0D0E0F);
+    EXPECT_EQ(XClearArea(display, shown, 0, 0, 1, 1, False), 1);
+    EXPECT_EQ(XPending(display), 0);
+    ASSERT_TRUE(host::read_client_pixels(hwnd_of(shown), image));
+    EXPECT_EQ(image.pixels[0], 0x102030u);
+    EXPECT_EQ(image.pixels[5], 0xFFEEDDu);
+    XFlush(display);
+    ASSERT_TRUE(host::read_client_pixels(hwnd_of(shown), image));
+    EXPECT_EQ(image.pixels[0], 0x0D0E0Fu);
+    EXPECT_EQ(image.pixels[5], 0x0A0B0Cu);
+}
+
+// Drawing GDI has batched lands in the surface when the program flushes,
+// also with no window to present.
+TEST_F(DisplayTest, FlushWithoutMappedWindowsCompletesGdiDrawing) {
+    const Window w = XCreateSimpleWindow(display, 1, 0, 0, 8, 8, 0, 0, 0x000000);
+    xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+    GdiFlush();
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    RECT all{0, 0, 8, 8};
+    FillRect(r->hdc, &all, brush);
+    EXPECT_EQ(r->pixels[0], 0u); // batched
+    EXPECT_EQ(XFlush(display), 0);
+    EXPECT_EQ(r->pixels[0], 0x123456u);
+    DeleteObject(brush);
 }
 
 TEST_F(DisplayTest, CallsOnUnknownIdsChangeNothing) {

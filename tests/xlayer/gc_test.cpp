@@ -72,7 +72,15 @@ TEST_F(GcTest, ValueMaskTable) {
         EXPECT_EQ(changed, 1) << row.bit;
         XFreeGC(display, gc);
     }
-    GC gc = XCreateGC(display, 1, GCPlaneMask | GCFillStyle | GCTile | GCDashList, &v);
+    uint32_t honoured = 0;
+    for (const Row& row : rows) {
+        honoured |= row.bit;
+    }
+    GC gc = XCreateGC(display, 1, ~honoured, &v);
+    for (const Row& row : rows) {
+        EXPECT_FALSE(row.changed(*gc)) << row.bit;
+    }
+    EXPECT_EQ(XChangeGC(display, gc, ~honoured, &v), 1);
     for (const Row& row : rows) {
         EXPECT_FALSE(row.changed(*gc)) << row.bit;
     }
@@ -113,12 +121,13 @@ TEST_F(GcTest, ClipMaskAndRectanglesReplaceEachOther) {
 
 TEST_F(GcTest, SettersSetTheirFieldsAndIgnoreUnknownGcs) {
     GC gc = XCreateGC(display, 1, 0, nullptr);
-    XSetForeground(display, gc, 0xAA);
-    XSetBackground(display, gc, 0xBB);
-    XSetFunction(display, gc, GXinvert);
-    XSetFont(display, gc, 3);
-    XSetLineAttributes(display, gc, 4, LineDoubleDash, CapProjecting, JoinRound);
-    XSetClipOrigin(display, gc, -1, -2);
+    EXPECT_EQ(XSetForeground(display, gc, 0xAA), 1);
+    EXPECT_EQ(XSetBackground(display, gc, 0xBB), 1);
+    EXPECT_EQ(XSetFunction(display, gc, GXinvert), 1);
+    EXPECT_EQ(XSetFont(display, gc, 3), 1);
+    EXPECT_EQ(XSetLineAttributes(display, gc, 4, LineDoubleDash, CapProjecting, JoinRound), 1);
+    EXPECT_EQ(XSetClipOrigin(display, gc, -1, -2), 1);
+    EXPECT_EQ(XSetClipMask(display, gc, 0), 1);
     EXPECT_EQ(gc->foreground, 0xAAu);
     EXPECT_EQ(gc->background, 0xBBu);
     EXPECT_EQ(gc->function, GXinvert);
@@ -132,6 +141,12 @@ TEST_F(GcTest, SettersSetTheirFieldsAndIgnoreUnknownGcs) {
     EXPECT_EQ(XSetForeground(display, nullptr, 1), 1);
     EXPECT_EQ(XSetLineAttributes(display, nullptr, 1, 0, 0, 0), 1);
     EXPECT_EQ(XSetClipMask(display, nullptr, 1), 1);
+    EXPECT_EQ(XSetBackground(display, nullptr, 1), 1);
+    EXPECT_EQ(XSetFunction(display, nullptr, GXxor), 1);
+    EXPECT_EQ(XSetFont(display, nullptr, 1), 1);
+    EXPECT_EQ(XSetClipOrigin(display, nullptr, 1, 1), 1);
+    XRectangle r{0, 0, 1, 1};
+    EXPECT_EQ(XSetClipRectangles(display, nullptr, 0, 0, &r, 1, Unsorted), 1);
 }
 
 TEST_F(GcTest, FreeingTheDefaultGcClearsItOnce) {

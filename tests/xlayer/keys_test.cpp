@@ -59,10 +59,11 @@ TEST_P(Keys, BecomeKeyEventsWithKeysymAndText) {
         EXPECT_EQ(e.xkey.window, w);
         EXPECT_EQ(e.xkey.root, 1u);
         EXPECT_EQ(e.xkey.same_screen, True);
-        char buffer[32] = {};
+        char buffer[7] = {}; // the longest text a key types here is one byte
         KeySym keysym = 12345;
         const int n = XLookupString(&e.xkey, buffer, sizeof buffer, &keysym, nullptr);
         EXPECT_EQ(XLookupKeysym(&e.xkey, 0), keysym);
+        EXPECT_EQ(XLookupKeysym(&e.xkey, 1), keysym); // one keysym whatever the index
         seen.push_back({e.type, keysym, std::string(buffer, size_t(n)), e.xkey.state});
     }
     EXPECT_EQ(seen, c.expected);
@@ -207,6 +208,12 @@ TEST_F(KeyMasks, LookupCutsTextToTheBufferAndAddsNoNul) {
     EXPECT_EQ(XLookupString(&queued.xkey, nullptr, 4, &keysym, nullptr), 0);
     EXPECT_EQ(keysym, 0xE9u);
     EXPECT_EQ(XLookupString(&queued.xkey, buffer, 0, &keysym, nullptr), 0);
+    EXPECT_EQ(XLookupString(&queued.xkey, buffer, -1, &keysym, nullptr), 0);
+    // What key events meant outlives the display.
+    XCloseDisplay(display);
+    display = XOpenDisplay(nullptr);
+    EXPECT_EQ(XLookupString(&queued.xkey, buffer, 4, &keysym, nullptr), 2);
+    EXPECT_EQ(XLookupKeysym(&queued.xkey, 0), 0xE9u);
     // Events that are not key events, and no event at all, mean nothing.
     XEvent other{};
     other.xkey.serial = serial + 1000;

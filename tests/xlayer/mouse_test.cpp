@@ -166,6 +166,8 @@ TEST_F(Mouse, WheelNotches) {
             EXPECT_EQ(e.xbutton.window, w);
             EXPECT_EQ(e.xbutton.x, 20);
             EXPECT_EQ(e.xbutton.y, 30);
+            EXPECT_EQ(e.xbutton.x_root, 0);
+            EXPECT_EQ(e.xbutton.y_root, 0);
         }
     }
 }

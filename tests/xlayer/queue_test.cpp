@@ -147,8 +147,13 @@ TEST_F(Atoms, InternedOnceAndNamedBack) {
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name, "TARN_TEST_B");
     EXPECT_EQ(XFree(name), 1);
-    EXPECT_EQ(XGetAtomName(display, 5), nullptr);
-    EXPECT_EQ(XGetAtomName(display, 0), nullptr);
+    // No atom is predefined: below 100 nothing is named, and X's own
+    // names are atoms only once interned.
+    for (Atom below : {Atom{0}, Atom{1}, Atom{5}, Atom{39}, Atom{99}}) {
+        EXPECT_EQ(XGetAtomName(display, below), nullptr) << below;
+    }
+    EXPECT_EQ(XInternAtom(display, "PRIMARY", True), None);
+    EXPECT_GE(XInternAtom(display, "PRIMARY", False), 100u);
     const Atom empty = XInternAtom(display, "", False);
     EXPECT_NE(empty, 0u);
     EXPECT_EQ(XInternAtom(display, nullptr, True), empty);

@@ -31,8 +31,11 @@ extern "C" {
 int XDestroyWindow(Display* /*display*/, Window w) {
     LayerLock lock = lock_layer();
     DrawableRecord* r = find_drawable(w);
-    if (r == nullptr || !r->is_window) {
+    if (r == nullptr) {
         return 0;
+    }
+    if (!r->is_window) {
+        return 1; // the root window and pixmaps are not destroyed
     }
     if (r->hwnd != nullptr) {
         HWND hwnd = r->hwnd;

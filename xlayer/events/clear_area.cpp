@@ -5,13 +5,23 @@
 #include "events/event_queue.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 using namespace tarn::xlayer;
 
-// As in X, a width or height of 0 reaches to the window's edge, and the
-// Expose reports the cleared part of the window (none when it is empty) to
-// a window that selected exposures.
+namespace {
+
+// An extent of the Expose: never negative, and within an int.
+int expose_extent(int64_t extent) {
+    return static_cast<int>(std::clamp<int64_t>(extent, 0, INT_MAX));
+}
+
+} // namespace
+
+// As in X, a width or height of 0 reaches from x or y to the window's edge;
+// extents are worked out in 64 bits. On request the Expose reports the area
+// asked for, not clipped to the window, also when none of it was inside.
 extern "C" int XClearArea(Display* /*display*/, Window w, int x, int y, unsigned int width,
                           unsigned int height, Bool exposures) {
     LayerLock lock = lock_layer();
@@ -21,20 +31,15 @@ extern "C" int XClearArea(Display* /*display*/, Window w, int x, int y, unsigned
     }
     const int64_t right = width == 0 ? int64_t{r->width} : int64_t{x} + width;
     const int64_t bottom = height == 0 ? int64_t{r->height} : int64_t{y} + height;
-    const int64_t left = std::clamp<int64_t>(x, 0, r->width);
-    const int64_t top = std::clamp<int64_t>(y, 0, r->height);
-    const int64_t clipped_right = std::clamp<int64_t>(right, 0, r->width);
-    const int64_t clipped_bottom = std::clamp<int64_t>(bottom, 0, r->height);
-    fill_surface(*r, r->background, left, top, clipped_right, clipped_bottom);
-    if (exposures && left < clipped_right && top < clipped_bottom &&
-        (r->event_mask & ExposureMask) != 0) {
+    fill_surface(*r, r->background, x, y, right, bottom);
+    if (exposures) {
         XEvent e{};
         e.xexpose.type = Expose;
         e.xexpose.window = w;
-        e.xexpose.x = static_cast<int>(left);
-        e.xexpose.y = static_cast<int>(top);
-        e.xexpose.width = static_cast<int>(clipped_right - left);
-        e.xexpose.height = static_cast<int>(clipped_bottom - top);
+        e.xexpose.x = x;
+        e.xexpose.y = y;
+        e.xexpose.width = expose_extent(right - x);
+        e.xexpose.height = expose_extent(bottom - y);
         enqueue_event(e);
     }
     return 1;

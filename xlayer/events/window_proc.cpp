@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace tarn::xlayer {
 
@@ -114,27 +116,34 @@ LRESULT on_get_min_max_info(LPARAM lParam) {
 }
 
 // The protocol the close box speaks: WM_DELETE_WINDOW when the window takes
-// part in it or named no protocol, otherwise the first one it named.
+// part in it or named no protocol, otherwise the first one it named. Only
+// the atom it answers with is interned.
 Atom close_protocol(const Target& t) {
-    const Atom delete_window = intern_atom("WM_DELETE_WINDOW", true);
-    if (t.record == nullptr || t.record->wm_protocols.empty()) {
+    std::vector<Atom> named;
+    if (t.record != nullptr) {
+        std::copy_if(t.record->wm_protocols.begin(), t.record->wm_protocols.end(),
+                     std::back_inserter(named), [](Atom a) { return a != None; });
+    }
+    if (named.empty()) {
+        return intern_atom("WM_DELETE_WINDOW", true);
+    }
+    const Atom delete_window = intern_atom("WM_DELETE_WINDOW", false);
+    if (delete_window != None &&
+        std::find(named.begin(), named.end(), delete_window) != named.end()) {
         return delete_window;
     }
-    const std::vector<Atom>& list = t.record->wm_protocols;
-    if (std::find(list.begin(), list.end(), delete_window) != list.end()) {
-        return delete_window;
-    }
-    return list.front();
+    return named.front();
 }
 
 // The close box asks the application to close the window; it stays open.
 LRESULT on_close(const Target& t) {
+    const Atom protocol = close_protocol(t); // interned before WM_PROTOCOLS
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = t.id;
     e.xclient.message_type = intern_atom("WM_PROTOCOLS", true);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<int32_t>(close_protocol(t));
+    e.xclient.data.l[0] = static_cast<int32_t>(protocol);
     e.xclient.data.l[1] = static_cast<int32_t>(GetTickCount());
     enqueue_event(e);
     return 0;

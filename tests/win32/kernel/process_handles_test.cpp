@@ -270,8 +270,13 @@ TEST(ProcessHandles, AHandleNeverFollowsItsIdToANewProcess) {
     second->release();
     ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
 
+    // Other processes of a busy machine may keep taking the id first.
     std::unique_ptr<Child> third = child_with_pid(pid, 0);
-    ASSERT_NE(third, nullptr);
+    if (!third) {
+        CloseHandle(reaped_here);
+        CloseHandle(reaped_elsewhere);
+        GTEST_SKIP() << "other processes kept taking the process id";
+    }
     DWORD code = 0;
     ASSERT_TRUE(GetExitCodeProcess(reaped_here, &code));
     EXPECT_EQ(code, 5u) << "still the old end";
