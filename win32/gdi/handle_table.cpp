@@ -56,11 +56,6 @@ GdiObject::~GdiObject() {
     }
 }
 
-std::mutex& gdi_mutex() {
-    static std::mutex* instance = new std::mutex;
-    return *instance;
-}
-
 HGDIOBJ insert_object(std::unique_ptr<GdiObject> object) {
     // The object under construction is counted already.
     if (object->lifetime == Lifetime::counted && counted_objects > object_quota()) {

@@ -2,15 +2,15 @@
 //
 // A handle's value encodes the object's kind, its slot in the table and the
 // slot's generation, so a stale, null or wrong-kind handle is recognised
-// from its value alone and is never dereferenced. All GDI state is guarded
-// by one mutex; every public GDI function holds it for its whole duration.
+// from its value alone and is never dereferenced. Callers hold the GDI lock.
 #pragma once
+
+#include "gdi/lock.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace tarn::gdi {
 
@@ -35,10 +35,6 @@ struct GdiObject {
     HGDIOBJ handle = nullptr; // set when the object enters the table
     uint32_t selections = 0;  // number of device contexts it is selected into
 };
-
-// The lock that guards every GDI object and device context.
-std::mutex& gdi_mutex();
-using GdiLock = std::lock_guard<std::mutex>;
 
 // Takes ownership and returns the new handle; null (ERROR_NOT_ENOUGH_MEMORY)
 // when the table is full or a counted object would exceed the process's quota.
