@@ -15,14 +15,21 @@ bool inside_clip(DcObject& dc, int x, int y) {
 }
 
 // Fills `area` through the clip. Only the clip's bands from the area's top
-// row to its bottom can meet it.
+// row to its bottom can meet it; a clip of one box (the bitmap's bounds
+// when there is no clip region) needs no search.
 void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel, Batching batching) {
     DrawCall call(dc.target(), batching);
     const auto& boxes = dc.clip_boxes();
+    pixman_box32_t box;
+    if (boxes.size() == 1) {
+        if (intersect(area, boxes.front(), box)) {
+            call.fill(box, pixel);
+        }
+        return;
+    }
     const pixman_box32_t* end = boxes.data() + boxes.size();
     for (const pixman_box32_t* clip = first_clip_box(boxes, area.x1, area.y1);
          clip != end && clip->y1 < area.y2; ++clip) {
-        pixman_box32_t box;
         if (intersect(area, *clip, box)) {
             call.fill(box, pixel);
         }

@@ -12,4 +12,8 @@ void GdiMutex::wait_for_it() {
     }
 }
 
+void GdiMutex::wake_one() {
+    state_.notify_one();
+}
+
 } // namespace tarn::gdi

@@ -28,7 +28,7 @@ public:
     }
     void unlock() {
         if (state_.exchange(unlocked, std::memory_order_release) == contended) {
-            state_.notify_one();
+            wake_one();
         }
     }
 
@@ -36,6 +36,7 @@ private:
     enum : int { unlocked, locked, contended }; // contended: locked, and someone may wait
 
     void wait_for_it();
+    void wake_one();
 
     std::atomic<int> state_{unlocked};
 };
