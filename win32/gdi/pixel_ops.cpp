@@ -19,12 +19,19 @@ void store(uint32_t* at, const Quad& quad) {
 
 // Rows of at least four pixels are written in quads; the last quad of a row
 // ends at its right edge and may overlap the one before it. Rows of up to 16
-// pixels take a fixed pattern of stores chosen once for the whole box.
+// pixels take a fixed pattern of as few stores as cover them, chosen once
+// for the whole box.
 void fill_rows_of_quads(uint32_t* row, ptrdiff_t stride, int width, int height, uint32_t pixel) {
     const Quad quad{{pixel, pixel, pixel, pixel}};
     if (width <= 8) {
         for (int y = 0; y < height; ++y, row += stride) {
             store(row, quad);
+            store(row + width - 4, quad);
+        }
+    } else if (width <= 12) {
+        for (int y = 0; y < height; ++y, row += stride) {
+            store(row, quad);
+            store(row + 4, quad);
             store(row + width - 4, quad);
         }
     } else if (width <= 16) {
