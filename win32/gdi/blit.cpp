@@ -17,7 +17,8 @@ bool inside_clip(DcObject& dc, int x, int y) {
 // Fills `area` through the clip. Only the clip's bands from the area's top
 // row to its bottom can meet it; a clip of one box (the bitmap's bounds
 // when there is no clip region) needs no search.
-void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel, Batching batching) {
+inline void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel,
+                         Batching batching) {
     DrawCall call(dc.target(), batching);
     const auto& boxes = dc.clip_boxes();
     pixman_box32_t box;
