@@ -3,9 +3,10 @@
 // GDI function while it holds it.
 //
 // GDI is called from one thread far more often than from several, so the
-// lock is a single word: taking and releasing it free is one atomic
-// instruction each, and only a thread that finds it taken goes to the kernel
-// (a futex, through std::atomic's wait and notify).
+// lock is a single word: taking it when it is free costs one atomic
+// instruction, releasing it when nobody waits another, and only a thread
+// that finds it taken goes to the kernel (a futex, through std::atomic's
+// wait and notify).
 #pragma once
 
 #include <atomic>
