@@ -23,10 +23,7 @@ DcObject::~DcObject() {
     pixman_region32_fini(&clip);
 }
 
-BitmapObject& DcObject::target() {
-    if (bitmap->type != BitmapType::monochrome) {
-        return *bitmap;
-    }
+BitmapObject& DcObject::own_target() {
     if (!own_bitmap_) {
         own_bitmap_ = std::make_unique<BitmapObject>(
             Lifetime::internal,
@@ -35,10 +32,7 @@ BitmapObject& DcObject::target() {
     return *own_bitmap_;
 }
 
-const std::vector<pixman_box32_t>& DcObject::clip_boxes() {
-    if (clip_valid) {
-        return boxes;
-    }
+const std::vector<pixman_box32_t>& DcObject::rebuild_clip() {
     boxes.clear();
     const Surface& s = bitmap->surface;
     pixman_box32_t bounds{0, 0, s.width, s.height};

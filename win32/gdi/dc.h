@@ -37,14 +37,19 @@ struct DcObject final : GdiObject {
     // The pixels drawing lands on and is read from: the selected bitmap's,
     // or while the stock monochrome bitmap is selected, one pixel of the DC's
     // own, so that nothing drawn reaches memory another DC sees.
-    BitmapObject& target();
+    BitmapObject& target() {
+        return bitmap->type != BitmapType::monochrome ? *bitmap : own_target();
+    }
 
     // The clip in effect: the bitmap's bounds, intersected with the clip
     // region when there is one. Rebuilt lazily after either changes.
-    const std::vector<pixman_box32_t>& clip_boxes();
+    const std::vector<pixman_box32_t>& clip_boxes() { return clip_valid ? boxes : rebuild_clip(); }
     void invalidate_clip() { clip_valid = false; }
 
 private:
+    BitmapObject& own_target();
+    const std::vector<pixman_box32_t>& rebuild_clip();
+
     uint32_t own_pixel_ = 0;
     std::unique_ptr<BitmapObject> own_bitmap_;
     std::vector<pixman_box32_t> boxes;

@@ -165,6 +165,30 @@ TEST_F(StrictBatching, GdiItselfSeesQueuedDrawingWhenItTouchesTheBits) {
     }
 }
 
+TEST_F(StrictBatching, GdiTouchingOneBitmapLandsOnlyItsCalls) {
+    // Calls on two bitmaps queued in turn on one thread; each bitmap's land
+    // in their order, whichever is touched first, and none is lost.
+    Canvas first(8, 4, RowOrder::top_down, white), second(8, 4, RowOrder::top_down, white);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    auto fill_red = [red](HDC dc, RECT r) { FillRect(dc, &r, red); };
+    fill_black(first.dc(), RECT{0, 0, 8, 4});
+    fill_red(second.dc(), RECT{0, 0, 2, 4});
+    fill_red(first.dc(), RECT{4, 0, 8, 4});
+    fill_black(second.dc(), RECT{4, 0, 8, 4});
+    fill_red(second.dc(), RECT{6, 0, 8, 4});
+    fill_black(first.dc(), RECT{0, 0, 4, 4});
+    EXPECT_EQ(GetPixel(first.dc(), 1, 1), RGB(0, 0, 0));
+    EXPECT_EQ(first.at(5, 1), 0x00FF0000u);
+    EXPECT_EQ(second.count(white), 8 * 4) << "the other bitmap's calls wait";
+    GdiFlush();
+    const uint32_t expected[] = {0x00FF0000, 0x00FF0000, white,      white,
+                                 0,          0,          0x00FF0000, 0x00FF0000};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(second.at(x, 2), expected[x]) << "column " << x;
+    }
+    DeleteObject(red);
+}
+
 TEST_F(StrictBatching, TheBitmapLeavesItsDcWithItsDrawingLanded) {
     for (bool delete_dc : {false, true}) {
         HDC dc = CreateCompatibleDC(nullptr);
