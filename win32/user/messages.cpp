@@ -186,14 +186,19 @@ BOOL WINAPI WaitMessage(void) {
     }
 }
 
+// Fails (-1) only for a bad argument: what the procedures run while it waits
+// leave in the last error is theirs.
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    if (!lpMsg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
     for (;;) {
-        SetLastError(ERROR_SUCCESS);
+        if (hWnd && hWnd != thread_messages_only && !check_window(hWnd)) {
+            return -1; // never was a window, or destroyed while waiting
+        }
         if (PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) {
             return lpMsg->message != WM_QUIT;
-        }
-        if (GetLastError() != ERROR_SUCCESS) {
-            return -1;
         }
         WaitMessage();
     }

@@ -351,6 +351,31 @@ TEST_F(Messages, GetMessageEndsWithQuit) {
     EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), FALSE);
     EXPECT_EQ(msg.wParam, 9u);
     EXPECT_EQ(GetMessageW(&msg, reinterpret_cast<HWND>(0x999), 0, 0), -1);
+    EXPECT_EQ(GetMessageW(nullptr, nullptr, 0, 0), -1);
+}
+
+// A procedure that runs while GetMessageW looks for a message may leave any
+// last error behind; GetMessageW still waits for the message.
+TEST_F(Messages, GetMessageFailsOnlyForItsOwnArguments) {
+    HWND a = create_shown(100, 100, 100, 100);
+    create_shown(300, 100, 100, 100); // active
+    recorder.handlers[WM_MOUSEACTIVATE] = [](HWND, WPARAM, LPARAM) -> LRESULT {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return MA_ACTIVATEANDEAT;
+    };
+    SetCursorPos(150, 150);
+    drain();
+    mouse(MOUSEEVENTF_LEFTDOWN); // eaten: nothing is left to retrieve
+    const DWORD me = GetCurrentThreadId();
+    std::thread poster([me] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PostThreadMessageW(me, WM_USER + 5, 0, 0);
+    });
+    MSG msg{};
+    EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
+    poster.join();
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 5));
+    EXPECT_EQ(recorder.all(a, WM_LBUTTONDOWN).size(), 0u);
 }
 
 } // namespace
