@@ -145,6 +145,7 @@ HANDLE WINAPI GetCurrentProcess(void);
 #define ERROR_CLASS_HAS_WINDOWS 1412L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_NOT_ENOUGH_QUOTA 1816L
+#define ERROR_MESSAGE_SYNC_ONLY 1159L
 
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
@@ -941,6 +942,11 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 BOOL WINAPI WaitMessage(void);
 BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
+// A queue holds at most 10,000 posted messages (TARN_POST_QUOTA sets another
+// limit); past that posting fails with ERROR_NOT_ENOUGH_QUOTA. System
+// messages whose parameters are pointers (WM_SETTEXT, WM_GETTEXT, WM_CREATE,
+// WM_GETMINMAXINFO, WM_WINDOWPOS*, WM_NCCALCSIZE ...) cannot be posted or
+// sent with SendNotifyMessageW: ERROR_MESSAGE_SYNC_ONLY.
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 void WINAPI PostQuitMessage(int nExitCode);

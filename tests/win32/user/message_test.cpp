@@ -324,6 +324,38 @@ TEST_F(Messages, PostingPastTheQuotaFails) {
     drain();
 }
 
+// System messages whose parameters are pointers cannot go through the
+// functions that return before the message is handled.
+TEST_F(Messages, PointerMessagesAreOnlySent) {
+    HWND hwnd = create(0, 0, 10, 10);
+    drain();
+    const DWORD me = GetCurrentThreadId();
+    for (UINT message : {WM_SETTEXT, WM_GETTEXT, WM_CREATE, WM_NCCREATE, WM_GETMINMAXINFO,
+                         WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCCALCSIZE}) {
+        SCOPED_TRACE(message);
+        const struct {
+            const char* name;
+            std::function<BOOL()> call;
+        } calls[] = {
+            {"PostMessageW", [&] { return PostMessageW(hwnd, message, 0, 0); }},
+            {"PostMessageW to no window", [&] { return PostMessageW(nullptr, message, 0, 0); }},
+            {"PostThreadMessageW", [&] { return PostThreadMessageW(me, message, 0, 0); }},
+            {"SendNotifyMessageW", [&] { return SendNotifyMessageW(hwnd, message, 0, 0); }},
+        };
+        for (const auto& c : calls) {
+            SCOPED_TRACE(c.name);
+            SetLastError(0);
+            EXPECT_FALSE(c.call());
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY));
+        }
+    }
+    EXPECT_TRUE(pump().empty());
+    // Messages without pointers, system ones too, post as ever.
+    EXPECT_TRUE(PostMessageW(hwnd, WM_TIMER, 1, 0));
+    EXPECT_TRUE(PostMessageW(hwnd, WM_USER, 0, reinterpret_cast<LPARAM>(&me)));
+    EXPECT_EQ(ids(pump()), (std::vector<UINT>{WM_TIMER, WM_USER}));
+}
+
 // TARN_POST_QUOTA sets the quota of a process; it is read when the first
 // message is posted.
 [[noreturn]] void post_with_quota_from_environment() {
