@@ -170,6 +170,19 @@ TEST(ToUnicode, KeyReleasesAndBadArguments) {
     EXPECT_EQ(MapVirtualKeyW(VK_OEM_2, MAPVK_VK_TO_CHAR), static_cast<UINT>(u'/'));
 }
 
+// The buffer receives the characters the result counts and nothing more: no
+// terminator, and nothing at all when the key types nothing.
+TEST(ToUnicode, WritesOnlyTheCharactersItCounts) {
+    BYTE keys[256] = {};
+    WCHAR out[4] = {0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA};
+    ASSERT_EQ(ToUnicodeEx('A', 0x1E, keys, out, 4, 0, GetKeyboardLayout(0)), 1);
+    EXPECT_EQ(out[0], u'a');
+    EXPECT_EQ(out[1], 0xAAAA);
+    out[0] = 0xAAAA;
+    EXPECT_EQ(ToUnicodeEx(VK_LEFT, 0x4B, keys, out, 4, 0, GetKeyboardLayout(0)), 0);
+    EXPECT_EQ(out[0], 0xAAAA);
+}
+
 TEST_F(Input, KeyMessagesCarryTheirLParamBits) {
     HWND hwnd = create_shown(0, 0, 100, 100);
     struct Case {
