@@ -214,7 +214,8 @@ void forget_input_window(HWND hwnd) {
 
 void queue_raw_input(const RawInput& event) {
     std::deque<RawInput>& queue = input_state().queue;
-    if (event.kind == RawKind::move && !queue.empty() && queue.back().kind == RawKind::move) {
+    if (event.kind == RawKind::move && event.coalesce && !queue.empty() &&
+        queue.back().kind == RawKind::move && queue.back().coalesce) {
         queue.back() = event;
     } else {
         queue.push_back(event);

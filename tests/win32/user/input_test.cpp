@@ -546,7 +546,7 @@ TEST_F(Input, MouseMeetsTheWindowsAsTheyAreAtRetrieval) {
 }
 
 // A move replaces a move still waiting right before it; anything between
-// them keeps both.
+// them keeps both, and so does a move that asks not to be coalesced.
 TEST_F(Input, WaitingMovesCoalesce) {
     create_shown(100, 100, 200, 200);
     SetCursorPos(150, 150);
@@ -565,6 +565,19 @@ TEST_F(Input, WaitingMovesCoalesce) {
         got,
         (std::vector<std::pair<UINT, int>>{
             {WM_MOUSEMOVE, 52}, {WM_LBUTTONDOWN, 52}, {WM_MOUSEMOVE, 60}, {WM_LBUTTONUP, 60}}));
+
+    // Moves sent with MOUSEEVENTF_MOVE_NOCOALESCE are kept, and keep the
+    // move before them.
+    mouse(MOUSEEVENTF_MOVE, 1, 0);
+    mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_MOVE_NOCOALESCE, 1, 0);
+    mouse(MOUSEEVENTF_MOVE, 1, 0);
+    mouse(MOUSEEVENTF_MOVE, 1, 0);
+    got.clear();
+    for (const MouseSeen& m : mouse_messages(pump())) {
+        got.emplace_back(m.message, m.x);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, int>>{
+                       {WM_MOUSEMOVE, 61}, {WM_MOUSEMOVE, 62}, {WM_MOUSEMOVE, 64}}));
 }
 
 TEST_F(Input, TheFrameGetsNonClientMessages) {
