@@ -9,7 +9,7 @@
 namespace tarn::gdi {
 
 // The calls one thread has queued, oldest first. Lives with its thread; what
-// is still queued when the thread ends lands then.
+// is still queued when the thread ends never lands, as on Windows.
 class ThreadBatch {
 public:
     ThreadBatch(); // callers hold the GDI lock
@@ -19,6 +19,7 @@ public:
 
     void queue(BitmapObject& target, std::vector<PixelOp> ops);
     void flush();
+    void discard();
     void flush(BitmapObject& target);
 
     DWORD limit = default_batch_limit;
@@ -68,7 +69,7 @@ ThreadBatch::ThreadBatch() {
 
 ThreadBatch::~ThreadBatch() {
     GdiLock lock(gdi_mutex());
-    flush();
+    discard();
     auto& batches = all_batches();
     batches.erase(std::find(batches.begin(), batches.end(), this));
 }
@@ -84,6 +85,13 @@ void ThreadBatch::queue(BitmapObject& target, std::vector<PixelOp> ops) {
 void ThreadBatch::flush() {
     for (Call& call : calls_) {
         land(*call.target, call.ops);
+        call.target->pending_in = nullptr;
+    }
+    calls_.clear();
+}
+
+void ThreadBatch::discard() {
+    for (Call& call : calls_) {
         call.target->pending_in = nullptr;
     }
     calls_.clear();

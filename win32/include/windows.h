@@ -459,8 +459,9 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
 // from them, GetPixel, SetPixel, TextOutW, SelectObject or DeleteObject of the
 // bitmap, drawing from another thread), or when the thread has queued as many
 // calls as its batch limit (GdiSetBatchLimit, 20 by default; 1 turns batching
-// off). Queued drawing lands on top of whatever the bits hold by then. DCs of
-// windows are never batched.
+// off). Queued drawing lands on top of whatever the bits hold by then; what a
+// thread still has queued when it ends never lands. DCs of windows are never
+// batched.
 BOOL WINAPI GdiFlush(void);
 DWORD WINAPI GdiSetBatchLimit(DWORD dw);
 DWORD WINAPI GdiGetBatchLimit(void);
