@@ -262,6 +262,10 @@ DWORD WINAPI GetProcessId(HANDLE Process) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
+    if (!(entry->access & query_rights)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
     return static_cast<DWORD>(entry->process->pid);
 }
 

@@ -169,6 +169,10 @@ TEST(ProcessHandles, RightsAreChecked) {
     SetLastError(0);
     EXPECT_FALSE(GetExitCodeProcess(terminate_only, &code));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    SetLastError(0);
+    EXPECT_EQ(GetProcessId(terminate_only), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(GetProcessId(query_only), static_cast<DWORD>(child.pid()));
     EXPECT_TRUE(TerminateProcess(terminate_only, 3));
     EXPECT_EQ(wait_for_exit(query_only), 3u);
     CloseHandle(query_only);
