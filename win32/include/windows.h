@@ -189,8 +189,8 @@ BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
 BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode);
 // OpenProcess refuses PROCESS_TERMINATE (ERROR_ACCESS_DENIED) for a process
 // this one may not signal. GetProcessId and GetExitCodeProcess need
-// PROCESS_QUERY_INFORMATION or
-// PROCESS_QUERY_LIMITED_INFORMATION, TerminateProcess PROCESS_TERMINATE.
+// PROCESS_QUERY_INFORMATION or PROCESS_QUERY_LIMITED_INFORMATION,
+// TerminateProcess PROCESS_TERMINATE.
 DWORD WINAPI GetProcessId(HANDLE Process);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 
