@@ -8,8 +8,9 @@
 namespace tarn::gdi {
 
 // The calls one thread has queued, oldest first. Lives with its thread; what
-// is still queued when the thread ends lands then. The operations of all its
-// calls share one array, so queuing allocates nothing once it has grown.
+// is still queued when the thread ends never lands, as on Windows. The
+// operations of all its calls share one array, so queuing allocates nothing
+// once it has grown.
 class ThreadBatch {
 public:
     ThreadBatch(); // callers hold the GDI lock
@@ -22,6 +23,7 @@ public:
     // Ends a call on `target` whose operations are those from `first_op` on.
     void queue(BitmapObject& target, size_t first_op);
     void flush();
+    void discard();
     void flush(BitmapObject& target);
 
     DWORD limit = default_batch_limit;
@@ -69,7 +71,7 @@ ThreadBatch::ThreadBatch() {
 
 ThreadBatch::~ThreadBatch() {
     GdiLock lock(gdi_mutex());
-    flush();
+    discard();
     auto& batches = all_batches();
     batches.erase(std::find(batches.begin(), batches.end(), this));
 }
@@ -91,6 +93,14 @@ void ThreadBatch::land_call(const Call& call) const {
 void ThreadBatch::flush() {
     for (const Call& call : calls_) {
         land_call(call);
+        call.target->pending_in = nullptr;
+    }
+    calls_.clear();
+    ops_.clear();
+}
+
+void ThreadBatch::discard() {
+    for (Call& call : calls_) {
         call.target->pending_in = nullptr;
     }
     calls_.clear();

@@ -265,7 +265,7 @@ TEST_F(StrictBatching, CallsFromSeveralThreadsLandInTheirOrder) {
     std::thread other([&] {
         RECT r{2, 2, 8, 8};
         FillRect(canvas.dc(), &r, red); // lands this thread's fill first
-        // Never flushed here: the thread's end lands it.
+        GdiFlush();
     });
     other.join();
     EXPECT_EQ(canvas.at(0, 0), 0u);
@@ -273,6 +273,21 @@ TEST_F(StrictBatching, CallsFromSeveralThreadsLandInTheirOrder) {
     GdiFlush();
     EXPECT_EQ(canvas.at(4, 4), 0x00FF0000u);
     DeleteObject(red);
+}
+
+// A thread that ends with calls still queued loses them: Windows does not
+// run a batch when its thread goes away.
+TEST_F(StrictBatching, AThreadsEndDropsWhatItStillHadQueued) {
+    Canvas canvas(4, 4, RowOrder::top_down, white);
+    std::thread other([&] { fill_black(canvas.dc(), RECT{0, 0, 4, 4}); });
+    other.join();
+    EXPECT_EQ(canvas.at(1, 1), white);
+    GdiFlush();
+    EXPECT_EQ(canvas.at(1, 1), white);
+    EXPECT_EQ(GetPixel(canvas.dc(), 1, 1), RGB(255, 255, 255)) << "nothing left to land";
+    fill_black(canvas.dc(), RECT{0, 0, 2, 2}); // the bitmap takes new calls
+    GdiFlush();
+    EXPECT_EQ(canvas.at(1, 1), 0u);
 }
 
 TEST_F(StrictBatching, GdiFlushLandsOnlyTheCallingThreadsBatch) {
