@@ -105,6 +105,39 @@ TEST(PpmDecoder, AcceptsEveryHeaderSpellingOfTheFormattedRead) {
     }
 }
 
+// Exactly one byte ends the header: the raster starts right after it, even
+// when its first samples look like whitespace, a comment or digits. A header
+// written with CR LF line ends therefore starts its raster at the LF.
+TEST(PpmDecoder, RasterStartsRightAfterTheOneSeparatorByte) {
+    struct Case {
+        const char* what;
+        std::string file;
+        PixelBytes pixels;
+    };
+    const std::vector<Case> cases = {
+        {"samples that are whitespace",
+         std::string("P6 2 1 255\n") + "\n \t\r\v\f",
+         {'\n', ' ', '\t', '\r', '\v', '\f'}},
+        {"samples that look like a comment",
+         "P6 2 1 255\n#c\n12\n",
+         {'#', 'c', '\n', '1', '2', '\n'}},
+        {"samples that look like more header",
+         "P6 2 1 255 255 0\n",
+         {'2', '5', '5', ' ', '0', '\n'}},
+        {"a comment mark as the separator", "P6 2 1 255#\n\n\n\n\n\n", {10, 10, 10, 10, 10, 10}},
+        {"CR LF after the maximum",
+         "P6\r\n2 1\r\n255\r\n\x01\x02\x03\x04\x05\x06",
+         {'\n', 1, 2, 3, 4, 5}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const RgbImage image = load_image(item_at(dir.write("case.ppm", c.file)), 2);
+        ASSERT_EQ(image.width, 2) << c.what;
+        ASSERT_EQ(image.height, 1) << c.what;
+        EXPECT_EQ(image.pixels, c.pixels) << c.what;
+    }
+}
+
 // Samples are scaled from 0..maximum to 0..255, rounded to nearest, halves
 // up; from a maximum of 256 on they take two bytes, most significant first.
 TEST(PpmDecoder, SamplesAreScaledFromTheMaximumValue) {
