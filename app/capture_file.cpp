@@ -1,5 +1,6 @@
 #include "app/capture_file.h"
 
+#include "app/ending_signals.h"
 #include "app/temporary_file.h"
 
 #include <cerrno>
@@ -93,10 +94,26 @@ CaptureResult write_through(const char* path, const std::vector<unsigned char>& 
 }
 
 // Overwrites the open file `fd` from its start, once the disk has room for
-// all of it; then cuts it to the new size.
+// all of it; then cuts it to the new size. A signal that would end the
+// program meanwhile waits until the file is whole.
 CaptureResult write_in_place(int fd, const std::vector<unsigned char>& bytes) {
+    const EndingSignalsBlocked blocked;
     const off_t size = static_cast<off_t>(bytes.size());
-    int error = size == 0 ? 0 : posix_fallocate(fd, 0, size);
+    struct stat old {};
+    int error = fstat(fd, &old) == 0 ? 0 : errno;
+    // Only what lies past the old end needs new room. Where the file system
+    // has no fallocate, the C library reserves by writing, and inside the
+    // old end it would first read, which a file opened only for writing
+    // refuses.
+    if (error == 0 && size > old.st_size) {
+        error = posix_fallocate(fd, old.st_size, size - old.st_size);
+        if (error != 0) {
+            // A reservation that ran out of room part way (ext4's, or the C
+            // library's by writing) may have left the file longer. The
+            // error to report stays the reservation's.
+            [[maybe_unused]] const int restored = ftruncate(fd, old.st_size);
+        }
+    }
     if (error == 0 && lseek(fd, 0, SEEK_SET) != 0) {
         error = errno;
     }

@@ -19,9 +19,10 @@ struct CaptureResult {
 //   followed, dangling ones too: the link stays and its target is written.
 // - Where that cannot be done (no file can be made in the directory, the
 //   owner cannot be kept, the directory forbids the rename) or the file has
-//   other hard links, the file is written in place, after its whole new
-//   size has been reserved, so a full disk is found before the old contents
-//   are touched.
+//   other hard links, the file is written in place, after the room its new
+//   size needs has been reserved, so a full disk is found before the old
+//   contents are touched and leaves them as they were; SIGTERM, SIGINT,
+//   SIGQUIT and SIGHUP wait until it is whole.
 // - Anything else (a FIFO, a device, a pipe behind /dev/stdout) is written
 //   to directly.
 CaptureResult write_whole_file(const char* path, const std::vector<unsigned char>& bytes);

@@ -204,9 +204,11 @@ int check_standard_output(int status) {
 
 int pilot_main(int argc, char** argv) {
     // A reader that goes away early (--shot /dev/stdout | head) makes the
-    // write fail with EPIPE, reported like any other failed write, instead
-    // of ending the program.
+    // write fail with EPIPE, and a file-size limit (ulimit -f) with EFBIG,
+    // reported like any other failed write, instead of ending the program
+    // with a partial file left behind.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     return check_standard_output(run_pilot(argc, argv));
 }
 

@@ -1,5 +1,7 @@
 #include "app/temporary_file.h"
 
+#include "app/ending_signals.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -14,10 +16,7 @@ namespace orrery {
 
 namespace {
 
-// The signals that end a program from outside; a file half written when one
-// arrives would stay behind.
-constexpr int cleanup_signals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr size_t signal_count = std::size(cleanup_signals);
+constexpr size_t signal_count = std::size(ending_signals);
 
 // What the signal handler removes: set and cleared only while the signals
 // are blocked, so the handler never sees it half changed.
@@ -41,25 +40,6 @@ extern "C" void remove_and_reraise(int signal) {
     raise(signal);
 }
 
-// Blocks the cleanup signals for its lifetime.
-class SignalsBlocked {
-public:
-    SignalsBlocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int signal : cleanup_signals) {
-            sigaddset(&set, signal);
-        }
-        pthread_sigmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsBlocked(const SignalsBlocked&) = delete;
-    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
-private:
-    sigset_t previous_;
-};
-
 // Call with the signals blocked.
 void arm(int directory_fd, const std::string& name) {
     armed_directory_fd = directory_fd;
@@ -69,14 +49,14 @@ void arm(int directory_fd, const std::string& name) {
     armed = 1;
     for (size_t i = 0; i < signal_count; ++i) {
         replaced_action[i] = false;
-        if (sigaction(cleanup_signals[i], nullptr, &previous_actions[i]) != 0 ||
+        if (sigaction(ending_signals[i], nullptr, &previous_actions[i]) != 0 ||
             previous_actions[i].sa_handler == SIG_IGN) {
             continue; // an ignored signal ends nothing: leave it ignored
         }
         struct sigaction action {};
         action.sa_handler = remove_and_reraise;
         sigemptyset(&action.sa_mask);
-        replaced_action[i] = sigaction(cleanup_signals[i], &action, nullptr) == 0;
+        replaced_action[i] = sigaction(ending_signals[i], &action, nullptr) == 0;
     }
 }
 
@@ -85,7 +65,7 @@ void disarm() {
     armed = 0;
     for (size_t i = 0; i < signal_count; ++i) {
         if (replaced_action[i]) {
-            sigaction(cleanup_signals[i], &previous_actions[i], nullptr);
+            sigaction(ending_signals[i], &previous_actions[i], nullptr);
             replaced_action[i] = false;
         }
     }
@@ -145,7 +125,7 @@ TemporaryFile::TemporaryFile(const std::string& directory, const std::string& ta
         error_ = errno;
         return;
     }
-    SignalsBlocked blocked;
+    EndingSignalsBlocked blocked;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name_ = temporary_name(directory, target_name);
         fd_ = openat(directory_fd_, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -174,7 +154,7 @@ int TemporaryFile::publish() {
     }
     int error = close(fd_) == 0 ? 0 : errno;
     fd_ = -1;
-    SignalsBlocked blocked;
+    EndingSignalsBlocked blocked;
     if (error == 0 &&
         renameat(directory_fd_, name_.c_str(), directory_fd_, target_name_.c_str()) != 0) {
         error = errno;
@@ -195,7 +175,7 @@ void TemporaryFile::discard() {
         close(fd_);
         fd_ = -1;
     }
-    SignalsBlocked blocked;
+    EndingSignalsBlocked blocked;
     unlinkat(directory_fd_, name_.c_str(), 0);
     disarm();
     name_.clear();

@@ -14,7 +14,7 @@ public:
     // file system's limit, with permission bits `mode` (the umask applies).
     // Check fd(): on failure it is -1 and error() says why.
     //
-    // Until the file is published or discarded, SIGTERM, SIGINT and SIGHUP
+    // Until the file is published or discarded, SIGTERM, SIGINT, SIGQUIT and SIGHUP
     // remove it first and then end the process as they would have. One such
     // file at a time.
     TemporaryFile(const std::string& directory, const std::string& target_name, mode_t mode);

@@ -21,12 +21,35 @@ function(orrery_xlib_variants out)
   set(${out} ${variants} PARENT_SCOPE)
 endfunction()
 
-# Links `target` with the Xlib of `variant`.
+# Links `target` with the Xlib of `variant`. Every source of a layer-build
+# target starts with Tarn's header check, so the compilation stops if the
+# system's Xlib headers were found instead of Tarn's.
 function(orrery_link_xlib target variant)
   if(variant STREQUAL "x11")
     target_link_libraries(${target} PUBLIC X11::X11)
   else()
     target_link_libraries(${target} PUBLIC tarn_xlayer)
+    orrery_check_tarn_headers(${target} ${PROJECT_SOURCE_DIR}/xlayer/tarn_headers_check.h)
+  endif()
+endfunction()
+
+# Force-includes `check` into every source of `target`.
+function(orrery_check_tarn_headers target check)
+  target_compile_options(${target} PRIVATE "SHELL:-include ${check}")
+endfunction()
+
+# orrery_xlib_program(NAME VARIANT SOURCES ... LIBS portable-lib ...)
+# An executable built on the Xlib of VARIANT: each LIBS entry names a
+# portable library without suffix and links its variant.
+function(orrery_xlib_program name variant)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  orrery_warnings(${name})
+  foreach(lib IN LISTS ARG_LIBS)
+    target_link_libraries(${name} PRIVATE ${lib}_${variant})
+  endforeach()
+  if(variant STREQUAL "xlayer")
+    orrery_check_tarn_headers(${name} ${PROJECT_SOURCE_DIR}/xlayer/tarn_headers_check.h)
   endif()
 endfunction()
 
@@ -80,7 +103,8 @@ endfunction()
 # orrery_portable_test(NAME SOURCES ... DEPENDS portable-lib ... [LIBS ...] [WRAP ...])
 # A test written once and built against each Xlib, as NAME_x11 and
 # NAME_xlayer, labelled "both". The x11 variant runs under the X server the
-# test script provides.
+# test script provides; the xlayer variant in process, under strict GDI
+# batching.
 function(orrery_portable_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS;WRAP" ${ARGN})
   orrery_xlib_variants(variants)
@@ -89,8 +113,18 @@ function(orrery_portable_test name)
     foreach(dep IN LISTS ARG_DEPENDS)
       list(APPEND libs ${dep}_${variant})
     endforeach()
+    set(environment "")
+    if(variant STREQUAL "xlayer")
+      # Tarn is tested the way Windows is least kind to it.
+      set(environment TARN_GDI_BATCH=strict)
+    endif()
     orrery_test(${name}_${variant} SOURCES ${ARG_SOURCES} LIBS ${libs} LABELS both
-                WRAP ${ARG_WRAP} PREFIX "${variant}.")
+                WRAP ${ARG_WRAP} PREFIX "${variant}." ENVIRONMENT ${environment})
+    if(variant STREQUAL "xlayer")
+      # GoogleTest before Tarn's check: X's None and Bool macros clash with it.
+      orrery_check_tarn_headers(${name}_${variant}
+                                ${PROJECT_SOURCE_DIR}/tests/support/tarn_headers_check.h)
+    endif()
   endforeach()
 endfunction()
 

@@ -1,13 +1,20 @@
-// One whole repaint of the pilot's window on the system's Xlib, synced with
-// the X server so the figure includes the server's drawing.
+// One whole repaint of the pilot's window: the background, the scene, and
+// the flush that presents it. On the system's Xlib the figure includes the X
+// server's drawing (XSync after the repaint); on Tarn drawing is done in
+// process and XFlush has presented the backing store when repaint returns.
+// The anchor is a copy of as many bytes as the window has pixels, in the
+// same run.
 #include "app/pilot.h"
 #include "app/scene.h"
 #include "app/window_size.h"
 #include "components/font_cache.h"
+#include "render/smooth_rounded_rect.h"
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 using namespace orrery;
 
@@ -34,9 +41,10 @@ struct Session {
     }
     ~Session() {
         if (pilot.display != nullptr) {
-            destroy_scene();
             release_fonts(pilot.display);
+            release_smooth_shapes(pilot.display);
             XCloseDisplay(pilot.display);
+            destroy_scene();
         }
     }
 };
@@ -53,10 +61,46 @@ void BM_RepaintWindow(benchmark::State& state) {
     }
     for (auto _ : state) {
         repaint_window(session.pilot);
+#if ORRERY_REPAINT_SYNCS
         XSync(session.pilot.display, False);
+#endif
     }
 }
-BENCHMARK(BM_RepaintWindow)->Arg(0)->Arg(20)->ArgName("zoom_steps")->Unit(benchmark::kMillisecond);
+
+// The anchor: copying one window's worth of 32-bit pixels.
+void BM_CopyWindowPixels(benchmark::State& state) {
+    const std::vector<uint32_t> from(size_t{pilot_window_width} * pilot_window_height, 0x2E3440);
+    std::vector<uint32_t> to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof from[0]);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations() * from.size() * sizeof from[0]));
+}
+
+double min_of(const std::vector<double>& values) {
+    double least = values.empty() ? 0.0 : values[0];
+    for (double v : values) {
+        least = v < least ? v : least;
+    }
+    return least;
+}
+
+BENCHMARK(BM_RepaintWindow)
+    ->Arg(0)
+    ->Arg(20)
+    ->ArgName("zoom_steps")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", min_of)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CopyWindowPixels)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", min_of)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -272,28 +272,57 @@ TEST_F(CaptureFileTest, LongestNamesAreWrittenAndReplaced) {
     }
 }
 
-// SIGTERM, SIGINT or SIGHUP arriving while the file is written: the process
-// still ends by the signal, and no temporary file stays behind. An ignored
-// signal changes nothing.
+// SIGTERM, SIGINT, SIGQUIT or SIGHUP arriving while the file is written: the
+// process still ends by the signal, and no temporary file stays behind. A
+// file written in place (here one with a second name) is written whole
+// before the signal takes effect. An ignored signal changes nothing.
 TEST_F(CaptureFileTest, SignalsDuringTheWriteLeaveNoTemporaryFile) {
+    enum class Earlier { none, file, hard_linked_file };
     struct Case {
         int signal;
-        bool earlier_file;
+        Earlier earlier;
         bool ignored;
     };
     const Case cases[] = {
-        {SIGTERM, false, false}, {SIGINT, false, false}, {SIGHUP, false, false},
-        {SIGTERM, true, false},  {SIGINT, true, false},  {SIGHUP, true, true},
+        {SIGTERM, Earlier::none, false},
+        {SIGINT, Earlier::none, false},
+        {SIGQUIT, Earlier::none, false},
+        {SIGHUP, Earlier::none, false},
+        {SIGTERM, Earlier::file, false},
+        {SIGINT, Earlier::file, false},
+        {SIGQUIT, Earlier::file, false},
+        {SIGHUP, Earlier::file, true},
+        {SIGTERM, Earlier::hard_linked_file, false},
+        {SIGINT, Earlier::hard_linked_file, false},
+        {SIGQUIT, Earlier::hard_linked_file, false},
+        {SIGHUP, Earlier::hard_linked_file, false},
     };
     const fs::path target = dir / "shot.ppm";
+    const fs::path other_name = dir / "other-name.ppm";
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.earlier_file ? ", replacing" : "") +
+        SCOPED_TRACE(std::string(strsignal(c.signal)) +
+                     (c.earlier == Earlier::file               ? ", replacing"
+                      : c.earlier == Earlier::hard_linked_file ? ", in place"
+                                                               : "") +
                      (c.ignored ? ", ignored" : ""));
         fs::remove(target);
-        if (c.earlier_file) {
+        fs::remove(other_name);
+        std::vector<std::string> expected_names;
+        if (c.earlier != Earlier::none) {
             std::ofstream(target) << "older";
+            expected_names.push_back("shot.ppm");
+        }
+        if (c.earlier == Earlier::hard_linked_file) {
+            fs::create_hard_link(target, other_name);
+            expected_names.insert(expected_names.begin(), "other-name.ppm");
+        }
+        if (c.ignored && c.earlier == Earlier::none) {
+            expected_names.push_back("shot.ppm");
         }
         const int status = in_child({}, [&] {
+            // SIGQUIT would leave a core file.
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
             if (c.ignored) {
                 signal(c.signal, SIG_IGN);
             }
@@ -305,12 +334,14 @@ TEST_F(CaptureFileTest, SignalsDuringTheWriteLeaveNoTemporaryFile) {
             EXPECT_EQ(contents(target), written());
         } else {
             EXPECT_EQ(status, -c.signal);
-            if (c.earlier_file) {
+            if (c.earlier == Earlier::file) {
                 EXPECT_EQ(contents(target), "older");
             }
+            if (c.earlier == Earlier::hard_linked_file) {
+                EXPECT_EQ(contents(target), written());
+            }
         }
-        EXPECT_EQ(names(), c.earlier_file || c.ignored ? std::vector<std::string>{"shot.ppm"}
-                                                       : std::vector<std::string>{});
+        EXPECT_EQ(names(), expected_names);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -396,19 +397,32 @@ TEST_F(PilotTest, FullDiskBehindADanglingLinkLeavesNoPartialFile) {
 }
 
 // Every output that cannot be written is a failure: status 3 and one line
-// on standard error, never a success and never death by SIGPIPE.
+// on standard error, never a success, never death by SIGPIPE or SIGXFSZ, and
+// no file left in the test's folder but the one a case kept.
 TEST_F(PilotTest, FailedWritesOfAnyOutputExitWithThree) {
     struct Case {
         const char* label;
-        std::string command; // run by bash, with PILOT set
-        const char* line;    // what standard error says
+        std::string command; // run by bash, with PILOT and DIR set
+        std::string line;    // what standard error says
     };
+    const std::string shot = (dir / "shot.ppm").string();
+    // A shell's file-size limit, as a user sets it: its signal is not
+    // ignored. 100 blocks of 1024 bytes hold less than a capture.
+    const std::string limit = "ulimit -f 100; ";
     const Case cases[] = {
         {"capture to a pipe closed early",
          "\"$PILOT\" --shot /dev/stdout | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}",
          "error: cannot write capture '/dev/stdout': Broken pipe\n"},
         {"capture to a full device", "exec \"$PILOT\" --shot /dev/full",
          "error: cannot write capture '/dev/full': No space left on device\n"},
+        {"new capture past a file-size limit", limit + "exec \"$PILOT\" --shot \"$DIR/shot.ppm\"",
+         "error: cannot write capture '" + shot + "': File too large\n"},
+        {"capture replacing a file, past a file-size limit",
+         "printf earlier >\"$DIR/shot.ppm\"; (" + limit +
+             "exec \"$PILOT\" --shot \"$DIR/shot.ppm\"); status=$?; "
+             "[ \"$(cat \"$DIR/shot.ppm\")\" = earlier ] || status=99; rm \"$DIR/shot.ppm\"; "
+             "exit $status",
+         "error: cannot write capture '" + shot + "': File too large\n"},
         {"theme list to a full device", "exec \"$PILOT\" --theme >/dev/full",
          "error: cannot write to standard output: No space left on device\n"},
         {"theme list to a closed output", "exec \"$PILOT\" --theme >&-",
@@ -416,10 +430,11 @@ TEST_F(PilotTest, FailedWritesOfAnyOutputExitWithThree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ChildOptions o = options({{"PILOT", pilot}});
+        ChildOptions o = options({{"PILOT", pilot}, {"DIR", dir.string()}});
         const RunResult result = run_program({"/bin/bash", "-c", c.command}, o);
         EXPECT_EQ(result.status, 3);
         EXPECT_EQ(result.err, c.line);
+        EXPECT_TRUE(fs::is_empty(dir));
     }
 }
 
@@ -577,6 +592,54 @@ TEST_F(InteractivePilot, WindowDestroyedOrConnectionKilledEndsThePilot) {
         XCloseDisplay(display);
         display = nullptr;
     }
+}
+
+// The X server going away under a running pilot: Xlib reports the broken
+// connection on one line and the pilot ends with status 1.
+TEST(PilotLosingItsServer, ServerShutDownEndsThePilotWithOne) {
+    auto server = std::make_unique<PrivateXServer>();
+    ASSERT_FALSE(server->name().empty());
+    const std::string name = server->name();
+    ChildOptions options;
+    options.set_env["DISPLAY"] = name;
+    // Xlib ends the program from inside its error handler, with everything
+    // still allocated: in the sanitizer build that is no leak to report.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.set_env["ASAN_OPTIONS"] = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+    Child running({pilot}, options);
+    // Running once its window is up.
+    Display* display = XOpenDisplay(name.c_str());
+    ASSERT_NE(display, nullptr);
+    bool mapped = false;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!mapped && std::chrono::steady_clock::now() < deadline) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count && !mapped; ++i) {
+            XWindowAttributes attributes;
+            mapped = XGetWindowAttributes(display, children[i], &attributes) &&
+                     attributes.map_state == IsViewable;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    XCloseDisplay(display);
+    ASSERT_TRUE(mapped) << "the pilot's window did not appear; " << running.err();
+    ASSERT_TRUE(running.running());
+
+    server.reset();
+    EXPECT_EQ(running.wait_for(patience), std::optional<int>(1));
+    // Usually "X connection to :N broken (explicit kill or server
+    // shutdown)."; Xlib words it as a fatal IO error when the socket was
+    // reset instead of closed.
+    const std::string err = running.err();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(name), std::string::npos) << err;
+    EXPECT_EQ(running.out(), "");
 }
 
 TEST_F(InteractivePilot, ShotAsLastArgumentRunsInteractively) {

@@ -158,8 +158,14 @@ TEST_F(SceneTest, DefaultStyleTakesThemeSlots) {
 
 TEST_F(SceneTest, NoLoadableFontIsReportedAndLeavesTheSetEmpty) {
     // A connection of its own: the fixture's already has its font cached.
+    // Tarn has one connection per process; there the fixture's fonts are
+    // let go instead.
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
+    const bool one_connection = other == display;
+    if (one_connection) {
+        release_fonts(display);
+    }
     const Window other_window =
         XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, pilot_window_width,
                             pilot_window_height, 1, 0, 0xFFFFFF);
@@ -178,7 +184,9 @@ TEST_F(SceneTest, NoLoadableFontIsReportedAndLeavesTheSetEmpty) {
     lonely->paint();
     XSync(other, False);
     lonely.reset();
-    XCloseDisplay(other);
+    if (!one_connection) {
+        XCloseDisplay(other);
+    }
 }
 
 TEST_F(SceneTest, PressesRouteToGridSeekBarAndPlayButton) {

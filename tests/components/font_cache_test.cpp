@@ -43,12 +43,20 @@ TEST_F(FontCacheTest, SecondRequestIsAHitOnlyForTheSameBytes) {
         bool found;
         bool same_record;
     };
+    // An X server has no font of this name, so both requests reach it; Tarn
+    // maps every name onto a platform font, so there it is cached as any.
+    const char* unknown = "orrery-no-such-font";
+    XFontStruct* probe = XLoadQueryFont(display, unknown);
+    const bool unknown_loads = probe != nullptr;
+    if (probe != nullptr) {
+        XFreeFont(display, probe);
+    }
     const Case cases[] = {
         {"fixed", "fixed", 1, true, true},
         {"fixed", "Fixed", 2, true, false}, // no case folding
         {"-misc-fixed-medium-r-normal--13-*", "-misc-fixed-medium-r-normal--13-*", 1, true, true},
-        {"orrery-no-such-font", "orrery-no-such-font", 2, false, false}, // failures retried
-        {"", "", 0, false, false},                                       // never loaded
+        {unknown, unknown, unknown_loads ? 1 : 2, unknown_loads, unknown_loads}, // failures retried
+        {"", "", 0, false, false},                                               // never loaded
     };
     for (const Case& c : cases) {
         cache = FontCache();
@@ -74,9 +82,17 @@ TEST_F(FontCacheTest, FailedLoadLeavesNoTrace) {
     EXPECT_EQ(cache.size(), 1);
 }
 
+// Tarn has one connection per process: a second XOpenDisplay returns the
+// first, so there is no other connection to keep apart.
+#define SKIP_WITHOUT_SECOND_CONNECTION(other)                                                      \
+    if ((other) == display) {                                                                      \
+        GTEST_SKIP() << "this Xlib has one connection per process";                                \
+    }
+
 TEST_F(FontCacheTest, ConnectionsAreSeparateKeys) {
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
+    SKIP_WITHOUT_SECOND_CONNECTION(other);
     XFontStruct* here = load("fixed");
     XFontStruct* there = cache.load(other, "fixed");
     EXPECT_NE(here, nullptr);
@@ -93,6 +109,7 @@ TEST_F(FontCacheTest, ConnectionsAreSeparateKeys) {
 TEST_F(FontCacheTest, ReleasingAConnectionFreesOnlyItsFonts) {
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
+    SKIP_WITHOUT_SECOND_CONNECTION(other);
     XFontStruct* here = load("fixed");
     cache.load(other, "fixed");
     cache.load(other, "-misc-fixed-medium-r-normal--13-*");

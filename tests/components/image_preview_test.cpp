@@ -232,6 +232,7 @@ TEST_F(ImagePreviewTest, PictureEqualsTheWholePictureDrawnUnclippedAtEveryKeyZoo
             clear();
             preview.item = without_picture;
             preview.paint();
+            const Pixels caption_once = read();
             const PicturePlacement p = place_picture(416, 334, item.width, item.height, zoom);
             ASSERT_EQ(p.fit, PictureFit::fitted) << what;
             RgbImage whole = load_image(item, std::max(p.width, 1));
@@ -239,10 +240,23 @@ TEST_F(ImagePreviewTest, PictureEqualsTheWholePictureDrawnUnclippedAtEveryKeyZoo
                 whole = reference_nearest(whole, p.width, p.height);
             }
             put_rgb_image(preview, whole, 756 + p.x, 52 + p.y);
-            draw_label(preview, 756, 414, preview_caption(item, zoom), {100, 100, 100});
+            const std::string caption = preview_caption(item, zoom);
+            draw_label(preview, 756, 414, caption, {100, 100, 100});
             const Pixels expected = read();
 
-            EXPECT_EQ(count_differences(drawn, expected), 0) << what;
+            // Where the picture leaves the caption uncovered, the caption
+            // drawn a second time is not the reference: smoothed glyphs blend
+            // their edges again.
+            const Box picture{756 + p.x, 52 + p.y, 756 + p.x + p.width, 52 + p.y + p.height};
+            const Box caption_box = text_box(756, 414, caption.size());
+            int differing = 0;
+            for (int y = 0; y < canvas_height; ++y) {
+                for (int x = 0; x < canvas_width; ++x) {
+                    const bool once = caption_box.contains(x, y) && !picture.contains(x, y);
+                    differing += drawn(x, y) != (once ? caption_once : expected)(x, y);
+                }
+            }
+            EXPECT_EQ(differing, 0) << what;
         }
     }
 }

@@ -131,14 +131,20 @@ TEST_F(PaintingTest, LabelNeedsAFontAndText) {
             << "font " << c.with_font << ", text size " << c.text.size();
         // Ink only inside the text's box: from the baseline's left end,
         // ascent above to descent below, at most max_bounds.width per byte.
+        // Smoothed glyphs blend their edges with the background.
         const Box box = text_box(x, y, c.text.size());
         int inside = 0, outside = 0;
         for (int py = 0; py < pixels.height(); ++py) {
             for (int px = 0; px < pixels.width(); ++px) {
-                if (pixels(px, py) == background || (px == 400 && py == 300)) {
+                const uint32_t pixel = pixels(px, py);
+                if (pixel == background || (px == 400 && py == 300)) {
                     continue;
                 }
-                (box.contains(px, py) && pixels(px, py) == ink ? inside : outside) += 1;
+                if (!box.contains(px, py) || !is_blend(pixel, background, ink)) {
+                    outside += 1;
+                } else if (pixel == ink) {
+                    inside += 1;
+                }
             }
         }
         EXPECT_EQ(inside > 0, c.drawn) << "font " << c.with_font << ", text size " << c.text.size();

@@ -7,6 +7,7 @@
 #include "components/thumbnail_grid.h"
 #include "render/rounded_rect.h"
 #include "support/component_canvas_test.h"
+#include "support/gc_probe.h"
 #include "support/test_theme.h"
 
 #include <cmath>
@@ -140,11 +141,7 @@ protected:
         grid.selected = 3;
     }
 
-    int line_width_in_gc() {
-        XGCValues values{};
-        EXPECT_NE(XGetGCValues(display, gc, GCLineWidth, &values), 0);
-        return values.line_width;
-    }
+    int line_width_in_gc() { return gc_line_width(display, gc); }
 
     XThumbnailGrid grid;
 };
@@ -260,21 +257,27 @@ TEST_F(ThumbnailGridPaintTest, SelectionOutlineIsTheRenderersRoundedOutline) {
         int32_t picture_height; // of the selected tile
     };
     const Case cases[] = {{3, 0, 80}, {0, 0, 80}, {13, 312, 80}, {25, 624, 81}, {26, 624, 83}};
+    // Both paints start from the same GC: the outline leaves its width in
+    // it, and Tarn outlines filled arcs with the GC's pen.
+    const auto paint = [&] {
+        XSetLineAttributes(display, gc, 1, LineSolid, CapButt, JoinMiter);
+        clear();
+        grid.paint();
+    };
     for (const Case& c : cases) {
         grid.scroll = c.scroll;
         grid.selected = c.selected;
-        clear();
-        grid.paint();
+        paint();
         const Pixels selected = read();
 
         grid.selected = -1;
-        clear();
-        grid.paint();
+        paint();
         const TileOrigin tile = tile_origin(grid.layout(), c.selected);
         Style outline = current_style(grid);
         outline.stroke_pixel = accent;
         outline.line_width = 3;
-        outline.radius = 14;
+        // 0.9 line heights: 14 with the X server's "fixed".
+        outline.radius = static_cast<int32_t>(std::lround(line_height(grid) * 0.9));
         stroke_rounded_rect(display, pixmap, gc, outline, int32_t(tile.x) - 3, int32_t(tile.y) - 3,
                             int32_t(tile.x) + 128 + 3, int32_t(tile.y) + c.picture_height + 3);
         const Pixels expected = read();

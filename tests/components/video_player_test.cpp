@@ -5,6 +5,7 @@
 #include "components/video_player.h"
 #include "support/component_canvas_test.h"
 #include "support/test_theme.h"
+#include "support/xlib_rules.h"
 
 #include <limits>
 #include <string>
@@ -164,15 +165,19 @@ TEST_F(VideoPlayerTest, VideoAreaTriangleAndTrackAtTheirPlaces) {
         const Pixels pixels = read();
 
         // Video area (756, 486)-(1172, 672), corners rounded with radius 14.
+        // Probes on a filled arc's or polygon's edge hold only under X's
+        // fill rule.
+        constexpr bool edge = true;
         struct Probe {
             int x, y;
             uint32_t colour;
+            bool on_edge = false;
         };
         const Probe probes[] = {
             {770, 486, c.video},
             {770, 485, c.panel},
             {770, 671, c.video},
-            {770, 672, c.panel},
+            {770, 672, c.panel, edge},
             {756, 579, c.video},
             {755, 579, c.panel},
             {1171, 579, c.video},
@@ -203,14 +208,17 @@ TEST_F(VideoPlayerTest, VideoAreaTriangleAndTrackAtTheirPlaces) {
             {970, 560, c.video},
             // Its exact edges by the X fill rule: pixel centres inside, or on
             // a left edge; the top vertex and the right tip are outside.
-            {942, 549, c.video},
+            {942, 549, c.video, edge},
             {942, 550, c.accent},
             {942, 608, c.accent},
-            {942, 609, c.video},
+            {942, 609, c.video, edge},
             {997, 579, c.accent},
-            {998, 579, c.video},
+            {998, 579, c.video, edge},
         };
         for (const Probe& p : probes) {
+            if (p.on_edge && !x_fill_rule) {
+                continue;
+            }
             EXPECT_EQ(pixels(p.x, p.y), p.colour) << label << " at " << p.x << ", " << p.y;
         }
         const InkCount accent = count_ink(pixels, pilot_rect, c.accent, {triangle_box});
@@ -249,7 +257,9 @@ TEST_F(VideoPlayerTest, ProgressFillFollowsThePosition) {
         clear();
         player.paint();
         const Pixels pixels = read();
-        const Box fill{756, 684, c.fill_end, 696};
+        // The bar's rounded ends are filled arcs.
+        const int end = c.fill_end + fill_edge_slack;
+        const Box fill{756, 684, end, 696 + fill_edge_slack};
         const InkCount ink = count_ink(pixels, {0, 0, canvas_width, canvas_height}, accent, {fill});
         EXPECT_EQ(ink.outside, 0) << c.position;
         if (c.fill_end == 0) {
@@ -262,7 +272,7 @@ TEST_F(VideoPlayerTest, ProgressFillFollowsThePosition) {
                 run += pixels(x, y) == accent;
             }
             EXPECT_EQ(run, c.fill_end - 756) << c.position << ", row " << y;
-            EXPECT_NE(pixels(c.fill_end, y), accent) << c.position << ", row " << y;
+            EXPECT_NE(pixels(end, y), accent) << c.position << ", row " << y;
         }
         EXPECT_NE(pixels(756, 684), accent) << "rounded corner, " << c.position;
     }

@@ -3,6 +3,7 @@
 #include "render/rounded_rect.h"
 #include "render/smooth_shape_config.h"
 #include "support/canvas_test.h"
+#include "support/xlib_rules.h"
 #include "x_shape_calls.h"
 
 #include <algorithm>
@@ -59,14 +60,20 @@ TEST_P(PlainFill, CoversTheBoxWithRoundedOrSquareCorners) {
     fill_rounded_rect(display, pixmap, gc, shape_style(c.radius), c.left, c.top, right, bottom);
     const Pixels pixels = read();
 
-    // Nothing outside the box: right and bottom are exclusive.
+    // Nothing outside the box: right and bottom are exclusive. Beside the
+    // corners' pies that holds only under X's fill rule.
+    const int pie = c.rounded && !x_fill_rule ? c.radius : 0;
     for (int x = c.left - 1; x <= right; ++x) {
         EXPECT_EQ(pixels(x, c.top - 1), background) << x;
-        EXPECT_EQ(pixels(x, bottom), background) << x;
+        if (pie == 0 || (x > c.left + pie && x < right - pie)) {
+            EXPECT_EQ(pixels(x, bottom), background) << x;
+        }
     }
     for (int y = c.top - 1; y <= bottom; ++y) {
         EXPECT_EQ(pixels(c.left - 1, y), background) << y;
-        EXPECT_EQ(pixels(right, y), background) << y;
+        if (pie == 0 || (y > c.top + pie && y < bottom - pie)) {
+            EXPECT_EQ(pixels(right, y), background) << y;
+        }
     }
 
     // The cross of the two bands (the whole box when not rounded) is filled.

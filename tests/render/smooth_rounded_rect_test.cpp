@@ -8,6 +8,7 @@
 #include "render/smooth_rounded_rect.h"
 #include "render/smooth_shape_config.h"
 #include "support/canvas_test.h"
+#include "support/gc_probe.h"
 #include "x_shape_calls.h"
 
 #include <cmath>
@@ -118,7 +119,8 @@ TEST_F(SmoothShapeTest, DrawsTheRasterisedShapeThroughItsMask) {
     const CachedShape* cached = shape_cache().find(display, spec);
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached->margin, 24);
-    for (auto [id, depth] : {std::pair{cached->pixmap, 24u}, {cached->mask, 1u}}) {
+    const auto screen_depth = static_cast<unsigned>(depth);
+    for (auto [id, depth] : {std::pair{cached->pixmap, screen_depth}, {cached->mask, 1u}}) {
         Window root;
         int x, y;
         unsigned w, h, border, got_depth;
@@ -129,9 +131,7 @@ TEST_F(SmoothShapeTest, DrawsTheRasterisedShapeThroughItsMask) {
     }
 
     // The foreground is the caller's; the clip is gone.
-    XGCValues values;
-    XGetGCValues(display, gc, GCForeground, &values);
-    EXPECT_EQ(values.foreground, 0x123456u);
+    EXPECT_EQ(gc_foreground(display, gc), 0x123456u);
     expect_gc_unclipped();
 }
 
@@ -229,7 +229,7 @@ TEST_F(SmoothShapeTest, FailuresDrawNothingCacheNothingAndFallBack) {
         bool fail_image;
     };
     const Case cases[] = {
-        {"PixmapRefused", 24, false},
+        {"PixmapRefused", static_cast<unsigned>(depth), false},
         {"MaskRefused", 1, false},
         {"ImageRefused", 0, true},
     };
@@ -393,7 +393,11 @@ TEST_F(SmoothShapeTest, ANewConnectionGetsShapesOfItsOwn) {
     const SmoothShapeRequest request = request_at(150, 120, 100, 50, 8, 0.5);
     Display* first = XOpenDisplay(nullptr);
     ASSERT_NE(first, nullptr);
-    Pixmap first_canvas = XCreatePixmap(first, DefaultRootWindow(first), 300, 200, 24);
+    if (first == display) {
+        GTEST_SKIP() << "this Xlib has one connection per process";
+    }
+    Pixmap first_canvas =
+        XCreatePixmap(first, DefaultRootWindow(first), 300, 200, static_cast<unsigned>(depth));
     GC first_gc = XCreateGC(first, first_canvas, 0, nullptr);
     ASSERT_TRUE(smooth_rounded_rect(first, first_canvas, first_gc, request));
     EXPECT_EQ(shape_cache().size(), 1u);
@@ -446,9 +450,7 @@ TEST_F(SmoothShapeTest, EntryPointsDrawSmoothlyWhenSwitchedOn) {
         request.outline_rgb = style.stroke_rgb;
         EXPECT_EQ(compare(read(), smooth_shape_spec(request), 150, 120, background).differing, 0)
             << (c.paint ? "paint" : "fill");
-        XGCValues values;
-        XGetGCValues(display, gc, GCForeground, &values);
-        EXPECT_EQ(values.foreground, 0x010203u);
+        EXPECT_EQ(gc_foreground(display, gc), 0x010203u);
     }
     // Declined: plain.
     clear();

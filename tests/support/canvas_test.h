@@ -1,7 +1,7 @@
 // A test fixture with a Width x Height pixmap to draw into and read back
-// exactly. Runs on 24-bit true-colour screens, where a pixel value is
-// 0x00RRGGBB; elsewhere the test is skipped. Ordinary Xlib calls only, so it
-// runs on either Xlib.
+// exactly. Runs on true-colour screens whose pixel value is 0x00RRGGBB (an X
+// server's depth 24, Tarn's depth 32); elsewhere the test is skipped.
+// Ordinary Xlib calls only, so it runs on either Xlib.
 #pragma once
 
 #include "support/pixels.h"
@@ -26,13 +26,14 @@ protected:
             return;
         }
         Visual* visual = DefaultVisual(display, screen);
-        if (visual->c_class != TrueColor || DefaultDepth(display, screen) != 24 ||
+        depth = DefaultDepth(display, screen);
+        if (visual->c_class != TrueColor || (depth != 24 && depth != 32) ||
             visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
             visual->blue_mask != 0xFF) {
             GTEST_SKIP() << "needs a 24-bit true-colour screen";
         }
-        pixmap =
-            XCreatePixmap(display, RootWindow(display, screen), canvas_width, canvas_height, 24);
+        pixmap = XCreatePixmap(display, RootWindow(display, screen), canvas_width, canvas_height,
+                               static_cast<unsigned>(depth));
         ASSERT_NE(pixmap, 0u);
         gc = XCreateGC(display, pixmap, 0, nullptr);
         ASSERT_NE(gc, nullptr);
@@ -70,6 +71,7 @@ protected:
         return std::move(*pixels);
     }
 
+    int depth = 0; // the screen's, and the canvas's
     Pixmap pixmap = 0;
     GC gc = nullptr;
 };

@@ -94,12 +94,14 @@ protected:
 
     // Whether the ink of `colour` inside the text's box is exactly what
     // XDrawString of `text` in `font` puts there (glyph shapes are the
-    // font's; only their place and the string are checked).
+    // font's; only their place and the string are checked). Where the font
+    // is smoothed, pixels it covers only in part are blends and are left
+    // out; an X server's bitmap fonts cover every pixel fully or not at all.
     ::testing::AssertionResult text_drawn(const Pixels& pixels, int x, int y,
                                           const std::string& text, uint32_t colour) {
         const Box box = text_box(x, y, text.size());
         const int w = box.right - box.left, h = box.bottom - box.top;
-        Pixmap reference = XCreatePixmap(display, pixmap, w, h, 24);
+        Pixmap reference = XCreatePixmap(display, pixmap, w, h, static_cast<unsigned>(this->depth));
         GC own = XCreateGC(display, reference, 0, nullptr);
         XSetForeground(display, own, 0);
         XFillRectangle(display, reference, own, 0, 0, w, h);
@@ -116,7 +118,11 @@ protected:
         int wrong = 0, ink = 0;
         for (int j = 0; j < h; ++j) {
             for (int i = 0; i < w; ++i) {
-                const bool expected = (XGetPixel(image, i, j) & 0xFFFFFF) != 0;
+                const uint32_t coverage = XGetPixel(image, i, j) & 0xFFFFFF;
+                if (coverage != 0 && coverage != 0xFFFFFF) {
+                    continue;
+                }
+                const bool expected = coverage != 0;
                 ink += expected;
                 wrong += expected != (pixels(box.left + i, box.top + j) == colour);
             }

@@ -21,6 +21,19 @@ inline uint32_t rgb_pixel(int red, int green, int blue) {
            static_cast<uint32_t>(blue);
 }
 
+// Whether every channel of `pixel` lies between those of `one` and `other`:
+// a blend of the two, as smoothed text and edges leave them.
+inline bool is_blend(uint32_t pixel, uint32_t one, uint32_t other) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t p = (pixel >> shift) & 255, a = (one >> shift) & 255,
+                       b = (other >> shift) & 255;
+        if (p < std::min(a, b) || p > std::max(a, b)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // An axis-aligned box, right and bottom exclusive.
 struct Box {
     int left, top, right, bottom;

@@ -146,6 +146,15 @@ Sweep::Sweep(const EllipseGeometry& ellipse, POINT start, POINT end) : e_(ellips
     end_exact_ = radial_point(e_, end_angle_);
     start_point_ = rounded(start_exact_);
     end_point_ = rounded(end_exact_);
+    const double sweep = sweep_from(start_angle_, end_angle_);
+    constexpr double apart = 1e-6; // from an empty, half or full turn
+    by_sides_ = !full_ && !empty_ && sweep > apart && std::abs(sweep - two_pi / 2) > apart &&
+                sweep < two_pi - apart;
+    wide_ = sweep > two_pi / 2;
+    start_x_ = std::cos(start_angle_);
+    start_y_ = std::sin(start_angle_);
+    end_x_ = std::cos(end_angle_);
+    end_y_ = std::sin(end_angle_);
 }
 
 bool Sweep::contains(double x, double y) const {
@@ -155,6 +164,19 @@ bool Sweep::contains(double x, double y) const {
     double dx = x - e_.cx, dy = y - e_.cy;
     if (dx == 0 && dy == 0) {
         return true;
+    }
+    if (by_sides_) {
+        // Which side of each radial the point lies on (y up). Far enough
+        // from both radials, that decides; near one, the angles do, as
+        // they decide every point of the other sweeps.
+        const double px = dx, py = -dy;
+        const double after_start = start_x_ * py - start_y_ * px;
+        const double before_end = px * end_y_ - py * end_x_;
+        const double margin = 1e-9 * (std::abs(px) + std::abs(py));
+        if (std::abs(after_start) > margin && std::abs(before_end) > margin) {
+            return wide_ ? (after_start > 0 || before_end > 0)
+                         : (after_start > 0 && before_end > 0);
+        }
     }
     return sweep_from(start_angle_, direction(dx, dy)) <= sweep_from(start_angle_, end_angle_);
 }

@@ -53,6 +53,12 @@ public:
 private:
     EllipseGeometry e_;
     double start_angle_, end_angle_; // directions, radians in [0, 2 pi)
+    // The two directions as unit vectors (y up), for deciding most points
+    // by the sides of the radials they lie on, without an angle; usable
+    // unless the sweep is empty, full or a half turn.
+    double start_x_ = 0, start_y_ = 0, end_x_ = 0, end_y_ = 0;
+    bool by_sides_ = false;
+    bool wide_ = false; // more than a half turn
     bool full_;
     bool empty_; // start and end on one radial
     POINT start_point_, end_point_;

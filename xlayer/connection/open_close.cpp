@@ -73,9 +73,11 @@ int XCloseDisplay(Display* /*display*/) {
     }
     drawable_table().clear();
     release_all_fonts();
-    // Regions are cached by drawable id and draw count, both of which the
-    // next display starts again.
-    empty_clip_region_cache();
+    // No DC selects a cached object any more: a program that has closed its
+    // display holds no GDI object of the layer's. (Regions are cached by
+    // drawable id and draw count, both of which the next display starts
+    // again, so they could not be reused anyway.)
+    release_gdi_caches();
     release_all_gcs();
     destroy_display();
     return 0;

@@ -35,7 +35,9 @@ bool is_full_ellipse(int32_t angle2);
 // nearest pixel. When both round to the same pixel although angle2 is not 0,
 // the points are instead taken further out along the same two directions,
 // far enough apart that GDI sees the true start and end radials: a tiny
-// extent stays tiny and an almost full one stays almost full.
+// extent stays tiny and an almost full one stays almost full. So are close
+// directions whose rounded points, seen from the centre, lie on one radial
+// or turn the other way (near the tips of a very flat ellipse).
 ArcRadials arc_endpoints(int32_t x, int32_t y, uint32_t width, uint32_t height, int32_t angle1,
                          int32_t angle2);
 

@@ -1,5 +1,7 @@
 // Arcs, pie slices and chords. An extent of a full turn or more is the
-// whole ellipse; anything less goes to GDI as a box and two radials.
+// whole ellipse; an extent of 0 draws nothing (GDI would read its two equal
+// radials as the whole ellipse); anything else goes to GDI as a box and two
+// radials.
 #include "display/lock.h"
 #include "graphics/arc_geometry.h"
 #include "graphics/draw_target.h"
@@ -17,6 +19,9 @@ void draw_arc(const DrawTarget& t, Piece piece, int x, int y, unsigned width, un
     ArcBox box = arc_box(x, y, width, height);
     if (is_full_ellipse(angle2)) {
         Ellipse(r.dc(), box.left, box.top, box.right, box.bottom);
+        return;
+    }
+    if (angle2 == 0) {
         return;
     }
     ArcRadials radials = gdi_radials(x, y, width, height, angle1, angle2);

@@ -1,9 +1,8 @@
 // The process-wide pen, brush and clip-region caches of the realisation.
 //
-// Pens and brushes are keyed by value and live until the process ends (or
-// release_gdi_caches). Clip regions are keyed by the mask pixmap's id, its
-// draw count and the clip origin; ids and draw counts start again with each
-// display, so the display's closing empties that cache.
+// Pens and brushes are keyed by value and live until the display closes,
+// which releases every cache (release_gdi_caches). Clip regions are keyed by
+// the mask pixmap's id, its draw count and the clip origin.
 #pragma once
 
 #include "graphics/dc_state.h"

@@ -5,7 +5,7 @@
 #ifndef ORRERY_AGREEMENT_CELLS_H
 #define ORRERY_AGREEMENT_CELLS_H
 
-enum { agreement_width = 400, agreement_height = 300 };
+enum { agreement_width = 400, agreement_height = 525 };
 
 struct AgreementCell {
     const char* name;
@@ -30,6 +30,16 @@ enum {
     cell_polygons,
     cell_text,
     cell_empty_outline,
+    cell_negative_coordinates,
+    cell_many_fills,
+    cell_copies_from_outside,
+    cell_fill_functions,
+    cell_clipped_images,
+    cell_thin_outlines,
+    cell_mask_at_negative_origin,
+    cell_line_functions,
+    cell_images_from_outside,
+    cell_wide_outlines,
     cell_count
 };
 
@@ -43,7 +53,7 @@ static const struct AgreementCell agreement_cells[cell_count] = {
     {"overlapping window-to-window copy", 200, 75, 100, 75, 1},
     {"fills and copies through a disk mask", 300, 75, 100, 75, 1},
     {"fills and copies through clip rectangles", 0, 150, 100, 75, 1},
-    {"fills clipped by the window's edge", 300, 225, 100, 75, 1},
+    {"fills clipped by the window's edge", 300, 450, 100, 75, 1},
     {"diagonal lines", 100, 150, 100, 75, 0},
     {"wide lines", 200, 150, 100, 75, 0},
     {"arcs", 300, 150, 100, 75, 0},
@@ -51,6 +61,19 @@ static const struct AgreementCell agreement_cells[cell_count] = {
     {"text", 100, 225, 200, 75, 0},
     /* A 0 x 0 outline: the X server draws nothing, GDI's Rectangle one pixel. */
     {"outline of a 0 x 0 rectangle", 180, 0, 20, 75, 0},
+    {"shapes at negative coordinates of a pixmap", 300, 225, 100, 75, 1},
+    {"many fills through clip rectangles at an origin", 0, 300, 100, 75, 1},
+    {"copies from outside the source", 100, 300, 100, 75, 1},
+    {"fills with raster operations", 200, 300, 100, 75, 1},
+    {"images put through a mask and clip rectangles", 300, 300, 100, 75, 1},
+    {"outlines of zero width or height, stepped polylines", 0, 375, 100, 75, 1},
+    {"lines and points through a mask at a negative origin", 100, 375, 100, 75, 1},
+    /* The end pixel of a line is set, not combined (SetPixelV). */
+    {"lines and points with raster operations", 200, 375, 100, 75, 0},
+    /* Source pixels outside the image are put as 0; the system's Xlib
+     * shortens the request instead, without moving its destination. */
+    {"images put from outside the image", 0, 450, 100, 75, 0},
+    {"wide rectangle outlines", 100, 450, 100, 75, 0},
 };
 
 #endif

@@ -80,7 +80,7 @@ TEST(Agreement, TarnDrawsWhatTheXServerDraws) {
             EXPECT_GT(drawn, 0) << cell.name << " draws nothing to compare";
             EXPECT_EQ(differing, 0) << cell.name;
         }
-        std::printf("%-48s %s %5d of %5d pixels differ (%d drawn by the X server)\n", cell.name,
+        std::printf("%-53s %s %5d of %5d pixels differ (%d drawn by the X server)\n", cell.name,
                     cell.exact ? "exact " : "report", differing, cell.width * cell.height, drawn);
         RecordProperty(std::string("differing ") + cell.name, differing);
     }

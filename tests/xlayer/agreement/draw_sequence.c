@@ -215,6 +215,236 @@ static void window_edge(void) {
     XFillRectangle(dpy, win, gc, x + 90, y + 65, 50, 50); /* past the corner */
 }
 
+/* A pixmap of the cell's size filled with `background`, and a GC for it. */
+static Pixmap cell_pixmap(int cell, unsigned long background, GC* pgc) {
+    Pixmap p = XCreatePixmap(dpy, win, (unsigned)at(cell)->width, (unsigned)at(cell)->height,
+                             (unsigned)DefaultDepth(dpy, 0));
+    *pgc = XCreateGC(dpy, p, 0, NULL);
+    XSetForeground(dpy, *pgc, background);
+    XFillRectangle(dpy, p, *pgc, 0, 0, (unsigned)at(cell)->width, (unsigned)at(cell)->height);
+    return p;
+}
+
+static void show_cell_pixmap(int cell, Pixmap p, GC pgc) {
+    XCopyArea(dpy, p, win, gc, 0, 0, (unsigned)at(cell)->width, (unsigned)at(cell)->height,
+              at(cell)->x, at(cell)->y);
+    XFreeGC(dpy, pgc);
+    XFreePixmap(dpy, p);
+}
+
+static void negative_coordinates(void) {
+    GC pgc;
+    Pixmap p = cell_pixmap(cell_negative_coordinates, 0x202020, &pgc);
+    XRectangle band = {-20, 50, 30, 5};
+    XRectangle inside = {5, 0, 30, 10};
+    GC clipped = XCreateGC(dpy, p, 0, NULL);
+    XSetForeground(dpy, pgc, 0xFF4080);
+    XFillRectangle(dpy, p, pgc, -5, -5, 20, 10);
+    XFillRectangles(dpy, p, pgc, &band, 1);
+    XDrawRectangle(dpy, p, pgc, -3, 12, 20, 10);
+    XDrawRectangle(dpy, p, pgc, -1, -1, 98, 73);
+    XDrawLine(dpy, p, pgc, -10, 40, 50, 40);
+    XDrawLine(dpy, p, pgc, 60, 30, 60, -10);
+    XDrawPoint(dpy, p, pgc, -1, 45);
+    /* Clip rectangles whose origin lies left of the pixmap. */
+    XSetForeground(dpy, clipped, 0x40FF80);
+    XSetClipRectangles(dpy, clipped, -10, 60, &inside, 1, Unsorted);
+    XFillRectangle(dpy, p, clipped, 0, 55, 50, 20);
+    XFreeGC(dpy, clipped);
+    show_cell_pixmap(cell_negative_coordinates, p, pgc);
+}
+
+static void many_fills(void) {
+    int x = at(cell_many_fills)->x, y = at(cell_many_fills)->y;
+    XRectangle parts[3] = {{-5, 0, 40, 30}, {50, 20, 30, 40}, {10, 50, 20, 30}};
+    XRectangle boxes[12 * 9];
+    GC clipped = XCreateGC(dpy, win, 0, NULL);
+    int i, j, n = 0;
+    for (j = 0; j < 9; ++j) {
+        for (i = 0; i < 12; ++i) {
+            boxes[n].x = (short)(x + 2 + i * 8);
+            boxes[n].y = (short)(y + 2 + j * 8);
+            boxes[n].width = 6;
+            boxes[n].height = (unsigned short)(2 + (i + j) % 5);
+            ++n;
+        }
+    }
+    XSetClipRectangles(dpy, clipped, x + 7, y + 3, parts, 3, Unsorted);
+    XSetForeground(dpy, clipped, 0xA0E0FF);
+    XFillRectangles(dpy, win, clipped, boxes, n);
+    XFreeGC(dpy, clipped);
+}
+
+static void copies_from_outside(void) {
+    int x = at(cell_copies_from_outside)->x, y = at(cell_copies_from_outside)->y;
+    Pixmap source = XCreatePixmap(dpy, win, 30, 30, (unsigned)DefaultDepth(dpy, 0));
+    GC pgc = XCreateGC(dpy, source, 0, NULL);
+    XRectangle rows[2] = {{0, 2, 20, 4}, {3, 10, 5, 15}};
+    int i;
+    XSetForeground(dpy, pgc, 0xE0C000);
+    XFillRectangle(dpy, source, pgc, 0, 0, 30, 30);
+    XSetForeground(dpy, pgc, 0x8000E0);
+    XFillRectangle(dpy, source, pgc, 0, 10, 30, 5);
+    ink(0x406080);
+    XFillRectangle(dpy, win, gc, x, y, 100, 75);
+    /* Source parts outside the pixmap or the window are not copied: the
+     * destination keeps its pixels there. */
+    XCopyArea(dpy, source, win, gc, -10, -10, 30, 30, x + 5, y + 5);
+    XCopyArea(dpy, source, win, gc, 20, 20, 30, 30, x + 40, y + 5);
+    XCopyArea(dpy, win, win, gc, agreement_width - 10, y + 10, 30, 20, x + 5, y + 45);
+    XCopyArea(dpy, win, win, gc, x - 5, agreement_height - 10, 30, 30, x + 50, y + 45);
+    /* The same through clip rectangles. The X server clips the background
+     * with the rectangles as if their origin were (0, 0), so the
+     * rectangles are given in window coordinates. */
+    for (i = 0; i < 2; ++i) {
+        rows[i].x = (short)(rows[i].x + x + 80);
+        rows[i].y = (short)(rows[i].y + y + 40);
+    }
+    XSetClipRectangles(dpy, pgc, 0, 0, rows, 2, Unsorted);
+    XCopyArea(dpy, source, win, pgc, -10, 10, 20, 30, x + 80, y + 40);
+    XFreeGC(dpy, pgc);
+    XFreePixmap(dpy, source);
+}
+
+static void fill_functions(void) {
+    int x = at(cell_fill_functions)->x, y = at(cell_fill_functions)->y;
+    static const int functions[6] = {GXcopy, GXxor, GXinvert, GXclear, GXset, GXnoop};
+    XRectangle twice[2];
+    int i;
+    for (i = 0; i < 4; ++i) {
+        ink(0x123456u * (unsigned)(i + 1) & 0xFFFFFFu);
+        XFillRectangle(dpy, win, gc, x + i * 25, y, 25, 75);
+    }
+    ink(0x3C5A78);
+    for (i = 0; i < 6; ++i) {
+        XSetFunction(dpy, gc, functions[i]);
+        XFillRectangle(dpy, win, gc, x + 5, y + 3 + i * 10, 90, 7);
+    }
+    /* Overlapping boxes under exclusive or: the overlap comes back. */
+    twice[0].x = (short)(x + 10), twice[0].y = (short)(y + 63), twice[0].width = 40,
+    twice[0].height = 10;
+    twice[1].x = (short)(x + 30), twice[1].y = (short)(y + 65), twice[1].width = 40,
+    twice[1].height = 8;
+    XSetFunction(dpy, gc, GXxor);
+    XFillRectangles(dpy, win, gc, twice, 2);
+    XSetFunction(dpy, gc, GXcopy);
+}
+
+static void clipped_images(void) {
+    int x = at(cell_clipped_images)->x, y = at(cell_clipped_images)->y;
+    XImage* image = gradient(20, 20);
+    Pixmap disk = disk_mask();
+    XRectangle parts[2] = {{0, 0, 12, 6}, {4, 10, 6, 12}};
+    GC clipped = XCreateGC(dpy, win, 0, NULL);
+    if (!image) {
+        return;
+    }
+    ink(0x804020);
+    XFillRectangle(dpy, win, gc, x, y, 100, 75);
+    XSetClipMask(dpy, clipped, disk);
+    XSetClipOrigin(dpy, clipped, x - 8, y - 6);
+    XPutImage(dpy, win, clipped, image, 0, 0, x, y, 20, 20);
+    XPutImage(dpy, win, clipped, image, 4, 2, x + 12, y + 10, 16, 18);
+    XSetClipRectangles(dpy, clipped, x + 50, y + 30, parts, 2, Unsorted);
+    XPutImage(dpy, win, clipped, image, 0, 0, x + 45, y + 25, 20, 20);
+    XPutImage(dpy, win, clipped, image, 10, 10, x + 50, y + 45, 10, 10);
+    XFreeGC(dpy, clipped);
+    XFreePixmap(dpy, disk);
+    XDestroyImage(image);
+}
+
+static void thin_outlines(void) {
+    int x = at(cell_thin_outlines)->x, y = at(cell_thin_outlines)->y;
+    XPoint steps[6] = {{0, 0}, {5, 0}, {0, 5}, {5, 0}, {0, 5}, {-12, 0}};
+    XPoint closed[5] = {{40, 40}, {60, 40}, {60, 60}, {40, 60}, {40, 40}};
+    XRectangle thin[3] = {{70, 5, 0, 0}, {75, 5, 3, 0}, {85, 5, 0, 30}};
+    int i;
+    ink(0xC0FFC0);
+    XDrawRectangle(dpy, win, gc, x + 5, y + 5, 0, 20);
+    XDrawRectangle(dpy, win, gc, x + 10, y + 5, 20, 0);
+    steps[0].x = (short)(x + 40), steps[0].y = (short)(y + 5);
+    XDrawLines(dpy, win, gc, steps, 6, CoordModePrevious);
+    for (i = 0; i < 5; ++i) {
+        closed[i].x = (short)(closed[i].x + x);
+        closed[i].y = (short)(closed[i].y + y);
+    }
+    XDrawLines(dpy, win, gc, closed, 5, CoordModeOrigin);
+    for (i = 1; i < 3; ++i) { /* the 0 x 0 one is left out: see its own cell */
+        thin[i].x = (short)(thin[i].x + x);
+        thin[i].y = (short)(thin[i].y + y);
+    }
+    XDrawRectangles(dpy, win, gc, thin + 1, 2);
+}
+
+static void mask_at_negative_origin(void) {
+    GC pgc;
+    Pixmap p = cell_pixmap(cell_mask_at_negative_origin, 0x102040, &pgc);
+    Pixmap disk = disk_mask();
+    Pixmap source = XCreatePixmap(dpy, win, 40, 40, (unsigned)DefaultDepth(dpy, 0));
+    XPoint dots[3] = {{1, 1}, {20, 2}, {2, 20}};
+    int i;
+    XSetForeground(dpy, pgc, 0x60A0E0);
+    XFillRectangle(dpy, source, pgc, 0, 0, 40, 40);
+    XSetClipMask(dpy, pgc, disk);
+    XSetClipOrigin(dpy, pgc, -10, -12);
+    XSetForeground(dpy, pgc, 0xFFE0A0);
+    for (i = 0; i < 24; i += 3) {
+        XDrawLine(dpy, p, pgc, 0, i, 40, i);
+        XDrawLine(dpy, p, pgc, i + 1, 0, i + 1, 30);
+    }
+    XDrawPoints(dpy, p, pgc, dots, 3, CoordModeOrigin);
+    XSetClipOrigin(dpy, pgc, 50, -20);
+    XCopyArea(dpy, source, p, pgc, 0, 0, 40, 40, 45, 0);
+    XSetClipMask(dpy, pgc, None);
+    XFreePixmap(dpy, source);
+    XFreePixmap(dpy, disk);
+    show_cell_pixmap(cell_mask_at_negative_origin, p, pgc);
+}
+
+static void line_functions(void) {
+    int x = at(cell_line_functions)->x, y = at(cell_line_functions)->y;
+    int i;
+    ink(0x305070);
+    XFillRectangle(dpy, win, gc, x, y, 100, 75);
+    ink(0x00FF0F);
+    XSetFunction(dpy, gc, GXxor);
+    for (i = 0; i < 2; ++i) { /* drawn twice: gone again */
+        XDrawLine(dpy, win, gc, x + 5, y + 5, x + 60, y + 5);
+        XDrawPoint(dpy, win, gc, x + 70, y + 5);
+    }
+    XDrawLine(dpy, win, gc, x + 5, y + 15, x + 60, y + 15);
+    XDrawRectangle(dpy, win, gc, x + 5, y + 25, 30, 20);
+    XSetFunction(dpy, gc, GXinvert);
+    XDrawLine(dpy, win, gc, x + 5, y + 55, x + 60, y + 55);
+    XSetFunction(dpy, gc, GXcopy);
+}
+
+static void images_from_outside(void) {
+    int x = at(cell_images_from_outside)->x, y = at(cell_images_from_outside)->y;
+    XImage* image = gradient(20, 20);
+    if (!image) {
+        return;
+    }
+    ink(0x808080);
+    XFillRectangle(dpy, win, gc, x, y, 100, 75);
+    XPutImage(dpy, win, gc, image, -5, 0, x + 5, y + 5, 20, 20);
+    XPutImage(dpy, win, gc, image, 10, -5, x + 35, y + 5, 20, 20);
+    XPutImage(dpy, win, gc, image, 15, 15, x + 65, y + 5, 20, 20);
+    XDestroyImage(image);
+}
+
+static void wide_outlines(void) {
+    int x = at(cell_wide_outlines)->x, y = at(cell_wide_outlines)->y;
+    ink(0x80C0FF);
+    XSetLineAttributes(dpy, gc, 3, LineSolid, CapButt, JoinMiter);
+    XDrawRectangle(dpy, win, gc, x + 5, y + 5, 30, 20);
+    XSetLineAttributes(dpy, gc, 4, LineSolid, CapButt, JoinMiter);
+    XDrawRectangle(dpy, win, gc, x + 50, y + 5, 30, 20);
+    XSetLineAttributes(dpy, gc, 5, LineSolid, CapRound, JoinRound);
+    XDrawRectangle(dpy, win, gc, x + 10, y + 40, 60, 25);
+    XSetLineAttributes(dpy, gc, 0, LineSolid, CapButt, JoinMiter);
+}
+
 static void diagonals(void) {
     int x = at(cell_diagonals)->x, y = at(cell_diagonals)->y;
     ink(0xFFFFFF);
@@ -322,6 +552,16 @@ int main(int argc, char** argv) {
     mask();
     clip_rectangles();
     window_edge();
+    negative_coordinates();
+    many_fills();
+    copies_from_outside();
+    fill_functions();
+    clipped_images();
+    thin_outlines();
+    mask_at_negative_origin();
+    line_functions();
+    images_from_outside();
+    wide_outlines();
     diagonals();
     wide_lines();
     arcs();

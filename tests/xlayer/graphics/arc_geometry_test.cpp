@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -68,6 +69,30 @@ TEST(ArcEndpoints, CoincidingPointsMoveOutAlongTheirTrueDirections) {
     // 359 degrees from 330 on 70 x 50: ends round to one pixel too.
     ArcRadials most = arc_endpoints(0, 0, 70, 50, 330 * 64, 359 * 64);
     EXPECT_FALSE(most.start.x == most.end.x && most.start.y == most.end.y);
+}
+
+TEST(ArcEndpoints, FlatEllipsesKeepTheirSweepsApart) {
+    // Near the tips of a very flat ellipse, directions 1/64 degree apart
+    // round to one point, to two points on one radial, or to two points
+    // turning the other way, even when moved out. GDI must still see two
+    // radials, the end on the side of the start that the arc turns to.
+    for (uint32_t height : {1u, 2u, 3u}) {
+        for (int32_t tip : {0, 180 * 64}) {
+            for (int32_t angle1 = tip - 200; angle1 <= tip + 200; ++angle1) {
+                for (int32_t angle2 : {1, -1, 2, full_turn - 1, -(full_turn - 1)}) {
+                    ArcRadials r = gdi_radials(0, 0, 65535, height, angle1, angle2);
+                    // Seen from the centre, y down: a negative cross product
+                    // puts the end counter-clockwise of the start.
+                    double sx = r.start.x - 32767.5, sy = r.start.y - height * 0.5;
+                    double ex = r.end.x - 32767.5, ey = r.end.y - height * 0.5;
+                    double cross = sx * ey - sy * ex;
+                    bool short_sweep = std::abs(angle2) < full_turn / 2;
+                    ASSERT_NE(cross, 0) << height << " " << angle1 << " " << angle2;
+                    ASSERT_EQ(cross < 0, short_sweep) << height << " " << angle1 << " " << angle2;
+                }
+            }
+        }
+    }
 }
 
 // Pixels a GDI arc, pie or chord draws for an X arc, with a one-pixel pen.

@@ -177,6 +177,19 @@ TEST_F(DrawingTest, TinyAndAlmostFullExtentsStaySo) {
     EXPECT_GE(drawn().size(), whole - 3);
 }
 
+TEST_F(DrawingTest, ArcsWithoutExtentDrawNothing) {
+    XArc none[] = {{2, 2, 30, 30, 45 * 64, 0}, {5, 5, 20, 10, 0, 0}};
+    EXPECT_EQ(XDrawArc(display, target, pen, 2, 2, 30, 30, 45 * 64, 0), 1);
+    EXPECT_EQ(XDrawArcs(display, target, pen, none, 2), 1);
+    EXPECT_EQ(XFillArc(display, target, pen, 2, 2, 30, 30, 200 * 64, 0), 1);
+    EXPECT_EQ(XFillArcs(display, target, pen, none, 2), 1);
+    XGCValues chord_mode{};
+    chord_mode.arc_mode = ArcChord;
+    XChangeGC(display, pen, GCArcMode, &chord_mode);
+    EXPECT_EQ(XFillArc(display, target, pen, 2, 2, 30, 30, 0, 0), 1);
+    EXPECT_EQ(drawn(), PixelSet{});
+}
+
 TEST_F(DrawingTest, FilledArcsArePieSlicesOrChords) {
     // Half a disc below the middle either way; a pie of 90 degrees is a
     // quarter with its corner at the centre, the chord of it a segment.
@@ -204,6 +217,44 @@ TEST_F(DrawingTest, PolygonsAreFilledAndOutlined) {
     EXPECT_TRUE(inside.count({5, 5}));
     EXPECT_FALSE(inside.count({15, 15}));
     EXPECT_EQ(XFillPolygon(display, target, pen, triangle, 2, Convex, CoordModeOrigin), 0);
+}
+
+TEST_F(DrawingTest, FilledArcsAndPolygonsIncludeThePenOutline) {
+    // A 5-pixel pen reaches about two pixels past the shape's edge; the
+    // default pen does not.
+    XPoint triangle[] = {{10, 10}, {30, 10}, {10, 30}};
+    struct Fill {
+        const char* label;
+        std::function<void(GC)> fill;
+        std::pair<int, int> outside;
+    };
+    for (const Fill& f : {
+             Fill{"whole ellipse",
+                  [&](GC g) { XFillArc(display, target, g, 10, 10, 20, 20, 0, 360 * 64); },
+                  {8, 20}},
+             Fill{"pie slice",
+                  [&](GC g) { XFillArc(display, target, g, 10, 10, 20, 20, 0, 90 * 64); },
+                  {20, 8}},
+             Fill{"chord",
+                  [&](GC g) {
+                      XGCValues chord{};
+                      chord.arc_mode = ArcChord;
+                      XChangeGC(display, g, GCArcMode, &chord);
+                      XFillArc(display, target, g, 10, 10, 20, 20, 0, 180 * 64);
+                  },
+                  {15, 22}},
+             Fill{"polygon",
+                  [&](GC g) {
+                      XFillPolygon(display, target, g, triangle, 3, Convex, CoordModeOrigin);
+                  },
+                  {20, 8}},
+         }) {
+        for (int width : {1, 5}) {
+            XFillRectangle(display, target, gc(0), 0, 0, side, side);
+            f.fill(gc(ink, width));
+            EXPECT_EQ(drawn().count(f.outside), width == 5 ? 1u : 0u) << f.label << " " << width;
+        }
+    }
 }
 
 TEST_F(DrawingTest, XorFillsThroughTheRasterOperation) {
@@ -287,6 +338,39 @@ TEST_F(DrawingTest, OverlappingCopiesWithinOneDrawable) {
     }
     XCopyArea(display, target, target, pen, 5, 5, 30, 30, 0, 0);
     EXPECT_EQ(pixel(target, 0, 0), 3u); // (5, 5) held column 2's value
+}
+
+TEST_F(DrawingTest, CopiesFromOutsideTheSourceCopyOnlyWhatIsThere) {
+    constexpr uint32_t copied = 0xABCDEF, kept = 0x777777, background = 0x445566;
+    Pixmap source = pixmap(10, 10, copied);
+    auto expect_pixels = [&](Drawable d, auto expected) {
+        std::vector<uint32_t> all = read(d, 0, 0, 20, 20);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                ASSERT_EQ(all[y * 20 + x], expected(x, y)) << x << "," << y;
+            }
+        }
+    };
+    // A pixmap keeps its pixels where the source has none.
+    Pixmap other = pixmap(20, 20, kept);
+    XCopyArea(display, source, other, pen, -5, -5, 10, 10, 0, 0);
+    expect_pixels(
+        other, [&](int x, int y) { return x >= 5 && x < 10 && y >= 5 && y < 10 ? copied : kept; });
+
+    // A window is given its background there, through the GC's clip.
+    Window w = XCreateSimpleWindow(display, RootWindow(display, 0), 0, 0, 20, 20, 0, 0, background);
+    XFillRectangle(display, w, gc(kept), 0, 0, 20, 20);
+    XCopyArea(display, source, w, pen, 5, 5, 10, 10, 10, 0);
+    GC clipped = gc(0);
+    XRectangle rows{0, 12, 20, 3};
+    XSetClipRectangles(display, clipped, 0, 0, &rows, 1, Unsorted);
+    XCopyArea(display, source, w, clipped, -10, 0, 10, 20, 0, 10); // nothing of it exists
+    expect_pixels(w, [&](int x, int y) {
+        if (x >= 10 && y < 10) {
+            return x < 15 && y < 5 ? copied : background;
+        }
+        return x < 10 && y >= 12 && y < 15 ? background : kept;
+    });
 }
 
 } // namespace

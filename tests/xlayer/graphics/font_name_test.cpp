@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"-b&h-lucida-demibold-r-normal--20-*",             {-20, swiss, 700, false}},
         Case{"serif italic",                                    {-13, swiss, 400, true}},
         Case{"DejaVu Sans Oblique",                             {-13, swiss, 400, true}},
+        // Wildcards: only the pixel-size field and the words count.
+        Case{"-*-*-medium-r-*-*-14-*-*-*-*-*-iso8859-1",        {-14, swiss, 400, false}},
+        Case{"-*-courier-bold-o-*-*-*-120-*-*-*-*-*-*",         {-13, fixed, 700, false}},
+        Case{"*fixed*",                                         {-13, fixed, 400, false}},
         // The pixel size is field 7 and read as a leading number.
         Case{"-a-b-c-d-e-f-24abc",                              {-24, swiss, 400, false}},
         Case{"-a-b-c-d-e-f- 9",                                 {-9, swiss, 400, false}},

@@ -2,6 +2,9 @@
 // its baseline.
 #include "tests/xlayer/graphics/graphics_fixture.h"
 
+#include "graphics/font_name.h"
+#include "graphics/font_registry.h"
+
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -49,6 +52,46 @@ TEST_F(TextTest, FixedFacesHaveOneWidth) {
     XFontStruct* null_name = XLoadQueryFont(display, nullptr);
     ASSERT_NE(null_name, nullptr);
     EXPECT_EQ(null_name->max_bounds.width, fixed->max_bounds.width);
+}
+
+// The font's own metrics, read from the platform font registered for it.
+TEXTMETRICW platform_metrics(const XFontStruct* font, SIZE* m) {
+    TEXTMETRICW metrics{};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ before = SelectObject(dc, xlayer::font_registry().at(font->fid).font);
+    EXPECT_TRUE(GetTextMetricsW(dc, &metrics));
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, u"M", 1, m));
+    SelectObject(dc, before);
+    DeleteDC(dc);
+    return metrics;
+}
+
+TEST_F(TextTest, BoundsComeFromThePlatformFont) {
+    for (const char* name : {"fixed", "helvetica", "-adobe-helvetica-bold-o-normal--17-*",
+                             "-adobe-courier-medium-i-normal--20-*"}) {
+        XFontStruct* font = XLoadQueryFont(display, name);
+        ASSERT_NE(font, nullptr) << name;
+        SIZE m{};
+        TEXTMETRICW metrics = platform_metrics(font, &m);
+        bool fixed_pitch = xlayer::parse_font_name(name).face == xlayer::FontFace::fixed_pitch;
+        EXPECT_EQ(font->ascent, metrics.tmAscent) << name;
+        EXPECT_EQ(font->descent, metrics.tmDescent) << name;
+        EXPECT_EQ(font->ascent + font->descent, metrics.tmHeight) << name; // the cell
+        EXPECT_EQ(font->min_bounds.width, fixed_pitch ? m.cx : metrics.tmAveCharWidth) << name;
+        EXPECT_EQ(font->max_bounds.width, fixed_pitch ? m.cx : metrics.tmMaxCharWidth) << name;
+        for (const XCharStruct* bounds : {&font->min_bounds, &font->max_bounds}) {
+            EXPECT_EQ(bounds->ascent, metrics.tmAscent) << name;
+            EXPECT_EQ(bounds->descent, metrics.tmDescent) << name;
+            EXPECT_EQ(bounds->lbearing, 0) << name;
+            EXPECT_EQ(bounds->rbearing, 0) << name;
+            EXPECT_EQ(bounds->attributes, 0) << name;
+        }
+        EXPECT_EQ(font->direction, 0u) << name;
+        EXPECT_EQ(font->all_chars_exist, 0) << name;
+        EXPECT_EQ(font->n_properties, 0) << name;
+        EXPECT_EQ(font->properties, nullptr) << name;
+        XFreeFont(display, font);
+    }
 }
 
 TEST_F(TextTest, WidthsMeasureUtf8AsUtf16) {
