@@ -230,6 +230,14 @@ TEST(PpmDecoder, HeaderGivesSizeMaximumAndRasterPlace) {
          int64_t{2147483647} * 715827882 * 6},
         {"P6 2147483647 715827883 65535\n", false, 0, 0, 0, 0, 0},
         {"P6 2147483647 2147483647 255\n", false, 0, 0, 0, 0, 0},
+        // Numbers one past the 32-bit range are refused, not wrapped.
+        {"P6 2147483648 1 255\n", false, 0, 0, 0, 0, 0},
+        {"P6 1 2147483648 255\n", false, 0, 0, 0, 0, 0},
+        {"P6 1 1 4294967551\n", false, 0, 0, 0, 0, 0},
+        {"P6 -2147483648 1 255\n", false, 0, 0, 0, 0, 0},
+        {"P6 1 1 -2147483649\n", false, 0, 0, 0, 0, 0},
+        {"P6 1 1 65535 ", true, 1, 1, 65535, 13, 6},
+        {"P6 1 1 1 ", true, 1, 1, 1, 9, 3},
     };
     TempDir dir;
     for (const Case& c : cases) {
