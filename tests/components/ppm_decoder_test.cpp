@@ -469,6 +469,36 @@ TEST(PpmDecoder, NonRegularFilesGiveTheEmptyImageWithoutWaiting) {
     close(writer);
 }
 
+// A source's height at a width is the height of the picture it makes there,
+// and 0 where it makes none.
+TEST(PpmDecoder, SourceHeightIsThatOfThePictureItMakes) {
+    TempDir dir;
+    const std::string four_by_two = dir.write("4x2.ppm", "P6 4 2 255\n" + counting_raster(24));
+    const std::string tall = dir.write("1x50.ppm", "P6 1 50 65535\n" + counting_raster(300));
+    const std::string broken =
+        std::string(ORRERY_SOURCE_DIR) + "/tests/fixtures/ppm/malformed/raster_23_bytes.ppm";
+    struct Case {
+        std::string path;
+        int32_t width;
+        int64_t height;
+    };
+    const Case cases[] = {
+        {four_by_two, 2, 1}, {four_by_two, 7, 3},
+        {four_by_two, 1, 1}, {tall, 3, 150},
+        {tall, 1, 50},       {broken, 2, 0},
+        {dir.path(), 2, 0},  {"", 416, 260},
+        {"", 1, 1}, // the 640 x 400 placeholder
+        {four_by_two, 0, 0}, {(dir.path() / "absent").string(), 3, 1},
+    };
+    for (const Case& c : cases) {
+        const MediaItem item = item_at(c.path);
+        const PictureSource source(item);
+        EXPECT_EQ(source.height_at(c.width), c.height) << c.path << " at " << c.width;
+        const RgbImage made = load_image(item, c.width);
+        EXPECT_EQ(made.height, c.height) << c.path << " at " << c.width;
+    }
+}
+
 TEST(PpmDecoder, WidthBelowOneIsEmptyForFilesAndPlaceholders) {
     TempDir dir;
     const std::string path = dir.write("2x1.ppm", "P6 2 1 255\n" + counting_raster(6));
