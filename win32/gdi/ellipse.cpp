@@ -25,6 +25,8 @@ Rows ellipse_rows(const Box& box, RowRange limit) {
         return rows;
     }
     rows.first = first;
+    rows.left.reserve(static_cast<size_t>(last - first));
+    rows.right.reserve(static_cast<size_t>(last - first));
     // The ellipse touches the box's edges; rows sample it at pixel centres.
     double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
     double ha = (box.right - box.left) / 2.0, hb = (box.bottom - box.top) / 2.0;
