@@ -36,8 +36,8 @@ std::optional<PixelRect> drawable_bounds(Display* display, Drawable drawable) {
 
 } // namespace
 
-void XImagePreview::draw_picture(PictureRequest request, int32_t x, int32_t y) const {
-    const PictureSource source(item);
+void XImagePreview::draw_picture(const PictureSource& source, PictureRequest request, int32_t x,
+                                 int32_t y) const {
     const std::optional<PixelRect> bounds = drawable_bounds(display, window);
     if (!bounds) {
         const PicturePart part = source.part(request);
@@ -72,17 +72,26 @@ void XImagePreview::paint() {
     const int32_t area_y = top + area_inset_top;
     const PicturePlacement placement = place_picture(
         width() - 2 * area_inset_x, height() - area_margin_height, item.width, item.height, zoom);
+    const PictureSource source(item);
     switch (placement.fit) {
     case PictureFit::fitted:
+        // A width rounded to 0 is made at width 1 and resampled to no
+        // columns, which leaves nothing to draw, unless it already has the
+        // target height and is drawn as it is.
+        if (placement.width == 0 && placement.height > 0 &&
+            source.height_at(1) != placement.height) {
+            break;
+        }
         // The source's own height can differ from the rounded target by its
         // truncation (or entirely, for a file whose aspect is not the item's
         // nominal one): its rows are resampled to the target height.
-        draw_picture(PictureRequest{.width = std::max(placement.width, 1),
+        draw_picture(source,
+                     PictureRequest{.width = std::max(placement.width, 1),
                                     .height = std::max(placement.height, 0)},
                      area_x + placement.x, area_y + placement.y);
         break;
     case PictureFit::column:
-        draw_picture(PictureRequest{.width = 1}, area_x, area_y);
+        draw_picture(source, PictureRequest{.width = 1}, area_x, area_y);
         break;
     case PictureFit::oversized:
         break;

@@ -4,6 +4,7 @@
 
 #include "components/component.h"
 #include "components/image_scale.h"
+#include "components/image_source.h"
 #include "components/media_item.h"
 
 namespace orrery {
@@ -21,9 +22,11 @@ struct XImagePreview : XComponent {
     void paint();
 
 private:
-    // The requested picture with its top-left at (x, y); only the part that
-    // lands on the drawable is made and sent, a band of rows at a time.
-    void draw_picture(PictureRequest request, int32_t x, int32_t y) const;
+    // The requested picture of `source` with its top-left at (x, y); only the
+    // part that lands on the drawable is made and sent, a band of rows at a
+    // time.
+    void draw_picture(const PictureSource& source, PictureRequest request, int32_t x,
+                      int32_t y) const;
 };
 
 } // namespace orrery

@@ -46,6 +46,21 @@ PicturePart PictureSource::part(const PictureRequest& request) const {
     return PicturePart{};
 }
 
+int64_t PictureSource::height_at(int32_t width) const {
+    if (width < 1) {
+        return 0;
+    }
+    switch (kind_) {
+    case Kind::placeholder:
+        return placeholder_height(item_, width);
+    case Kind::file:
+        return ppm_height(fd_, width);
+    case Kind::nothing:
+        break;
+    }
+    return 0;
+}
+
 PicturePart load_image_part(const MediaItem& item, const PictureRequest& request) {
     return PictureSource(item).part(request);
 }

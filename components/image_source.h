@@ -26,6 +26,10 @@ public:
 
     PicturePart part(const PictureRequest& request) const;
 
+    // The rows of the picture at `width` columns, with its natural height; 0
+    // when every part at that width is empty.
+    int64_t height_at(int32_t width) const;
+
 private:
     enum class Kind { placeholder, file, nothing };
 

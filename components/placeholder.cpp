@@ -9,12 +9,6 @@ namespace orrery {
 
 namespace {
 
-int64_t placeholder_height(const MediaItem& item, int32_t width) {
-    const int64_t divisor = item.width > 0 ? item.width : 1;
-    const int64_t height = int64_t{width} * item.height / divisor;
-    return height < 1 ? 1 : height;
-}
-
 // Writes `count` channel values base + k x 255 / span, low 8 bits, for k from
 // `first` on, into every third byte from `out`. The quotient is stepped
 // rather than divided for each k.
@@ -67,6 +61,12 @@ struct GradientTables {
 };
 
 } // namespace
+
+int64_t placeholder_height(const MediaItem& item, int32_t width) {
+    const int64_t divisor = item.width > 0 ? item.width : 1;
+    const int64_t height = int64_t{width} * item.height / divisor;
+    return height < 1 ? 1 : height;
+}
 
 PicturePart make_placeholder_part(const MediaItem& item, const PictureRequest& request) {
     if (request.width < 1) {

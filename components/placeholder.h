@@ -19,6 +19,9 @@ namespace orrery {
 // image_buffer.h.
 RgbImage make_placeholder(const MediaItem& item, int32_t width);
 
+// The height H above of the gradient at `width`.
+int64_t placeholder_height(const MediaItem& item, int32_t width);
+
 // The requested part of that gradient at request.width, its rows resampled to
 // request.height (image_scale.h). Only the part is made: its size, not the
 // whole picture's, is held to the bounds of image_buffer.h.

@@ -378,6 +378,14 @@ std::optional<PpmHeader> read_ppm_header(int fd) {
     return PpmHeader{*width, *height, *max_value, offset, *bytes};
 }
 
+int64_t ppm_height(int fd, int32_t width) {
+    const std::optional<PpmHeader> header = read_ppm_header(fd);
+    if (!header || width < 1 || !raster_complete(fd, *header)) {
+        return 0;
+    }
+    return scaled_height(header->width, header->height, width);
+}
+
 PicturePart read_ppm(int fd, const PictureRequest& request) {
     const std::optional<PpmHeader> header = read_ppm_header(fd);
     if (!header || request.width < 1 || !raster_complete(fd, *header)) {

@@ -38,4 +38,9 @@ std::optional<PpmHeader> read_ppm_header(int fd);
 // Bytes after the promised raster are ignored.
 PicturePart read_ppm(int fd, const PictureRequest& request);
 
+// The rows of the file's picture at `width` columns (scaled_height of its
+// size), or 0 when read_ppm gives the empty image whatever the request: the
+// header is refused or the raster is short.
+int64_t ppm_height(int fd, int32_t width);
+
 } // namespace orrery

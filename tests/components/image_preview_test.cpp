@@ -49,6 +49,7 @@ TEST(PreviewFit, PlacesThePictureInTheArea) {
         {"tall item", 416, 334, 100, 1000, 1.0, PictureFit::fitted, 33, 334, 191, 0},
         {"sliver rounds to zero", 416, 334, std::numeric_limits<int32_t>::max(), 1, 1.0,
          PictureFit::fitted, 416, 0, 0, 167},
+        {"narrower than half a pixel", 416, 334, 1, 1000, 1.0, PictureFit::fitted, 0, 334, 208, 0},
         {"zero width", 416, 334, 0, 400, 1.0, PictureFit::column, 0, 0, 0, 0},
         {"negative height", 416, 334, 640, -1, 1.0, PictureFit::column, 0, 0, 0, 0},
         {"no area height", 416, 0, 640, 400, 1.0, PictureFit::column, 0, 0, 0, 0},
@@ -307,6 +308,49 @@ TEST_F(ImagePreviewTest, ItemsWithoutSizeOrAreaGetTheOnePixelColumn) {
         EXPECT_EQ(mismatches(pixels, expected, x, y), 0) << c.label;
         const uint8_t* first = expected.pixels.data();
         EXPECT_NE(pixels(x + 1, y), rgb_pixel(first[0], first[1], first[2])) << c.label;
+    }
+}
+
+// A fitted width that rounds to 0 columns: the picture made at width 1 is
+// drawn as it is when it has the fitted height, and otherwise resampled to no
+// columns at all, so nothing is drawn.
+TEST_F(ImagePreviewTest, PictureNarrowerThanHalfAPixelIsDrawnOnlyAtItsFittedHeight) {
+    TempDir dir;
+    MediaItem strip{.name = "strip", .path = "", .width = 1, .height = 1000, .index = 4};
+    // Fitted at 0 x 334, offsets (208, 0).
+    MediaItem fitting_file = strip;
+    fitting_file.path = dir.write("1x334.ppm", ppm_bytes(numbered_image(1, 334)));
+    MediaItem wider_file = strip;
+    wider_file.path = dir.write("3x1002.ppm", ppm_bytes(numbered_image(3, 1002)));
+    MediaItem taller_file = strip;
+    taller_file.path = dir.write("1x335.ppm", ppm_bytes(numbered_image(1, 335)));
+    struct Case {
+        const char* what;
+        MediaItem item;
+        bool drawn; // the width-1 picture, 334 rows, at (964, 52)
+    };
+    const Case cases[] = {
+        {"placeholder of 1000 rows", strip, false},
+        {"file of 334 rows", fitting_file, true},
+        {"file of 334 rows at width 1", wider_file, true},
+        {"file of 335 rows", taller_file, false},
+    };
+    for (const Case& c : cases) {
+        clear();
+        preview.item = c.item;
+        preview.paint();
+        const Pixels pixels = read();
+        if (!c.drawn) {
+            EXPECT_EQ(count_other_than(pixels, {756, 52, 756 + 416, 52 + 334}, panel_surface), 0)
+                << c.what;
+            continue;
+        }
+        const RgbImage column = load_image(c.item, 1);
+        ASSERT_EQ(column.height, 334) << c.what;
+        EXPECT_EQ(mismatches(pixels, column, 756 + 208, 52), 0) << c.what;
+        EXPECT_EQ(count_other_than(pixels, {756, 52, 756 + 208, 52 + 334}, panel_surface), 0)
+            << c.what;
+        EXPECT_EQ(pixels(756 + 209, 100), panel_surface) << c.what;
     }
 }
 

@@ -172,10 +172,11 @@ TEST_F(PaintingTest, RgbImagePixelsArriveExactly) {
         int x, y;
     };
     // Large, then smaller, then larger again: the scratch buffer is reused.
-    const Placement placements[] = {{pattern(37, 23), 10, 20},
-                                    {pattern(3, 2), 300, 5},
-                                    {pattern(1, 1), 0, 0},
-                                    {pattern(61, 9), 200, 300}};
+    // The last ones hang over the canvas's edges: only what lies on it shows.
+    const Placement placements[] = {
+        {pattern(37, 23), 10, 20},  {pattern(3, 2), 300, 5},    {pattern(1, 1), 0, 0},
+        {pattern(61, 9), 200, 300}, {pattern(17, 11), -9, 150}, {pattern(5, 33), 100, -20},
+        {pattern(29, 7), 420, 60},  {pattern(9, 13), 380, 330}, {pattern(4, 4), -2, 338}};
     for (const Placement& p : placements) {
         put_rgb_image(component, p.image, p.x, p.y);
     }
@@ -185,7 +186,7 @@ TEST_F(PaintingTest, RgbImagePixelsArriveExactly) {
         for (int y = -1; y <= p.image.height; ++y) {
             for (int x = -1; x <= p.image.width; ++x) {
                 const int px = p.x + x, py = p.y + y;
-                if (px < 0 || py < 0) {
+                if (px < 0 || py < 0 || px >= canvas_width || py >= canvas_height) {
                     continue;
                 }
                 uint32_t expected = background;

@@ -88,6 +88,21 @@ TEST_F(PixelCacheTest, ScreensAreSeparateEntries) {
     EXPECT_EQ(cache.size(), 2);
 }
 
+TEST_F(PixelCacheTest, ConnectionsAreSeparateEntries) {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    if (other == display) {
+        GTEST_SKIP() << "this Xlib has one connection per process";
+    }
+    const uint32_t here = cache.allocate(display, screen, 10, 20, 30);
+    const uint32_t there = cache.allocate(other, screen, 10, 20, 30);
+    EXPECT_EQ(cache.allocate(other, screen, 10, 20, 30), there);
+    EXPECT_EQ(cache.allocate(display, screen, 10, 20, 30), here);
+    EXPECT_EQ(x_calls::alloc_color, 2);
+    EXPECT_EQ(cache.size(), 2);
+    XCloseDisplay(other);
+}
+
 TEST_F(PixelCacheTest, FailedAllocationGivesBlackAndIsRetried) {
     x_calls::fail_alloc_color = true;
     EXPECT_EQ(cache.allocate(display, screen, 250, 250, 250),

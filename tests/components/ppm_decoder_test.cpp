@@ -105,6 +105,39 @@ TEST(PpmDecoder, AcceptsEveryHeaderSpellingOfTheFormattedRead) {
     }
 }
 
+// Exactly one byte ends the header: the raster starts right after it, even
+// when its first samples look like whitespace, a comment or digits. A header
+// written with CR LF line ends therefore starts its raster at the LF.
+TEST(PpmDecoder, RasterStartsRightAfterTheOneSeparatorByte) {
+    struct Case {
+        const char* what;
+        std::string file;
+        PixelBytes pixels;
+    };
+    const std::vector<Case> cases = {
+        {"samples that are whitespace",
+         std::string("P6 2 1 255\n") + "\n \t\r\v\f",
+         {'\n', ' ', '\t', '\r', '\v', '\f'}},
+        {"samples that look like a comment",
+         "P6 2 1 255\n#c\n12\n",
+         {'#', 'c', '\n', '1', '2', '\n'}},
+        {"samples that look like more header",
+         "P6 2 1 255 255 0\n",
+         {'2', '5', '5', ' ', '0', '\n'}},
+        {"a comment mark as the separator", "P6 2 1 255#\n\n\n\n\n\n", {10, 10, 10, 10, 10, 10}},
+        {"CR LF after the maximum",
+         "P6\r\n2 1\r\n255\r\n\x01\x02\x03\x04\x05\x06",
+         {'\n', 1, 2, 3, 4, 5}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const RgbImage image = load_image(item_at(dir.write("case.ppm", c.file)), 2);
+        ASSERT_EQ(image.width, 2) << c.what;
+        ASSERT_EQ(image.height, 1) << c.what;
+        EXPECT_EQ(image.pixels, c.pixels) << c.what;
+    }
+}
+
 // Samples are scaled from 0..maximum to 0..255, rounded to nearest, halves
 // up; from a maximum of 256 on they take two bytes, most significant first.
 TEST(PpmDecoder, SamplesAreScaledFromTheMaximumValue) {
@@ -197,6 +230,14 @@ TEST(PpmDecoder, HeaderGivesSizeMaximumAndRasterPlace) {
          int64_t{2147483647} * 715827882 * 6},
         {"P6 2147483647 715827883 65535\n", false, 0, 0, 0, 0, 0},
         {"P6 2147483647 2147483647 255\n", false, 0, 0, 0, 0, 0},
+        // Numbers one past the 32-bit range are refused, not wrapped.
+        {"P6 2147483648 1 255\n", false, 0, 0, 0, 0, 0},
+        {"P6 1 2147483648 255\n", false, 0, 0, 0, 0, 0},
+        {"P6 1 1 4294967551\n", false, 0, 0, 0, 0, 0},
+        {"P6 -2147483648 1 255\n", false, 0, 0, 0, 0, 0},
+        {"P6 1 1 -2147483649\n", false, 0, 0, 0, 0, 0},
+        {"P6 1 1 65535 ", true, 1, 1, 65535, 13, 6},
+        {"P6 1 1 1 ", true, 1, 1, 1, 9, 3},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -426,6 +467,36 @@ TEST(PpmDecoder, NonRegularFilesGiveTheEmptyImageWithoutWaiting) {
         EXPECT_EQ(done.get().width, 0) << c.what;
     }
     close(writer);
+}
+
+// A source's height at a width is the height of the picture it makes there,
+// and 0 where it makes none.
+TEST(PpmDecoder, SourceHeightIsThatOfThePictureItMakes) {
+    TempDir dir;
+    const std::string four_by_two = dir.write("4x2.ppm", "P6 4 2 255\n" + counting_raster(24));
+    const std::string tall = dir.write("1x50.ppm", "P6 1 50 65535\n" + counting_raster(300));
+    const std::string broken =
+        std::string(ORRERY_SOURCE_DIR) + "/tests/fixtures/ppm/malformed/raster_23_bytes.ppm";
+    struct Case {
+        std::string path;
+        int32_t width;
+        int64_t height;
+    };
+    const Case cases[] = {
+        {four_by_two, 2, 1}, {four_by_two, 7, 3},
+        {four_by_two, 1, 1}, {tall, 3, 150},
+        {tall, 1, 50},       {broken, 2, 0},
+        {dir.path(), 2, 0},  {"", 416, 260},
+        {"", 1, 1}, // the 640 x 400 placeholder
+        {four_by_two, 0, 0}, {(dir.path() / "absent").string(), 3, 1},
+    };
+    for (const Case& c : cases) {
+        const MediaItem item = item_at(c.path);
+        const PictureSource source(item);
+        EXPECT_EQ(source.height_at(c.width), c.height) << c.path << " at " << c.width;
+        const RgbImage made = load_image(item, c.width);
+        EXPECT_EQ(made.height, c.height) << c.path << " at " << c.width;
+    }
 }
 
 TEST(PpmDecoder, WidthBelowOneIsEmptyForFilesAndPlaceholders) {

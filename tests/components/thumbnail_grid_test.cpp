@@ -329,6 +329,14 @@ TEST_F(ThumbnailGridPaintTest, TextsAppearInTheirColoursInsideTheirBoxes) {
         const Box box = text_box(c.x, c.y, c.length);
         EXPECT_GT(count_ink(pixels, box, c.ink, {box}).inside, 0) << c.label;
     }
+    // The status line is drawn after the visible range was decoded, so it
+    // counts the thumbnails of this paint.
+    EXPECT_TRUE(text_drawn(pixels, 28, 40, "Thumbnail grid (virtualized, lazy cache)",
+                           rgb_pixel(20, 20, 20)));
+    EXPECT_TRUE(text_drawn(pixels, 440, 64, "thumb 128px  visible 24/224  cache 24",
+                           rgb_pixel(100, 100, 100)));
+    EXPECT_TRUE(text_drawn(pixels, 28, 180, grid.items[0].name, rgb_pixel(100, 100, 100)));
+    EXPECT_TRUE(text_drawn(pixels, 448, 336, grid.items[7].name, rgb_pixel(100, 100, 100)));
 }
 
 TEST_F(ThumbnailGridPaintTest, LeavesTheOutlineWidthInTheSharedGc) {

@@ -280,22 +280,37 @@ TEST_F(VideoPlayerTest, ProgressFillFollowsThePosition) {
 
 TEST_F(VideoPlayerTest, TextsInTheirColoursInsideTheirBoxes) {
     const Theme& theme = test_theme();
+    const std::string fallback = "fallback: poster only (no decode)";
+    const std::string long_path = "/opt/media-tools/gstreamer-1.0/installed/bin/gst-launch-1.0";
     struct Case {
         const Theme* theme;
         bool playing;
         const char* time;
+        std::string backend_name, backend_path, media_path;
+        std::string backend;
     };
     const Case cases[] = {
-        {nullptr, false, "> 0:33 / 1:35   vol 80%"},
-        {nullptr, true, "|| 0:33 / 1:35   vol 80%"},
-        {&theme, false, "> 0:33 / 1:35   vol 80%"},
+        {nullptr, false, "> 0:33 / 1:35   vol 80%", "", "", "", fallback},
+        {nullptr, true, "|| 0:33 / 1:35   vol 80%", "gstreamer", "/usr/bin/gst-launch-1.0", "",
+         fallback},
+        {&theme, false, "> 0:33 / 1:35   vol 80%", "", "", "", fallback},
+        {nullptr, false, "> 0:33 / 1:35   vol 80%", "gstreamer", "/usr/bin/gst-launch-1.0",
+         "/srv/clip.mp4", "backend: gstreamer (/usr/bin/gst-launch-1.0)"},
+        {nullptr, false, "> 0:33 / 1:35   vol 80%", "ffmpeg", "/usr/bin/ffmpeg", "/srv/clip.mp4",
+         fallback},
+        // Cut after the 52nd character.
+        {nullptr, false, "> 0:33 / 1:35   vol 80%", "gstreamer", long_path, "/srv/clip.mp4",
+         "backend: gstreamer (/opt/media-tools/gstreamer-1.0/i"},
     };
     use_fixed_font();
-    const std::string backend = "fallback: poster only (no decode)";
     for (const Case& c : cases) {
         set_current_theme(c.theme);
         const PlayerColours colours = colours_for(c.theme);
         player.playing = c.playing;
+        player.backend_name = c.backend_name;
+        player.backend_path = c.backend_path;
+        player.item.path = c.media_path;
+        const std::string& backend = c.backend;
         clear();
         player.paint();
         const Pixels pixels = read();
@@ -312,7 +327,7 @@ TEST_F(VideoPlayerTest, TextsInTheirColoursInsideTheirBoxes) {
         EXPECT_EQ(muted.outside, 0) << c.time;
         EXPECT_TRUE(text_drawn(pixels, 756, 474, "Video player", colours.text));
         EXPECT_TRUE(text_drawn(pixels, 756, 720, c.time, colours.text));
-        EXPECT_TRUE(text_drawn(pixels, 756, 738, backend, colours.muted));
+        EXPECT_TRUE(text_drawn(pixels, 756, 738, backend, colours.muted)) << backend;
     }
 }
 

@@ -1,15 +1,16 @@
 #include "gdi/batch.h"
-#include "gdi/pixel_ops.h"
 #include "gdi/raster_ops.h"
-#include "gdi/settings.h"
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace tarn::gdi {
 
 // The calls one thread has queued, oldest first. Lives with its thread; what
-// is still queued when the thread ends lands then.
+// is still queued when the thread ends never lands, as on Windows. The
+// operations of all its calls share one array, so queuing allocates nothing
+// once it has grown.
 class ThreadBatch {
 public:
     ThreadBatch(); // callers hold the GDI lock
@@ -17,8 +18,12 @@ public:
     ThreadBatch(const ThreadBatch&) = delete;
     ThreadBatch& operator=(const ThreadBatch&) = delete;
 
-    void queue(BitmapObject& target, std::vector<PixelOp> ops);
+    size_t next_op() const { return ops_.size(); }
+    void add(const PixelOp& op) { ops_.push_back(op); }
+    // Ends a call on `target` whose operations are those from `first_op` on.
+    void queue(BitmapObject& target, size_t first_op);
     void flush();
+    void discard();
     void flush(BitmapObject& target);
 
     DWORD limit = default_batch_limit;
@@ -26,9 +31,13 @@ public:
 private:
     struct Call {
         BitmapObject* target;
-        std::vector<PixelOp> ops;
+        size_t first_op;
+        size_t end_op;
     };
+    void land_call(const Call& call) const;
+
     std::vector<Call> calls_;
+    std::vector<PixelOp> ops_;
 };
 
 namespace {
@@ -43,6 +52,8 @@ ThreadBatch& this_thread_batch() {
     return batch;
 }
 
+} // namespace
+
 void land(const Surface& surface, const PixelOp& op) {
     const pixman_box32_t& b = op.box;
     if (op.rop2 == R2_COPYPEN && b.y2 - b.y1 > 1) {
@@ -54,83 +65,87 @@ void land(const Surface& surface, const PixelOp& op) {
     }
 }
 
-void land(BitmapObject& target, const std::vector<PixelOp>& ops) {
-    for (const PixelOp& op : ops) {
-        land(target.surface, op);
-    }
-}
-
-} // namespace
-
 ThreadBatch::ThreadBatch() {
     all_batches().push_back(this);
 }
 
 ThreadBatch::~ThreadBatch() {
     GdiLock lock(gdi_mutex());
-    flush();
+    discard();
     auto& batches = all_batches();
     batches.erase(std::find(batches.begin(), batches.end(), this));
 }
 
-void ThreadBatch::queue(BitmapObject& target, std::vector<PixelOp> ops) {
-    calls_.push_back(Call{&target, std::move(ops)});
+void ThreadBatch::queue(BitmapObject& target, size_t first_op) {
+    calls_.push_back(Call{&target, first_op, ops_.size()});
     target.pending_in = this;
     if (calls_.size() >= limit) {
         flush();
     }
 }
 
+void ThreadBatch::land_call(const Call& call) const {
+    for (size_t i = call.first_op; i < call.end_op; ++i) {
+        land(call.target->surface, ops_[i]);
+    }
+}
+
 void ThreadBatch::flush() {
-    for (Call& call : calls_) {
-        land(*call.target, call.ops);
+    for (const Call& call : calls_) {
+        land_call(call);
         call.target->pending_in = nullptr;
     }
     calls_.clear();
+    ops_.clear();
+}
+
+void ThreadBatch::discard() {
+    for (Call& call : calls_) {
+        call.target->pending_in = nullptr;
+    }
+    calls_.clear();
+    ops_.clear();
 }
 
 void ThreadBatch::flush(BitmapObject& target) {
+    // The target's calls land; the others move down over their operations.
+    size_t kept_calls = 0, kept_ops = 0;
     for (const Call& call : calls_) {
         if (call.target == &target) {
-            land(target, call.ops);
+            land_call(call);
+            continue;
         }
+        size_t count = call.end_op - call.first_op;
+        std::copy(ops_.begin() + static_cast<ptrdiff_t>(call.first_op),
+                  ops_.begin() + static_cast<ptrdiff_t>(call.end_op),
+                  ops_.begin() + static_cast<ptrdiff_t>(kept_ops));
+        calls_[kept_calls++] = Call{call.target, kept_ops, kept_ops + count};
+        kept_ops += count;
     }
-    std::erase_if(calls_, [&](const Call& call) { return call.target == &target; });
+    calls_.resize(kept_calls);
+    ops_.resize(kept_ops);
     target.pending_in = nullptr;
 }
 
-DrawCall::DrawCall(BitmapObject& target, Batching batching)
-    : target_(target),
-      queued_(batching == Batching::allowed && target.type == BitmapType::dib_section &&
-              batch_mode() == BatchMode::strict && this_thread_batch().limit > 1) {
-    // Calls queued elsewhere on the same bits land first, to keep the order.
-    if (target.pending_in && (!queued_ || target.pending_in != &this_thread_batch())) {
-        flush_bitmap(target);
-    }
+ThreadBatch* DrawCall::queuing_batch() {
+    ThreadBatch& batch = this_thread_batch();
+    return batch.limit > 1 ? &batch : nullptr;
 }
 
-DrawCall::~DrawCall() {
-    if (queued_) {
-        this_thread_batch().queue(target_, std::move(ops_));
-    }
+void DrawCall::begin_queued() {
+    first_op_ = batch_->next_op();
 }
 
-void DrawCall::paint(const pixman_box32_t& box, uint32_t pixel, int rop2) {
-    if (rop2 == R2_NOP) {
-        return;
-    }
-    PixelOp op{box, pixel, rop2};
-    if (queued_) {
-        ops_.push_back(op);
-    } else {
-        land(target_.surface, op);
-    }
+void DrawCall::queue(const PixelOp& op) {
+    batch_->add(op);
 }
 
-void flush_bitmap(BitmapObject& bitmap) {
-    if (bitmap.pending_in) {
-        bitmap.pending_in->flush(bitmap);
-    }
+void DrawCall::end_queued() {
+    batch_->queue(target_, first_op_);
+}
+
+void flush_pending(BitmapObject& bitmap) {
+    bitmap.pending_in->flush(bitmap);
 }
 
 void flush_thread() {

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "gdi/objects.h"
-
-#include <vector>
+#include "gdi/pixel_ops.h"
+#include "gdi/settings.h"
 
 namespace tarn::gdi {
 
@@ -22,31 +22,12 @@ struct PixelOp {
     int rop2;
 };
 
-enum class Batching { allowed, never };
-
-// One drawing call on `target`. Callers hold the GDI lock for its lifetime and
-// hand it boxes already clipped to the target.
-class DrawCall {
-public:
-    DrawCall(BitmapObject& target, Batching batching);
-    ~DrawCall(); // queues the call when it is batched
-    DrawCall(const DrawCall&) = delete;
-    DrawCall& operator=(const DrawCall&) = delete;
-
-    void paint(const pixman_box32_t& box, uint32_t pixel, int rop2);
-    void paint_row(int y, int x0, int x1, uint32_t pixel, int rop2) {
-        paint(pixman_box32_t{x0, y, x1, y + 1}, pixel, rop2);
-    }
-
-private:
-    BitmapObject& target_;
-    bool queued_;
-    std::vector<PixelOp> ops_;
-};
+// Paints the operation on the surface now.
+void land(const Surface& surface, const PixelOp& op);
 
 // Lands every queued call on `bitmap`, from every thread. GDI calls this
 // before it reads, copies or replaces the bits itself.
-void flush_bitmap(BitmapObject& bitmap);
+inline void flush_bitmap(BitmapObject& bitmap);
 // Lands the calling thread's queued calls (GdiFlush).
 void flush_thread();
 // Lands every thread's queued calls.
@@ -57,5 +38,78 @@ void flush_all();
 constexpr DWORD default_batch_limit = 20;
 DWORD thread_batch_limit();
 DWORD set_thread_batch_limit(DWORD limit);
+
+enum class Batching { allowed, never };
+
+// One drawing call on `target`. Callers hold the GDI lock for its lifetime,
+// make one at a time and flush nothing while it lives, and hand it boxes
+// already clipped to the target. Drawing at once costs nothing beyond the
+// painting itself; a queued call's operations go straight into the batch.
+class DrawCall {
+public:
+    DrawCall(BitmapObject& target, Batching batching)
+        : target_(target), batch_(batching == Batching::allowed ? batch_for(target) : nullptr) {
+        // Calls queued elsewhere on the same bits land first, to keep the order.
+        if (target.pending_in && target.pending_in != batch_) {
+            flush_bitmap(target);
+        }
+        if (batch_) {
+            begin_queued();
+        }
+    }
+    ~DrawCall() {
+        if (batch_) {
+            end_queued();
+        }
+    }
+    DrawCall(const DrawCall&) = delete;
+    DrawCall& operator=(const DrawCall&) = delete;
+
+    void paint(const pixman_box32_t& box, uint32_t pixel, int rop2) {
+        if (rop2 == R2_NOP) {
+            return;
+        }
+        if (batch_) {
+            queue(PixelOp{box, pixel, rop2});
+        } else {
+            land(target_.surface, PixelOp{box, pixel, rop2});
+        }
+    }
+    void paint_row(int y, int x0, int x1, uint32_t pixel, int rop2) {
+        paint(pixman_box32_t{x0, y, x1, y + 1}, pixel, rop2);
+    }
+    // paint() with R2_COPYPEN.
+    void fill(const pixman_box32_t& box, uint32_t pixel) {
+        if (batch_) {
+            queue(PixelOp{box, pixel, R2_COPYPEN});
+        } else {
+            fill_box(target_.surface, box, pixel);
+        }
+    }
+
+private:
+    // The calling thread's batch when calls on `target` are queued, else null.
+    static ThreadBatch* batch_for(const BitmapObject& target) {
+        bool may_queue =
+            target.type == BitmapType::dib_section && batch_mode() == BatchMode::strict;
+        return may_queue ? queuing_batch() : nullptr;
+    }
+    static ThreadBatch* queuing_batch();
+    void begin_queued();
+    void queue(const PixelOp& op);
+    void end_queued();
+
+    BitmapObject& target_;
+    ThreadBatch* const batch_;
+    size_t first_op_ = 0; // where the call's operations start in the batch
+};
+
+void flush_pending(BitmapObject& bitmap);
+
+inline void flush_bitmap(BitmapObject& bitmap) {
+    if (bitmap.pending_in) {
+        flush_pending(bitmap);
+    }
+}
 
 } // namespace tarn::gdi

@@ -14,12 +14,25 @@ bool inside_clip(DcObject& dc, int x, int y) {
     return box != boxes.data() + boxes.size() && box->y1 <= y && box->x1 <= x;
 }
 
-void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel, Batching batching) {
+// Fills `area` through the clip. Only the clip's bands from the area's top
+// row to its bottom can meet it; a clip of one box (the bitmap's bounds
+// when there is no clip region) needs no search.
+inline void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel,
+                         Batching batching) {
     DrawCall call(dc.target(), batching);
-    for (const auto& clip : dc.clip_boxes()) {
-        pixman_box32_t box;
-        if (intersect(area, clip, box)) {
-            call.paint(box, pixel, R2_COPYPEN);
+    const auto& boxes = dc.clip_boxes();
+    pixman_box32_t box;
+    if (boxes.size() == 1) {
+        if (intersect(area, boxes.front(), box)) {
+            call.fill(box, pixel);
+        }
+        return;
+    }
+    const pixman_box32_t* end = boxes.data() + boxes.size();
+    for (const pixman_box32_t* clip = first_clip_box(boxes, area.x1, area.y1);
+         clip != end && clip->y1 < area.y2; ++clip) {
+        if (intersect(area, *clip, box)) {
+            call.fill(box, pixel);
         }
     }
 }

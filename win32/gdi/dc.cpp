@@ -8,6 +8,7 @@ namespace tarn::gdi {
 DcObject::DcObject(Lifetime lifetime_, DcType type_)
     : GdiObject(ObjectKind::dc, lifetime_), type(type_) {
     pixman_region32_init(&clip);
+    pixman_region32_init(&system_clip);
     replace_selection(pen, static_cast<PenObject*>(stock_object(BLACK_PEN)));
     replace_selection(brush, static_cast<BrushObject*>(stock_object(WHITE_BRUSH)));
 }
@@ -21,12 +22,10 @@ DcObject::~DcObject() {
         bitmap->selected_into = nullptr;
     }
     pixman_region32_fini(&clip);
+    pixman_region32_fini(&system_clip);
 }
 
-BitmapObject& DcObject::target() {
-    if (bitmap->type != BitmapType::monochrome) {
-        return *bitmap;
-    }
+BitmapObject& DcObject::own_target() {
     if (!own_bitmap_) {
         own_bitmap_ = std::make_unique<BitmapObject>(
             Lifetime::internal,
@@ -35,20 +34,22 @@ BitmapObject& DcObject::target() {
     return *own_bitmap_;
 }
 
-const std::vector<pixman_box32_t>& DcObject::clip_boxes() {
-    if (clip_valid) {
-        return boxes;
-    }
+const std::vector<pixman_box32_t>& DcObject::rebuild_clip() {
     boxes.clear();
     const Surface& s = bitmap->surface;
     pixman_box32_t bounds{0, 0, s.width, s.height};
-    if (!has_clip) {
+    if (!has_clip && !has_system_clip) {
         boxes.push_back(bounds);
     } else {
         pixman_region32_t visible;
         pixman_region32_init_rect(&visible, 0, 0, static_cast<unsigned>(s.width),
                                   static_cast<unsigned>(s.height));
-        pixman_region32_intersect(&visible, &visible, &clip);
+        if (has_clip) {
+            pixman_region32_intersect(&visible, &visible, &clip);
+        }
+        if (has_system_clip) {
+            pixman_region32_intersect(&visible, &visible, &system_clip);
+        }
         int n = 0;
         const pixman_box32_t* rects = pixman_region32_rectangles(&visible, &n);
         boxes.assign(rects, rects + n);
@@ -139,6 +140,23 @@ HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height) {
     dc->bitmap->selected_into = dc.get();
     ++dc->bitmap->selections;
     return insert_dc(std::move(dc));
+}
+
+BOOL tarn::gdi::set_system_clip(HDC hdc, HRGN region) {
+    GdiLock lock(gdi_mutex());
+    DcObject* dc = find<DcObject>(hdc);
+    RegionObject* r = find<RegionObject>(region);
+    if (!dc || !r) {
+        return FALSE;
+    }
+    if (dc->type != DcType::surface) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    r->region.to_pixman(dc->system_clip);
+    dc->has_system_clip = true;
+    dc->invalidate_clip();
+    return TRUE;
 }
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {

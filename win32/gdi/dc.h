@@ -33,18 +33,28 @@ struct DcObject final : GdiObject {
 
     bool has_clip = false;
     pixman_region32_t clip; // device coordinates, valid while has_clip
+    // The system's part of the clip of a window's DC (what BeginPaint leaves
+    // to paint): the program's clip region only narrows it.
+    bool has_system_clip = false;
+    pixman_region32_t system_clip; // device coordinates, valid while has_system_clip
 
     // The pixels drawing lands on and is read from: the selected bitmap's,
     // or while the stock monochrome bitmap is selected, one pixel of the DC's
     // own, so that nothing drawn reaches memory another DC sees.
-    BitmapObject& target();
+    BitmapObject& target() {
+        return bitmap->type != BitmapType::monochrome ? *bitmap : own_target();
+    }
 
     // The clip in effect: the bitmap's bounds, intersected with the clip
-    // region when there is one. Rebuilt lazily after either changes.
-    const std::vector<pixman_box32_t>& clip_boxes();
+    // region and the system clip when there are. Rebuilt lazily after any
+    // of them changes.
+    const std::vector<pixman_box32_t>& clip_boxes() { return clip_valid ? boxes : rebuild_clip(); }
     void invalidate_clip() { clip_valid = false; }
 
 private:
+    BitmapObject& own_target();
+    const std::vector<pixman_box32_t>& rebuild_clip();
+
     uint32_t own_pixel_ = 0;
     std::unique_ptr<BitmapObject> own_bitmap_;
     std::vector<pixman_box32_t> boxes;

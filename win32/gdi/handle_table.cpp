@@ -4,22 +4,23 @@
 #include <vector>
 
 namespace tarn::gdi {
+
+namespace handles {
+constinit SlotView view;
+} // namespace handles
+
 namespace {
 
 // Handle value layout: kind in bits 56..63, generation in bits 32..55,
 // slot + 1 in bits 0..31. A kind of 0 never occurs, so no handle is null.
-constexpr int kind_shift = 56;
 constexpr int generation_shift = 32;
 constexpr uint64_t generation_mask = 0xFFFFFF;
 constexpr uint64_t max_slots = 1u << 24;
-
-struct Slot {
-    uint32_t generation = 1;
-    std::unique_ptr<GdiObject> object;
-};
+static_assert(sizeof(uintptr_t) == 8, "handles hold 64 bits");
 
 struct Table {
-    std::vector<Slot> slots;
+    std::vector<handles::Slot> slots;  // what the lookups read
+    std::vector<uint32_t> generations; // of each slot's next or current handle
     std::vector<uint32_t> free_slots;
 };
 
@@ -30,48 +31,18 @@ Table& table() {
 
 int counted_objects = 0; // guarded by the GDI lock
 
-struct Decoded {
-    ObjectKind kind;
-    uint32_t generation;
-    uint32_t slot;
-};
-
-HGDIOBJ encode(ObjectKind kind, uint32_t generation, uint32_t slot) {
-    uint64_t value = (static_cast<uint64_t>(kind) << kind_shift) |
+uintptr_t encode(ObjectKind kind, uint32_t generation, uint32_t slot) {
+    uint64_t value = (static_cast<uint64_t>(kind) << handles::kind_shift) |
                      ((generation & generation_mask) << generation_shift) | (slot + 1ull);
-    return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(value));
-}
-
-bool decode(HGDIOBJ handle, Decoded& out) {
-    uint64_t value = reinterpret_cast<uintptr_t>(handle);
-    uint64_t slot_plus_one = value & 0xFFFFFFFFull;
-    if (slot_plus_one == 0) {
-        return false;
-    }
-    out.kind = static_cast<ObjectKind>(value >> kind_shift);
-    out.generation = static_cast<uint32_t>((value >> generation_shift) & generation_mask);
-    out.slot = static_cast<uint32_t>(slot_plus_one - 1);
-    return true;
-}
-
-GdiObject* lookup(HGDIOBJ handle) {
-    Decoded d{};
-    if (!decode(handle, d)) {
-        return nullptr;
-    }
-    auto& slots = table().slots;
-    if (d.slot >= slots.size()) {
-        return nullptr;
-    }
-    Slot& slot = slots[d.slot];
-    if (!slot.object || (slot.generation & generation_mask) != d.generation ||
-        slot.object->kind != d.kind) {
-        return nullptr;
-    }
-    return slot.object.get();
+    return static_cast<uintptr_t>(value);
 }
 
 } // namespace
+
+GdiObject* handles::invalid_handle() {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+}
 
 GdiObject::GdiObject(ObjectKind kind_, Lifetime lifetime_) : kind(kind_), lifetime(lifetime_) {
     if (lifetime == Lifetime::counted) {
@@ -83,11 +54,6 @@ GdiObject::~GdiObject() {
     if (lifetime == Lifetime::counted) {
         --counted_objects;
     }
-}
-
-std::mutex& gdi_mutex() {
-    static std::mutex* instance = new std::mutex;
-    return *instance;
 }
 
 HGDIOBJ insert_object(std::unique_ptr<GdiObject> object) {
@@ -108,44 +74,32 @@ HGDIOBJ insert_object(std::unique_ptr<GdiObject> object) {
         }
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.emplace_back();
+        t.generations.push_back(1);
+        handles::view = handles::SlotView{t.slots.data(), static_cast<uint32_t>(t.slots.size())};
     }
-    Slot& slot = t.slots[index];
-    HGDIOBJ handle = encode(object->kind, slot.generation, index);
-    object->handle = handle;
-    slot.object = std::move(object);
-    return handle;
-}
-
-GdiObject* find_object(HGDIOBJ handle, ObjectKind kind) {
-    GdiObject* object = lookup(handle);
-    if (!object || object->kind != kind) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return object;
-}
-
-GdiObject* find_any_object(HGDIOBJ handle) {
-    GdiObject* object = lookup(handle);
-    if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
-    }
-    return object;
+    uintptr_t value = encode(object->kind, t.generations[index], index);
+    object->handle = reinterpret_cast<HGDIOBJ>(value);
+    t.slots[index] = handles::Slot{value, object.release()};
+    return reinterpret_cast<HGDIOBJ>(value);
 }
 
 void erase_object(HGDIOBJ handle) {
-    Decoded d{};
-    Table& t = table();
-    if (!decode(handle, d) || d.slot >= t.slots.size() || !t.slots[d.slot].object) {
+    GdiObject* object = handles::live_object(reinterpret_cast<uintptr_t>(handle));
+    if (!object) {
         return;
     }
-    Slot& slot = t.slots[d.slot];
-    slot.object.reset();
-    slot.generation = (slot.generation + 1) & generation_mask;
-    if (slot.generation == 0) {
-        slot.generation = 1;
+    Table& t = table();
+    uint32_t index = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)) - 1;
+    // The handle goes stale before the object goes, so that nothing its
+    // destructor does can find it.
+    t.slots[index] = handles::Slot{};
+    delete object;
+    uint32_t& generation = t.generations[index];
+    generation = (generation + 1) & generation_mask;
+    if (generation == 0) {
+        generation = 1;
     }
-    t.free_slots.push_back(d.slot);
+    t.free_slots.push_back(index);
 }
 
 int counted_object_count() {

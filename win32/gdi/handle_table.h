@@ -2,15 +2,15 @@
 //
 // A handle's value encodes the object's kind, its slot in the table and the
 // slot's generation, so a stale, null or wrong-kind handle is recognised
-// from its value alone and is never dereferenced. All GDI state is guarded
-// by one mutex; every public GDI function holds it for its whole duration.
+// from its value alone and is never dereferenced. Callers hold the GDI lock.
 #pragma once
+
+#include "gdi/lock.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace tarn::gdi {
 
@@ -36,19 +36,15 @@ struct GdiObject {
     uint32_t selections = 0;  // number of device contexts it is selected into
 };
 
-// The lock that guards every GDI object and device context.
-std::mutex& gdi_mutex();
-using GdiLock = std::lock_guard<std::mutex>;
-
 // Takes ownership and returns the new handle; null (ERROR_NOT_ENOUGH_MEMORY)
 // when the table is full or a counted object would exceed the process's quota.
 HGDIOBJ insert_object(std::unique_ptr<GdiObject> object);
 
 // The live object behind `handle` if it is of `kind`; otherwise null with
 // ERROR_INVALID_HANDLE.
-GdiObject* find_object(HGDIOBJ handle, ObjectKind kind);
+inline GdiObject* find_object(HGDIOBJ handle, ObjectKind kind);
 // The live object behind `handle` of any kind, or null with ERROR_INVALID_HANDLE.
-GdiObject* find_any_object(HGDIOBJ handle);
+inline GdiObject* find_any_object(HGDIOBJ handle);
 
 // Destroys the object and makes its handle stale. `handle` is one that
 // find_object or find_any_object has just accepted.
@@ -61,6 +57,53 @@ int counted_object_count();
 template <class T>
 T* find(HGDIOBJ handle) {
     return static_cast<T*>(find_object(handle, T::kind_tag));
+}
+
+// Every GDI call looks up one or two handles, so the check is inline: a
+// handle is live when its slot holds exactly its value, which encodes kind,
+// slot and generation (see handle_table.cpp).
+namespace handles {
+
+struct Slot {
+    uintptr_t handle = 0; // the live handle's value; 0 while the slot is free
+    GdiObject* object = nullptr;
+};
+
+// The table's slots as the lookups see them; changed only under the GDI lock.
+struct SlotView {
+    const Slot* slots = nullptr;
+    uint32_t count = 0;
+};
+extern constinit SlotView view;
+
+constexpr int kind_shift = 56;
+
+// Sets ERROR_INVALID_HANDLE and returns null.
+GdiObject* invalid_handle();
+
+inline GdiObject* live_object(uintptr_t value) {
+    // A null handle wraps to the largest index, which no table reaches.
+    uint32_t index = static_cast<uint32_t>(value) - 1;
+    if (index < view.count && view.slots[index].handle == value) {
+        return view.slots[index].object;
+    }
+    return nullptr;
+}
+
+} // namespace handles
+
+inline GdiObject* find_object(HGDIOBJ handle, ObjectKind kind) {
+    uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+    GdiObject* object = nullptr;
+    if ((value >> handles::kind_shift) == static_cast<uintptr_t>(kind)) {
+        object = handles::live_object(value);
+    }
+    return object ? object : handles::invalid_handle();
+}
+
+inline GdiObject* find_any_object(HGDIOBJ handle) {
+    GdiObject* object = handles::live_object(reinterpret_cast<uintptr_t>(handle));
+    return object ? object : handles::invalid_handle();
 }
 
 } // namespace tarn::gdi

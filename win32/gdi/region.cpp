@@ -8,13 +8,21 @@
 namespace tarn::gdi {
 namespace {
 
-// Region coordinates are limited as device coordinates are, so that every
-// width and height fits in int.
+// Region coordinates are 27-bit signed integers, as on the platform; that
+// also keeps every width and height inside int.
+constexpr int region_min = -(1 << 26);
+constexpr int region_max = (1 << 26) - 1;
+constexpr unsigned region_span = static_cast<unsigned>(region_max) - region_min;
+
+int region_coordinate(int v) {
+    return std::clamp(v, region_min, region_max);
+}
+
 pixman_box32_t limited_box(int x1, int y1, int x2, int y2) {
-    x1 = device_coordinate(x1);
-    y1 = device_coordinate(y1);
-    x2 = device_coordinate(x2);
-    y2 = device_coordinate(y2);
+    x1 = region_coordinate(x1);
+    y1 = region_coordinate(y1);
+    x2 = region_coordinate(x2);
+    y2 = region_coordinate(y2);
     return pixman_box32_t{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
@@ -152,13 +160,15 @@ int WINAPI OffsetRgn(HRGN hrgn, int x, int y) {
     if (!region) {
         return ERROR;
     }
-    // Offsets that would carry the region past the coordinate limit leave it
-    // cut off at the limit.
+    // Offsets that would carry the region past the coordinate limits leave it
+    // cut off at them. Offsets are clamped to twice the span of coordinates,
+    // which still moves everything out, so no coordinate leaves int.
     PixmanRegion moved(region->region);
-    pixman_region32_translate(&moved.r, std::clamp(x, -2 * coordinate_limit, 2 * coordinate_limit),
-                              std::clamp(y, -2 * coordinate_limit, 2 * coordinate_limit));
-    pixman_region32_intersect_rect(&moved.r, &moved.r, -coordinate_limit, -coordinate_limit,
-                                   2u * coordinate_limit, 2u * coordinate_limit);
+    constexpr int offset_limit = 2 * static_cast<int>(region_span);
+    pixman_region32_translate(&moved.r, std::clamp(x, -offset_limit, offset_limit),
+                              std::clamp(y, -offset_limit, offset_limit));
+    pixman_region32_intersect_rect(&moved.r, &moved.r, region_min, region_min, region_span,
+                                   region_span);
     region->region.assign(moved.r);
     return region_type(region->region);
 }

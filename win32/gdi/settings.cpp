@@ -14,9 +14,6 @@ constexpr long max_quota = 1 << 24; // as many objects as the handle table holds
 
 int quota_setting = unread;
 
-enum class ModeSetting { unread, immediate, strict };
-ModeSetting mode_setting = ModeSetting::unread;
-
 // A plain decimal number; anything else leaves the default.
 int quota_from_environment() {
     const char* text = std::getenv("TARN_GDI_QUOTA");
@@ -46,13 +43,13 @@ void set_object_quota(int quota) {
     quota_setting = quota < 0 ? 0 : quota;
 }
 
-BatchMode batch_mode() {
-    if (mode_setting == ModeSetting::unread) {
-        const char* text = std::getenv("TARN_GDI_BATCH");
-        bool strict = text && std::strcmp(text, "strict") == 0;
-        mode_setting = strict ? ModeSetting::strict : ModeSetting::immediate;
-    }
-    return mode_setting == ModeSetting::strict ? BatchMode::strict : BatchMode::immediate;
+constinit setting::Mode setting::mode = setting::Mode::unread;
+
+BatchMode setting::read_batch_mode() {
+    const char* text = std::getenv("TARN_GDI_BATCH");
+    bool strict = text && std::strcmp(text, "strict") == 0;
+    mode = strict ? Mode::strict : Mode::immediate;
+    return strict ? BatchMode::strict : BatchMode::immediate;
 }
 
 void set_batch_mode(BatchMode mode) {
@@ -60,7 +57,7 @@ void set_batch_mode(BatchMode mode) {
     if (mode == BatchMode::immediate) {
         flush_all();
     }
-    mode_setting = mode == BatchMode::strict ? ModeSetting::strict : ModeSetting::immediate;
+    setting::mode = mode == BatchMode::strict ? setting::Mode::strict : setting::Mode::immediate;
 }
 
 } // namespace tarn::gdi

@@ -21,9 +21,28 @@ void set_object_quota(int quota);
 
 enum class BatchMode { immediate, strict };
 
-// Callers hold the GDI lock.
-BatchMode batch_mode();
+// Callers hold the GDI lock. Every drawing call asks, so the answer is
+// inline once the environment has been read.
+inline BatchMode batch_mode();
 // Leaving strict mode lands every queued call first.
 void set_batch_mode(BatchMode mode);
+
+namespace setting {
+enum class Mode { unread, immediate, strict };
+extern constinit Mode mode; // of batching
+BatchMode read_batch_mode();
+} // namespace setting
+
+inline BatchMode batch_mode() {
+    switch (setting::mode) {
+    case setting::Mode::immediate:
+        return BatchMode::immediate;
+    case setting::Mode::strict:
+        return BatchMode::strict;
+    case setting::Mode::unread:
+        break;
+    }
+    return setting::read_batch_mode();
+}
 
 } // namespace tarn::gdi

@@ -16,4 +16,10 @@ namespace tarn::gdi {
 
 HDC create_surface_dc(uint32_t* bits, int width, int height);
 
+// Limits every drawing call on the surface DC `hdc` to a copy of `region`
+// (device coordinates), whatever clip region the program selects: the part
+// of a window a DC from BeginPaint may paint. SelectClipRgn, NULL included,
+// only narrows it; GetClipBox reports the two together.
+BOOL set_system_clip(HDC hdc, HRGN region);
+
 } // namespace tarn::gdi

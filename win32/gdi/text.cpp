@@ -106,7 +106,7 @@ void draw_glyphs(DcObject& dc, FontFace& face, Layout& layout, int left, int bas
         pixman_glyph_get_extents(cache, static_cast<int>(n), layout.glyphs.data(), &extents);
         Saved saved = save_pixels(dc.target().surface, extents);
         const auto& boxes = dc.clip_boxes();
-        bool clipped = dc.has_clip;
+        bool clipped = dc.has_clip || dc.has_system_clip;
         if (clipped) {
             pixman_region32_t region;
             pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));

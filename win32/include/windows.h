@@ -145,6 +145,7 @@ HANDLE WINAPI GetCurrentProcess(void);
 #define ERROR_CLASS_HAS_WINDOWS 1412L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_NOT_ENOUGH_QUOTA 1816L
+#define ERROR_MESSAGE_SYNC_ONLY 1159L
 
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
@@ -186,6 +187,10 @@ DWORD WINAPI GetCurrentProcessId(void);
 HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
 BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
 BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode);
+// OpenProcess refuses PROCESS_TERMINATE (ERROR_ACCESS_DENIED) for a process
+// this one may not signal. GetProcessId and GetExitCodeProcess need
+// PROCESS_QUERY_INFORMATION or PROCESS_QUERY_LIMITED_INFORMATION,
+// TerminateProcess PROCESS_TERMINATE.
 DWORD WINAPI GetProcessId(HANDLE Process);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 
@@ -458,8 +463,9 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
 // from them, GetPixel, SetPixel, TextOutW, SelectObject or DeleteObject of the
 // bitmap, drawing from another thread), or when the thread has queued as many
 // calls as its batch limit (GdiSetBatchLimit, 20 by default; 1 turns batching
-// off). Queued drawing lands on top of whatever the bits hold by then. DCs of
-// windows are never batched.
+// off). Queued drawing lands on top of whatever the bits hold by then; what a
+// thread still has queued when it ends never lands. DCs of windows are never
+// batched.
 BOOL WINAPI GdiFlush(void);
 DWORD WINAPI GdiSetBatchLimit(DWORD dw);
 DWORD WINAPI GdiGetBatchLimit(void);
@@ -941,6 +947,11 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 BOOL WINAPI WaitMessage(void);
 BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
+// A queue holds at most 10,000 posted messages (TARN_POST_QUOTA sets another
+// limit); past that posting fails with ERROR_NOT_ENOUGH_QUOTA. System
+// messages whose parameters are pointers (WM_SETTEXT, WM_GETTEXT, WM_CREATE,
+// WM_GETMINMAXINFO, WM_WINDOWPOS*, WM_NCCALCSIZE ...) cannot be posted or
+// sent with SendNotifyMessageW: ERROR_MESSAGE_SYNC_ONLY.
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 void WINAPI PostQuitMessage(int nExitCode);

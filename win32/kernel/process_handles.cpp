@@ -8,7 +8,8 @@
 // to a new one, the handle still reports the old end and never signals the
 // new process. Handle values are never reused, so a closed handle stays
 // invalid. Only process ids open a process; a thread id that is not also a
-// process id does not.
+// process id does not. PROCESS_TERMINATE is refused on opening a process
+// that this one may not signal.
 //
 // Exit codes: a child's exit status (0 to 255, so 300 reads as 44); the code
 // given to TerminateProcess for a process this process killed; 128 + the
@@ -136,6 +137,15 @@ HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwPr
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    // The rights asked for are checked now, as the platform checks them
+    // against the process's security descriptor: the right to terminate is
+    // the right to send it a signal.
+    if ((dwDesiredAccess & PROCESS_TERMINATE) &&
+        syscall(SYS_pidfd_send_signal, pidfd, 0, nullptr, 0) != 0 && errno == EPERM) {
+        close(pidfd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     ProcessTable& t = table();
     std::lock_guard lock(t.mutex);
     std::shared_ptr<ProcessObject> process;
@@ -260,6 +270,10 @@ DWORD WINAPI GetProcessId(HANDLE Process) {
     HandleEntry* entry = find(t, Process);
     if (!entry) {
         SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (!(entry->access & query_rights)) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return 0;
     }
     return static_cast<DWORD>(entry->process->pid);

@@ -73,7 +73,7 @@ void move_activation_away(HWND hwnd) {
     }
     lock.unlock();
     if (had_capture) {
-        ReleaseCapture();
+        release_capture(hwnd);
     }
     if (was_active) {
         activate_window(next, WA_ACTIVE);
@@ -84,6 +84,17 @@ void move_activation_away(HWND hwnd) {
     if (had_focus && still_focused) {
         set_focus(nullptr);
     }
+}
+
+void release_capture(HWND hwnd) {
+    Lock lock(user_mutex());
+    Focus& f = focus_state();
+    if (!hwnd || f.capture != hwnd) {
+        return;
+    }
+    f.capture = nullptr;
+    lock.unlock();
+    send_notify(hwnd, WM_CAPTURECHANGED, 0, 0);
 }
 
 HWND set_focus(HWND hwnd) {
@@ -150,11 +161,19 @@ HWND WINAPI GetActiveWindow(void) {
     return if_own(f.active);
 }
 
+// Only a window of the calling thread takes the focus.
 HWND WINAPI SetFocus(HWND hWnd) {
-    if (hWnd && !check_window(hWnd)) {
-        return nullptr;
-    }
     Lock lock(user_mutex());
+    if (hWnd) {
+        const Window* w = window_or_fail(hWnd);
+        if (!w) {
+            return nullptr;
+        }
+        if (w->thread != GetCurrentThreadId()) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+    }
     Focus& f = focus_state();
     const HWND old = f.focus;
     const bool activate = hWnd && f.active != hWnd;
@@ -187,15 +206,12 @@ HWND WINAPI SetCapture(HWND hWnd) {
     return old;
 }
 
+// Releases the capture only when a window of the calling thread holds it.
 BOOL WINAPI ReleaseCapture(void) {
     Lock lock(user_mutex());
-    Focus& f = focus_state();
-    const HWND old = f.capture;
-    f.capture = nullptr;
+    const HWND own = if_own(focus_state().capture);
     lock.unlock();
-    if (old) {
-        send_notify(old, WM_CAPTURECHANGED, 0, 0);
-    }
+    release_capture(own);
     return TRUE;
 }
 

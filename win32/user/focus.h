@@ -25,6 +25,8 @@ void forget_focus(HWND hwnd);
 void activate_window(HWND hwnd, WORD how);
 // Passes activation, focus and capture on when `hwnd` is hidden or destroyed.
 void move_activation_away(HWND hwnd);
+// Lets go of the capture if `hwnd` holds it, whichever thread asks.
+void release_capture(HWND hwnd);
 // Moves the keyboard focus; returns the window that had it.
 HWND set_focus(HWND hwnd);
 

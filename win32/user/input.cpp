@@ -141,7 +141,9 @@ void mouse_input(const MOUSEINPUT& mi) {
         } else {
             move_cursor(at.x + mi.dx, at.y + mi.dy);
         }
-        queue_raw_input(raw_event(RawKind::move, time));
+        RawInput e = raw_event(RawKind::move, time);
+        e.coalesce = !(mi.dwFlags & MOUSEEVENTF_MOVE_NOCOALESCE);
+        queue_raw_input(e);
     }
     const struct {
         DWORD flag;

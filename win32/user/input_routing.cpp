@@ -1,10 +1,11 @@
 // Routing input when a thread retrieves it, as the system does: a key goes
 // to the window that has the focus at that moment (with no focus, to the
-// active window as a system key); a mouse event goes to the capture window,
-// else to the window under the event's position, in the client coordinates
-// the window has at that moment, or as a non-client message over its frame.
-// Wheels go to the focus. So a window that takes the capture on a press gets
-// the release even when both were queued together.
+// active window as a system key); a mouse event goes to the capture window
+// when the capture takes it (see captures()), else to the window under the
+// event's position, in the client coordinates the window has at that moment,
+// or as a non-client message over its frame. Wheels go to the focus. So a
+// window that takes the capture on a press gets the release even when both
+// were queued together.
 #include "user/focus.h"
 #include "user/frame.h"
 #include "user/input_state.h"
@@ -85,13 +86,49 @@ bool double_click(const ClickRecord& last, HWND target, UINT press, const RawInp
            std::abs(e.where.y - last.where.y) * 2 <= double_click_width;
 }
 
+// A button is held through the event: down after it, or released by it.
+bool button_held(const RawInput& e) {
+    if (e.kind == RawKind::button && !is_press(e.message)) {
+        return true;
+    }
+    for (UINT vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2}) {
+        if (down(e.keys, vk)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the capture window `capture` takes an event over `under` (null:
+// the desktop, which belongs to no thread of ours). It does over itself and
+// over the other windows of its thread. Over a window of another thread, or
+// the desktop, it takes only what happens while a button is held, but not a
+// press. A capture window that is not in the foreground takes only events
+// over itself.
+bool captures(HWND capture, const Window* under, const RawInput& e) {
+    if (under && under->handle == capture) {
+        return true;
+    }
+    if (focus_state().active != capture) {
+        return false;
+    }
+    if (under && under->thread == find_window(capture)->thread) {
+        return true;
+    }
+    const bool press = e.kind == RawKind::button && is_press(e.message);
+    return button_held(e) && !press;
+}
+
 // `click` is the click record before the event; it is updated to the one
 // after it.
 std::optional<MSG> route_mouse(const RawInput& e, ClickRecord& click) {
+    const Window* under = window_at(e.where);
     HWND target = live(focus_state().capture);
     int hit = HTCLIENT;
+    if (target && !captures(target, under, e)) {
+        target = nullptr;
+    }
     if (!target) {
-        const Window* under = window_at(e.where);
         if (!under) {
             return std::nullopt; // over the empty desktop
         }
@@ -177,7 +214,8 @@ void forget_input_window(HWND hwnd) {
 
 void queue_raw_input(const RawInput& event) {
     std::deque<RawInput>& queue = input_state().queue;
-    if (event.kind == RawKind::move && !queue.empty() && queue.back().kind == RawKind::move) {
+    if (event.kind == RawKind::move && event.coalesce && !queue.empty() &&
+        queue.back().kind == RawKind::move && queue.back().coalesce) {
         queue.back() = event;
     } else {
         queue.push_back(event);

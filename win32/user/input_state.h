@@ -37,7 +37,8 @@ struct RawInput {
     UINT message = 0;
     WORD x_button = 0;
     int delta = 0;
-    DWORD woken = 0; // the thread last told this event may be for it
+    bool coalesce = true; // a move that a later move may replace while both wait
+    DWORD woken = 0;      // the thread last told this event may be for it
 };
 
 struct ClickRecord {
@@ -59,7 +60,8 @@ InputState& input_state();
 void forget_input_window(HWND hwnd);
 
 // Appends an event and wakes the thread it would go to now. A move right
-// after a move still waiting replaces it.
+// after a move still waiting replaces it, unless either of them is one of
+// MOUSEEVENTF_MOVE_NOCOALESCE.
 void queue_raw_input(const RawInput& event);
 
 // The first waiting event that routes to a window of `thread` and passes

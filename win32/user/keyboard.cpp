@@ -43,6 +43,7 @@ HKL WINAPI GetKeyboardLayout(DWORD idThread) {
 
 // The US layout has no dead keys, so the result is 0 or 1. Key releases
 // (bit 15 of the scan code) type nothing unless bit 1 of wFlags asks for it.
+// Only the characters counted by the result are written: no terminator.
 int WINAPI ToUnicodeEx(UINT wVirtKey, UINT wScanCode, const BYTE* lpKeyState, LPWSTR pwszBuff,
                        int cchBuff, UINT wFlags, HKL dwhkl) {
     (void)dwhkl;
@@ -57,9 +58,6 @@ int WINAPI ToUnicodeEx(UINT wVirtKey, UINT wScanCode, const BYTE* lpKeyState, LP
         return 0;
     }
     pwszBuff[0] = static_cast<WCHAR>(c);
-    if (cchBuff > 1) {
-        pwszBuff[1] = 0;
-    }
     return 1;
 }
 

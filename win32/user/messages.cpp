@@ -6,7 +6,8 @@
 // arrival order (routed as it is taken), then WM_PAINT for a visible window
 // of the thread with a non-empty update region, only when nothing else
 // matches. WM_QUIT passes any range filter. Posting fails past the queue's
-// quota (ERROR_NOT_ENOUGH_QUOTA).
+// quota (ERROR_NOT_ENOUGH_QUOTA), and for system messages that carry
+// pointers (ERROR_MESSAGE_SYNC_ONLY).
 #include "host/quit_signals.h"
 #include "user/cursor.h"
 #include "user/focus.h"
@@ -72,6 +73,24 @@ bool is_button_down(UINT message) {
 
 bool is_non_client(UINT message) {
     return message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK;
+}
+
+// System messages whose parameters point to memory of the caller: they may
+// only be sent and waited for, never posted or sent without waiting.
+bool carries_pointers(UINT message) {
+    switch (message) {
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETMINMAXINFO:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_NCCALCSIZE:
+        return true;
+    default:
+        return false;
+    }
 }
 
 enum class Found { nothing, message, eaten };
@@ -186,14 +205,19 @@ BOOL WINAPI WaitMessage(void) {
     }
 }
 
+// Fails (-1) only for a bad argument: what the procedures run while it waits
+// leave in the last error is theirs.
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    if (!lpMsg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
     for (;;) {
-        SetLastError(ERROR_SUCCESS);
+        if (hWnd && hWnd != thread_messages_only && !check_window(hWnd)) {
+            return -1; // never was a window, or destroyed while waiting
+        }
         if (PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) {
             return lpMsg->message != WM_QUIT;
-        }
-        if (GetLastError() != ERROR_SUCCESS) {
-            return -1;
         }
         WaitMessage();
     }
@@ -202,6 +226,9 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (hWnd == HWND_BROADCAST) {
         return fail(ERROR_INVALID_PARAMETER); // broadcasting is not supported
+    }
+    if (carries_pointers(Msg)) {
+        return fail(ERROR_MESSAGE_SYNC_ONLY);
     }
     Guard lock(user_mutex());
     ThreadQueue* q = hWnd ? window_queue(hWnd) : &current_queue();
@@ -212,6 +239,9 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (carries_pointers(Msg)) {
+        return fail(ERROR_MESSAGE_SYNC_ONLY);
+    }
     Guard lock(user_mutex());
     ThreadQueue* q = find_queue(idThread);
     if (!q) {
@@ -237,6 +267,9 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if (carries_pointers(Msg)) {
+        return fail(ERROR_MESSAGE_SYNC_ONLY);
+    }
     if (!check_window(hWnd)) {
         return FALSE;
     }

@@ -121,8 +121,9 @@ HDC make_dc(ClientPixels& pixels, const std::vector<RECT>* clip_rects) {
     if (!hdc || (!clip_rects && !empty)) {
         return hdc;
     }
+    // The system's clip, which the program's own clip regions only narrow.
     HRGN clip = clip_rects && !empty ? region_of(*clip_rects) : CreateRectRgn(0, 0, 0, 0);
-    SelectClipRgn(hdc, clip);
+    tarn::gdi::set_system_clip(hdc, clip);
     DeleteObject(clip);
     return hdc;
 }

@@ -165,6 +165,30 @@ TEST_F(StrictBatching, GdiItselfSeesQueuedDrawingWhenItTouchesTheBits) {
     }
 }
 
+TEST_F(StrictBatching, GdiTouchingOneBitmapLandsOnlyItsCalls) {
+    // Calls on two bitmaps queued in turn on one thread; each bitmap's land
+    // in their order, whichever is touched first, and none is lost.
+    Canvas first(8, 4, RowOrder::top_down, white), second(8, 4, RowOrder::top_down, white);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    auto fill_red = [red](HDC dc, RECT r) { FillRect(dc, &r, red); };
+    fill_black(first.dc(), RECT{0, 0, 8, 4});
+    fill_red(second.dc(), RECT{0, 0, 2, 4});
+    fill_red(first.dc(), RECT{4, 0, 8, 4});
+    fill_black(second.dc(), RECT{4, 0, 8, 4});
+    fill_red(second.dc(), RECT{6, 0, 8, 4});
+    fill_black(first.dc(), RECT{0, 0, 4, 4});
+    EXPECT_EQ(GetPixel(first.dc(), 1, 1), RGB(0, 0, 0));
+    EXPECT_EQ(first.at(5, 1), 0x00FF0000u);
+    EXPECT_EQ(second.count(white), 8 * 4) << "the other bitmap's calls wait";
+    GdiFlush();
+    const uint32_t expected[] = {0x00FF0000, 0x00FF0000, white,      white,
+                                 0,          0,          0x00FF0000, 0x00FF0000};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(second.at(x, 2), expected[x]) << "column " << x;
+    }
+    DeleteObject(red);
+}
+
 TEST_F(StrictBatching, TheBitmapLeavesItsDcWithItsDrawingLanded) {
     for (bool delete_dc : {false, true}) {
         HDC dc = CreateCompatibleDC(nullptr);
@@ -241,7 +265,7 @@ TEST_F(StrictBatching, CallsFromSeveralThreadsLandInTheirOrder) {
     std::thread other([&] {
         RECT r{2, 2, 8, 8};
         FillRect(canvas.dc(), &r, red); // lands this thread's fill first
-        // Never flushed here: the thread's end lands it.
+        GdiFlush();
     });
     other.join();
     EXPECT_EQ(canvas.at(0, 0), 0u);
@@ -249,6 +273,21 @@ TEST_F(StrictBatching, CallsFromSeveralThreadsLandInTheirOrder) {
     GdiFlush();
     EXPECT_EQ(canvas.at(4, 4), 0x00FF0000u);
     DeleteObject(red);
+}
+
+// A thread that ends with calls still queued loses them: Windows does not
+// run a batch when its thread goes away.
+TEST_F(StrictBatching, AThreadsEndDropsWhatItStillHadQueued) {
+    Canvas canvas(4, 4, RowOrder::top_down, white);
+    std::thread other([&] { fill_black(canvas.dc(), RECT{0, 0, 4, 4}); });
+    other.join();
+    EXPECT_EQ(canvas.at(1, 1), white);
+    GdiFlush();
+    EXPECT_EQ(canvas.at(1, 1), white);
+    EXPECT_EQ(GetPixel(canvas.dc(), 1, 1), RGB(255, 255, 255)) << "nothing left to land";
+    fill_black(canvas.dc(), RECT{0, 0, 2, 2}); // the bitmap takes new calls
+    GdiFlush();
+    EXPECT_EQ(canvas.at(1, 1), 0u);
 }
 
 TEST_F(StrictBatching, GdiFlushLandsOnlyTheCallingThreadsBatch) {

@@ -70,18 +70,22 @@ TEST(Regions, CombineReportsTheRegionType) {
     }
 }
 
-TEST(Regions, CoordinatesAreLimitedAsDeviceCoordinatesAre) {
-    constexpr int limit = 1 << 27;
+// Region coordinates are 27-bit signed integers, as Windows documents them:
+// from -2^26 to 2^26 - 1.
+TEST(Regions, CoordinatesAreTwentySevenBitSignedIntegers) {
+    constexpr int least = -(1 << 26), limit = (1 << 26) - 1;
     constexpr int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
     struct Case {
         RECT given;
         RECT box; // what GetRgnBox reports
     };
     const Case cases[] = {
-        {{low, low, high, high}, {-limit, -limit, limit, limit}},
-        {{high, 0, low, 10}, {-limit, 0, limit, 10}},
-        {{-5, low, 5, 7}, {-5, -limit, 5, 7}},
+        {{low, low, high, high}, {least, least, limit, limit}},
+        {{high, 0, low, 10}, {least, 0, limit, 10}},
+        {{-5, low, 5, 7}, {-5, least, 5, 7}},
         {{high - 1, 0, high, 10}, {0, 0, 0, 0}}, // both ends at the limit: empty
+        {{least - 1, 0, limit + 1, 10}, {least, 0, limit, 10}},
+        {{least, 0, limit, 10}, {least, 0, limit, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.given.left << "," << c.given.top << ","
@@ -103,7 +107,8 @@ TEST(Regions, CoordinatesAreLimitedAsDeviceCoordinatesAre) {
     // A huge region still clips drawing to what it covers.
     HRGN everything = CreateRectRgn(low, low, high, high);
     EXPECT_TRUE(PtInRegion(everything, 0, 0));
-    EXPECT_TRUE(PtInRegion(everything, limit - 1, -limit));
+    EXPECT_TRUE(PtInRegion(everything, limit - 1, least));
+    EXPECT_FALSE(PtInRegion(everything, limit, 0));
     // Offsets past the limit leave the region cut off at the limit.
     EXPECT_EQ(OffsetRgn(everything, high, 0), NULLREGION);
     HRGN moved = CreateRectRgn(0, 0, 10, 10);

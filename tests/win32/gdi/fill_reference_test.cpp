@@ -114,6 +114,35 @@ TEST(PolygonFill, MatchesThePlainRuleOnRandomPolygons) {
     }
 }
 
+// Every small box, wide or narrow, at every alignment of its first pixel,
+// fills exactly its own pixels: the row kernels write in overlapping blocks.
+TEST(SmallFills, FillExactlyTheirBox) {
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    constexpr uint32_t ink = 0x00123456;
+    for (RowOrder order : {RowOrder::top_down, RowOrder::bottom_up}) {
+        Canvas canvas(48, 14, order, white);
+        for (int width = 1; width <= 40; ++width) {
+            for (int height = 1; height <= 10; ++height) {
+                for (int left = 1; left <= 4; ++left) {
+                    canvas.fill(white);
+                    RECT box{left, 2, left + width, 2 + height};
+                    ASSERT_TRUE(FillRect(canvas.dc(), &box, brush));
+                    int wrong = 0;
+                    for (int y = 0; y < canvas.height(); ++y) {
+                        for (int x = 0; x < canvas.width(); ++x) {
+                            bool inside =
+                                x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                            wrong += canvas.at(x, y) != (inside ? ink : white);
+                        }
+                    }
+                    EXPECT_EQ(wrong, 0) << width << " x " << height << " at " << left;
+                }
+            }
+        }
+    }
+    DeleteObject(brush);
+}
+
 TEST(ClippedDrawing, IsTheUnclippedDrawingCutByTheRegion) {
     using Draw = std::function<void(HDC, std::mt19937&)>;
     LOGBRUSH lb{BS_SOLID, RGB(0x20, 0x40, 0x60), 0};

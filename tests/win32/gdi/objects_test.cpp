@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 using tarn::test::Canvas;
@@ -78,6 +79,37 @@ TEST(GdiObjects, CreatingAndDeletingReturnsTheCountToWhereItWas) {
     EXPECT_TRUE(DeleteDC(surface));
     EXPECT_EQ(gdi_objects(), before);
     EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), 0u);
+}
+
+// GDI calls from several threads at once each see the objects whole: every
+// thread's objects work, and the count ends where it began.
+TEST(GdiObjects, ThreadsMakingDrawingAndDeletingAtOnceKeepTheCount) {
+    DWORD before = gdi_objects();
+    constexpr int threads = 4, rounds = 3000;
+    std::vector<int> wrong(threads, 0);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([t, &wrong] {
+            Canvas canvas(8, 8);
+            for (int i = 0; i < rounds; ++i) {
+                COLORREF color = RGB(t, i & 0xFF, i >> 8);
+                HBRUSH brush = CreateSolidBrush(color);
+                HRGN region = CreateRectRgn(0, 0, 4, 4);
+                RECT box{0, 0, 8, 8};
+                FillRect(canvas.dc(), &box, brush);
+                wrong[t] += GetPixel(canvas.dc(), 5, 5) != color;
+                wrong[t] += GetObjectType(region) != OBJ_REGION;
+                wrong[t] += !DeleteObject(brush) || !DeleteObject(region);
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (int t = 0; t < threads; ++t) {
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
+    }
+    EXPECT_EQ(gdi_objects(), before);
 }
 
 TEST(GdiObjects, NewMemoryDcHasTheDefaultObjectsAndState) {

@@ -169,10 +169,39 @@ TEST(ProcessHandles, RightsAreChecked) {
     SetLastError(0);
     EXPECT_FALSE(GetExitCodeProcess(terminate_only, &code));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    SetLastError(0);
+    EXPECT_EQ(GetProcessId(terminate_only), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(GetProcessId(query_only), static_cast<DWORD>(child.pid()));
     EXPECT_TRUE(TerminateProcess(terminate_only, 3));
     EXPECT_EQ(wait_for_exit(query_only), 3u);
     CloseHandle(query_only);
     CloseHandle(terminate_only);
+}
+
+// The right to terminate is checked when the process is opened: a process
+// of another user, which this one may not signal, does not open with it.
+TEST(ProcessHandles, TheRightToTerminateIsCheckedOnOpening) {
+    if (getuid() != 0) {
+        GTEST_SKIP() << "needs root, to run a part of the test as another user";
+    }
+    Child target(0); // runs as root
+    const pid_t tester = fork();
+    if (tester == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(1);
+        }
+        SetLastError(0);
+        const bool refused = OpenProcess(PROCESS_TERMINATE, FALSE, target.pid()) == nullptr &&
+                             GetLastError() == ERROR_ACCESS_DENIED;
+        HANDLE query = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, target.pid());
+        _exit(refused && query != nullptr ? 7 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(tester, &status, 0), tester);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    target.release();
 }
 
 TEST(ProcessHandles, BadHandlesAndIdsFailCleanly) {

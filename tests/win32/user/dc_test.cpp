@@ -96,6 +96,53 @@ TEST_F(WindowDcs, PaintingIsClippedToTheUpdateRegion) {
     EXPECT_EQ(at(image, 6, 6), 0u);
 }
 
+// The update region stays the limit of painting: the program's clip region
+// narrows it, and removing the program's clip does not lift it.
+TEST_F(WindowDcs, TheProgramsClipOnlyNarrowsThePaintRegion) {
+    HWND hwnd = create_shown(0, 0, 40, 40);
+    RECT box_without_clip{}, box_with_clip{};
+    int selected = ERROR;
+    recorder.handlers[WM_PAINT] = [&](HWND h, WPARAM, LPARAM) -> LRESULT {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(h, &ps);
+        SelectClipRgn(hdc, nullptr);
+        GetClipBox(hdc, &box_without_clip);
+        fill(hdc, RECT{0, 0, 40, 40}, RGB(0, 0, 255));
+        HRGN left = CreateRectRgn(0, 0, 4, 40);
+        selected = SelectClipRgn(hdc, left);
+        DeleteObject(left);
+        GetClipBox(hdc, &box_with_clip);
+        fill(hdc, RECT{0, 0, 40, 40}, RGB(0, 255, 0));
+        SelectClipRgn(hdc, nullptr);
+        SetTextColor(hdc, RGB(255, 255, 255));
+        SetBkMode(hdc, TRANSPARENT);
+        TextOutW(hdc, 8, 0, u"WWWW", 4); // beside the update region
+        EndPaint(h, &ps);
+        return 0;
+    };
+    const RECT update{2, 2, 6, 6};
+    InvalidateRect(hwnd, &update, FALSE);
+    UpdateWindow(hwnd);
+    const host::ClientImage image = shown(hwnd);
+    EXPECT_EQ(at(image, 2, 2), green);
+    EXPECT_EQ(at(image, 3, 5), green);
+    EXPECT_EQ(at(image, 4, 4), blue);
+    EXPECT_EQ(at(image, 0, 0), 0u) << "in the program's clip, outside the update region";
+    EXPECT_EQ(at(image, 10, 10), 0u);
+    EXPECT_EQ(at(image, 6, 6), 0u);
+    int outside = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 6; x < 40; ++x) {
+            outside += at(image, x, y) != 0;
+        }
+    }
+    EXPECT_EQ(outside, 0) << "text stays in the update region too";
+    EXPECT_EQ(selected, SIMPLEREGION);
+    EXPECT_TRUE(EqualRect(&box_without_clip, &update));
+    const RECT both{2, 2, 4, 6};
+    EXPECT_TRUE(EqualRect(&box_with_clip, &both));
+}
+
 TEST_F(WindowDcs, ClassBackgroundIsErasedWhenPainting) {
     HBRUSH background = CreateSolidBrush(RGB(0, 255, 0));
     WNDCLASSEXW wc{};

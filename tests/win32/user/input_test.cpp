@@ -1,6 +1,8 @@
 #include "tests/win32/user/window_fixture.h"
 
+#include <future>
 #include <string>
+#include <thread>
 
 namespace tarn::test {
 namespace {
@@ -168,6 +170,19 @@ TEST(ToUnicode, KeyReleasesAndBadArguments) {
     EXPECT_EQ(MapVirtualKeyW(VK_OEM_2, MAPVK_VK_TO_CHAR), static_cast<UINT>(u'/'));
 }
 
+// The buffer receives the characters the result counts and nothing more: no
+// terminator, and nothing at all when the key types nothing.
+TEST(ToUnicode, WritesOnlyTheCharactersItCounts) {
+    BYTE keys[256] = {};
+    WCHAR out[4] = {0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA};
+    ASSERT_EQ(ToUnicodeEx('A', 0x1E, keys, out, 4, 0, GetKeyboardLayout(0)), 1);
+    EXPECT_EQ(out[0], u'a');
+    EXPECT_EQ(out[1], 0xAAAA);
+    out[0] = 0xAAAA;
+    EXPECT_EQ(ToUnicodeEx(VK_LEFT, 0x4B, keys, out, 4, 0, GetKeyboardLayout(0)), 0);
+    EXPECT_EQ(out[0], 0xAAAA);
+}
+
 TEST_F(Input, KeyMessagesCarryTheirLParamBits) {
     HWND hwnd = create_shown(0, 0, 100, 100);
     struct Case {
@@ -322,7 +337,9 @@ TEST_F(Input, MouseGoesToTheWindowUnderTheCursorOrTheCapture) {
     EXPECT_EQ(seen[0].hwnd, b);
     EXPECT_EQ(seen[0].x, 50);
 
-    // With capture on a, everything goes to a in a's client coordinates.
+    // With capture on a, in the foreground, everything goes to a in a's
+    // client coordinates.
+    SetForegroundWindow(a);
     SetCapture(a);
     EXPECT_EQ(GetCapture(), a);
     mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, 10, 0);
@@ -347,6 +364,128 @@ TEST_F(Input, MouseGoesToTheWindowUnderTheCursorOrTheCapture) {
     // Over the desktop, nothing.
     mouse(MOUSEEVENTF_MOVE);
     EXPECT_TRUE(pump().empty());
+}
+
+// A pop-up of another thread, shown without being activated. Its thread
+// retrieves what reached the window only when the test finishes with it.
+class OtherThreadWindow {
+public:
+    OtherThreadWindow(int x, int y, int width, int height) {
+        std::promise<HWND> made;
+        thread_ = std::thread([&, x, y, width, height] {
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = DefWindowProcW;
+            wc.lpszClassName = u"TarnTestOtherThread";
+            RegisterClassExW(&wc); // a second call finds it registered
+            HWND hwnd = CreateWindowExW(0, wc.lpszClassName, u"", WS_POPUP, x, y, width, height,
+                                        nullptr, nullptr, nullptr, nullptr);
+            ShowWindow(hwnd, SW_SHOWNA);
+            made.set_value(hwnd);
+            finish_.get_future().wait();
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
+                    taken_.push_back(msg.message);
+                }
+                DispatchMessageW(&msg);
+            }
+            DestroyWindow(hwnd);
+        });
+        hwnd_ = made.get_future().get();
+    }
+    ~OtherThreadWindow() { finish(); }
+    OtherThreadWindow(const OtherThreadWindow&) = delete;
+    OtherThreadWindow& operator=(const OtherThreadWindow&) = delete;
+
+    HWND hwnd() const { return hwnd_; }
+    // The mouse messages the window's thread retrieved; the window is gone.
+    std::vector<UINT> finish() {
+        if (thread_.joinable()) {
+            finish_.set_value();
+            thread_.join();
+        }
+        return taken_;
+    }
+
+private:
+    HWND hwnd_ = nullptr;
+    std::promise<void> finish_;
+    std::vector<UINT> taken_;
+    std::thread thread_;
+};
+
+// The capture takes the windows of its own thread; over a window of another
+// thread or the desktop only what happens while a button is held, and never
+// a press. A capture window that is not in the foreground takes only what
+// happens over itself.
+TEST_F(Input, CaptureStopsAtOtherThreadsAndTheDesktopUnlessAButtonIsHeld) {
+    HWND a = create_shown(100, 100, 200, 200);
+    HWND c = create_shown(100, 400, 200, 200);
+    OtherThreadWindow b(400, 100, 200, 200);
+    SetForegroundWindow(a);
+    SetCapture(a);
+    drain();
+    auto buttons_and_moves = [&] {
+        std::vector<std::pair<HWND, UINT>> got;
+        for (const MSG& m : pump()) {
+            if (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK) {
+                got.emplace_back(m.hwnd, m.message);
+            }
+        }
+        return got;
+    };
+    using Got = std::vector<std::pair<HWND, UINT>>;
+    SetCursorPos(150, 450); // over c, a window of a's thread
+    EXPECT_EQ(buttons_and_moves(), (Got{{a, WM_MOUSEMOVE}}));
+    SetCursorPos(150, 800); // over the desktop
+    EXPECT_EQ(buttons_and_moves(), Got{});
+    SetCursorPos(450, 150); // over b
+    EXPECT_EQ(buttons_and_moves(), Got{});
+    mouse(MOUSEEVENTF_LEFTDOWN); // a press over b is b's
+    EXPECT_EQ(buttons_and_moves(), Got{});
+    SetCursorPos(450, 800); // held, over the desktop
+    mouse(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(buttons_and_moves(), (Got{{a, WM_MOUSEMOVE}, {a, WM_LBUTTONUP}}));
+    EXPECT_EQ(b.finish(), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN}));
+
+    // In the background the capture takes only what happens over a.
+    SetForegroundWindow(c);
+    SetCapture(a);
+    SetCursorPos(150, 450);
+    mouse(MOUSEEVENTF_LEFTDOWN);
+    EXPECT_EQ(buttons_and_moves(), (Got{{c, WM_MOUSEMOVE}, {c, WM_LBUTTONDOWN}}));
+    SetCursorPos(150, 800); // held, over the desktop
+    EXPECT_EQ(buttons_and_moves(), Got{});
+    SetCursorPos(150, 150);
+    mouse(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(buttons_and_moves(), (Got{{a, WM_MOUSEMOVE}, {a, WM_LBUTTONUP}}));
+    EXPECT_EQ(GetCapture(), a);
+}
+
+// ReleaseCapture lets go of a capture of the calling thread only, and
+// SetFocus takes only windows of the calling thread.
+TEST_F(Input, OtherThreadsNeitherReleaseTheCaptureNorMoveTheFocus) {
+    HWND a = create_shown(100, 100, 200, 200);
+    HWND b = create_shown(400, 100, 200, 200);
+    SetCapture(a);
+    EXPECT_EQ(GetFocus(), b);
+    HWND previous = a;
+    DWORD error = 0;
+    std::thread other([&] {
+        EXPECT_TRUE(ReleaseCapture());
+        SetLastError(0);
+        previous = SetFocus(a);
+        error = GetLastError();
+    });
+    other.join();
+    EXPECT_EQ(GetCapture(), a);
+    EXPECT_TRUE(recorder.all(a, WM_CAPTURECHANGED).empty());
+    EXPECT_EQ(previous, nullptr);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(GetFocus(), b);
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 // A window that takes the capture on a press gets the rest of the drag, even
@@ -407,7 +546,7 @@ TEST_F(Input, MouseMeetsTheWindowsAsTheyAreAtRetrieval) {
 }
 
 // A move replaces a move still waiting right before it; anything between
-// them keeps both.
+// them keeps both, and so does a move that asks not to be coalesced.
 TEST_F(Input, WaitingMovesCoalesce) {
     create_shown(100, 100, 200, 200);
     SetCursorPos(150, 150);
@@ -426,6 +565,19 @@ TEST_F(Input, WaitingMovesCoalesce) {
         got,
         (std::vector<std::pair<UINT, int>>{
             {WM_MOUSEMOVE, 52}, {WM_LBUTTONDOWN, 52}, {WM_MOUSEMOVE, 60}, {WM_LBUTTONUP, 60}}));
+
+    // Moves sent with MOUSEEVENTF_MOVE_NOCOALESCE are kept, and keep the
+    // move before them.
+    mouse(MOUSEEVENTF_MOVE, 1, 0);
+    mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_MOVE_NOCOALESCE, 1, 0);
+    mouse(MOUSEEVENTF_MOVE, 1, 0);
+    mouse(MOUSEEVENTF_MOVE, 1, 0);
+    got.clear();
+    for (const MouseSeen& m : mouse_messages(pump())) {
+        got.emplace_back(m.message, m.x);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, int>>{
+                       {WM_MOUSEMOVE, 61}, {WM_MOUSEMOVE, 62}, {WM_MOUSEMOVE, 64}}));
 }
 
 TEST_F(Input, TheFrameGetsNonClientMessages) {

@@ -324,6 +324,38 @@ TEST_F(Messages, PostingPastTheQuotaFails) {
     drain();
 }
 
+// System messages whose parameters are pointers cannot go through the
+// functions that return before the message is handled.
+TEST_F(Messages, PointerMessagesAreOnlySent) {
+    HWND hwnd = create(0, 0, 10, 10);
+    drain();
+    const DWORD me = GetCurrentThreadId();
+    for (UINT message : {WM_SETTEXT, WM_GETTEXT, WM_CREATE, WM_NCCREATE, WM_GETMINMAXINFO,
+                         WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCCALCSIZE}) {
+        SCOPED_TRACE(message);
+        const struct {
+            const char* name;
+            std::function<BOOL()> call;
+        } calls[] = {
+            {"PostMessageW", [&] { return PostMessageW(hwnd, message, 0, 0); }},
+            {"PostMessageW to no window", [&] { return PostMessageW(nullptr, message, 0, 0); }},
+            {"PostThreadMessageW", [&] { return PostThreadMessageW(me, message, 0, 0); }},
+            {"SendNotifyMessageW", [&] { return SendNotifyMessageW(hwnd, message, 0, 0); }},
+        };
+        for (const auto& c : calls) {
+            SCOPED_TRACE(c.name);
+            SetLastError(0);
+            EXPECT_FALSE(c.call());
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY));
+        }
+    }
+    EXPECT_TRUE(pump().empty());
+    // Messages without pointers, system ones too, post as ever.
+    EXPECT_TRUE(PostMessageW(hwnd, WM_TIMER, 1, 0));
+    EXPECT_TRUE(PostMessageW(hwnd, WM_USER, 0, reinterpret_cast<LPARAM>(&me)));
+    EXPECT_EQ(ids(pump()), (std::vector<UINT>{WM_TIMER, WM_USER}));
+}
+
 // TARN_POST_QUOTA sets the quota of a process; it is read when the first
 // message is posted.
 [[noreturn]] void post_with_quota_from_environment() {
@@ -351,6 +383,31 @@ TEST_F(Messages, GetMessageEndsWithQuit) {
     EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), FALSE);
     EXPECT_EQ(msg.wParam, 9u);
     EXPECT_EQ(GetMessageW(&msg, reinterpret_cast<HWND>(0x999), 0, 0), -1);
+    EXPECT_EQ(GetMessageW(nullptr, nullptr, 0, 0), -1);
+}
+
+// A procedure that runs while GetMessageW looks for a message may leave any
+// last error behind; GetMessageW still waits for the message.
+TEST_F(Messages, GetMessageFailsOnlyForItsOwnArguments) {
+    HWND a = create_shown(100, 100, 100, 100);
+    create_shown(300, 100, 100, 100); // active
+    recorder.handlers[WM_MOUSEACTIVATE] = [](HWND, WPARAM, LPARAM) -> LRESULT {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return MA_ACTIVATEANDEAT;
+    };
+    SetCursorPos(150, 150);
+    drain();
+    mouse(MOUSEEVENTF_LEFTDOWN); // eaten: nothing is left to retrieve
+    const DWORD me = GetCurrentThreadId();
+    std::thread poster([me] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PostThreadMessageW(me, WM_USER + 5, 0, 0);
+    });
+    MSG msg{};
+    EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
+    poster.join();
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 5));
+    EXPECT_EQ(recorder.all(a, WM_LBUTTONDOWN).size(), 0u);
 }
 
 } // namespace
