@@ -59,6 +59,29 @@ void DashPattern::skip(int64_t pixels) {
 }
 
 void cosmetic_line(POINT from, POINT to, DashPattern& dash, SpanSet& out) {
+    if (dash.solid() && from.y == to.y) {
+        // A row: from.x up to to.x, or down to it, without to.x.
+        if (from.x < to.x) {
+            out.add(from.y, from.x, to.x);
+        } else if (from.x > to.x) {
+            out.add(from.y, to.x + 1, from.x + 1);
+        }
+        return;
+    }
+    if (dash.solid() && from.x == to.x && from.y != to.y) {
+        // A column, added top-down whichever way it runs so the set stays sorted.
+        const int top = from.y < to.y ? from.y : to.y + 1;
+        const int end = from.y < to.y ? to.y : from.y + 1;
+        const RowRange rows = out.rows();
+        for (int y = std::max(top, rows.first); y < std::min(end, rows.last); ++y) {
+            out.add_pixel(from.x, y);
+        }
+        return;
+    }
+    cosmetic_line_by_steps(from, to, dash, out);
+}
+
+void cosmetic_line_by_steps(POINT from, POINT to, DashPattern& dash, SpanSet& out) {
     int64_t dx = static_cast<int64_t>(to.x) - from.x;
     int64_t dy = static_cast<int64_t>(to.y) - from.y;
     int64_t steps = std::max(std::llabs(dx), std::llabs(dy));

@@ -17,6 +17,7 @@ public:
     explicit DashPattern(std::vector<int> lengths) : lengths_(std::move(lengths)) {}
     // Whether the next pixel is drawn; advances the pattern.
     bool next();
+    bool solid() const { return lengths_.empty(); }
     void skip(int64_t pixels);
 
 private:
@@ -27,6 +28,10 @@ private:
 
 // The pixels from `from` to `to`, without `to`.
 void cosmetic_line(POINT from, POINT to, DashPattern& dash, SpanSet& out);
+
+// The same pixels, found one step at a time whatever the line: the general
+// path, which cosmetic_line leaves for straight solid lines.
+void cosmetic_line_by_steps(POINT from, POINT to, DashPattern& dash, SpanSet& out);
 
 // The pixel pattern of a cosmetic pen style (PS_DASH ...); empty for solid.
 std::vector<int> cosmetic_dashes(int style);

@@ -25,6 +25,8 @@ Rows ellipse_rows(const Box& box, RowRange limit) {
         return rows;
     }
     rows.first = first;
+    rows.left.reserve(static_cast<size_t>(last - first));
+    rows.right.reserve(static_cast<size_t>(last - first));
     // The ellipse touches the box's edges; rows sample it at pixel centres.
     double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
     double ha = (box.right - box.left) / 2.0, hb = (box.bottom - box.top) / 2.0;
@@ -155,6 +157,47 @@ Sweep::Sweep(const EllipseGeometry& ellipse, POINT start, POINT end) : e_(ellips
     start_y_ = std::sin(start_angle_);
     end_x_ = std::cos(end_angle_);
     end_y_ = std::sin(end_angle_);
+    // Far from the limits of the coordinates only, where the side tests
+    // above decide every point off the axes.
+    constexpr double axes_limit = 1 << 24;
+    const bool start_on_axis = (sx2 == 0) != (sy2 == 0);
+    const bool end_on_axis = (ex2 == 0) != (ey2 == 0);
+    along_axes_ = !full_ && !empty_ && start_on_axis && end_on_axis && e_.a < axes_limit &&
+                  e_.b < axes_limit && std::abs(e_.cx) < axes_limit && std::abs(e_.cy) < axes_limit;
+    if (along_axes_) {
+        for (int sy = -1; sy <= 1; ++sy) {
+            for (int sx = -1; sx <= 1; ++sx) {
+                if (contains(e_.cx + sx, e_.cy + sy)) {
+                    by_axes_ |= 1u << (3 * (sy + 1) + (sx + 1));
+                }
+            }
+        }
+    }
+}
+
+void Sweep::keep_swept(SpanSet& set) const {
+    if (!along_axes_) {
+        set.filter([this](int x, int y) { return contains(x, y); });
+        return;
+    }
+    // Columns left of the centre end at `centre_first`; those right of it
+    // start at `centre_end`; between them lies the centre's column, if the
+    // centre is on a pixel.
+    const int centre_first = static_cast<int>(std::ceil(e_.cx));
+    const int centre_end = static_cast<int>(std::floor(e_.cx)) + 1;
+    SpanSet kept(set.rows());
+    for (const Span& s : set.spans()) {
+        const int sy = s.y < e_.cy ? -1 : s.y > e_.cy ? 1 : 0;
+        const unsigned row = by_axes_ >> (3 * (sy + 1));
+        const int bounds[4] = {s.x0, std::clamp(centre_first, s.x0, s.x1),
+                               std::clamp(centre_end, s.x0, s.x1), s.x1};
+        for (int side = 0; side < 3; ++side) {
+            if (row & (1u << side)) {
+                kept.add(s.y, bounds[side], bounds[side + 1]);
+            }
+        }
+    }
+    set = std::move(kept);
 }
 
 bool Sweep::contains(double x, double y) const {

@@ -41,6 +41,9 @@ public:
     Sweep(const EllipseGeometry& ellipse, POINT start, POINT end);
     bool full() const { return full_; }
     bool contains(double x, double y) const;
+    // Keeps only the pixels of `set` that the sweep contains, as
+    // set.filter(contains) would.
+    void keep_swept(SpanSet& set) const;
     // Where the start and end radials meet the ellipse, rounded to pixels.
     POINT start_point() const { return start_point_; }
     POINT end_point() const { return end_point_; }
@@ -61,6 +64,12 @@ private:
     bool wide_ = false; // more than a half turn
     bool full_;
     bool empty_; // start and end on one radial
+    // With both radials along the axes (as for quarter arcs), whether a
+    // point is swept depends only on the side of the centre it lies on in
+    // x and in y (left, on, right; above, on, below): bit 3 * (sy + 1) +
+    // (sx + 1) of `by_axes_` holds the answer for each of the nine cases.
+    bool along_axes_ = false;
+    unsigned by_axes_ = 0;
     POINT start_point_, end_point_;
     PointD start_exact_, end_exact_;
 };

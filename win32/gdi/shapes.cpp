@@ -162,7 +162,7 @@ BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT star
         if (painter.has_pen() && painter.cosmetic_solid()) {
             SpanSet boundary(rows), inside(rows);
             ellipse_boundary(box, boundary, inside);
-            boundary.filter([&](int x, int y) { return sweep.contains(x, y); });
+            sweep.keep_swept(boundary);
             for (const Span& s : boundary.spans()) {
                 painter.outline.add(s.y, s.x0, s.x1);
             }
@@ -175,7 +175,6 @@ BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT star
         POINT centre{clamp_coordinate(std::round(ellipse.cx)),
                      clamp_coordinate(std::round(ellipse.cy))};
         if (!sweep.full() && piece != Piece::arc) {
-            std::vector<PointD> arc = sweep.arc_path();
             if (painter.cosmetic_solid() || !painter.has_pen()) {
                 std::vector<POINT> lines =
                     piece == Piece::pie
@@ -186,6 +185,7 @@ BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT star
                     painter.outline.add_pixel(lines.back().x, lines.back().y);
                 }
             } else {
+                std::vector<PointD> arc = sweep.arc_path();
                 if (piece == Piece::pie) {
                     arc.push_back(PointD{ellipse.cx, ellipse.cy});
                 }
@@ -196,7 +196,7 @@ BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT star
         if (piece != Piece::arc) {
             ellipse_region(fill_box_of(box, painter), painter.fill);
             if (piece == Piece::pie) {
-                painter.fill.filter([&](int x, int y) { return sweep.contains(x, y); });
+                sweep.keep_swept(painter.fill);
             } else {
                 painter.fill.filter([&](int x, int y) { return sweep.beyond_chord(x, y); });
             }

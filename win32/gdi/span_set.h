@@ -29,10 +29,20 @@ public:
     void add(int y, int x0, int x1) {
         x0 = x0 < rows_.left ? rows_.left : x0;
         x1 = x1 > rows_.right ? rows_.right : x1;
-        if (x0 < x1 && y >= rows_.first && y < rows_.last) {
-            spans_.push_back(Span{y, x0, x1});
-            sorted_ = false;
+        if (x0 >= x1 || y < rows_.first || y >= rows_.last) {
+            return;
         }
+        // Spans that arrive in order (rows top-down, each row left to right)
+        // keep the set sorted and merged as they come, so spans() need not sort.
+        if (sorted_ && !spans_.empty()) {
+            Span& last = spans_.back();
+            if (y == last.y && x0 >= last.x0 && x0 <= last.x1) {
+                last.x1 = x1 > last.x1 ? x1 : last.x1;
+                return;
+            }
+            sorted_ = y > last.y || (y == last.y && x0 > last.x1);
+        }
+        spans_.push_back(Span{y, x0, x1});
     }
     void add_pixel(int x, int y) { add(y, x, x + 1); }
 
