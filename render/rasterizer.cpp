@@ -61,15 +61,15 @@ private:
 // the same in every straight row, and the outline ramp.
 class StraightColumns {
 public:
-    StraightColumns(const ShapeSpec& spec, const ShapePlan& plan)
+    StraightColumns(const ShapeSpec& form, const ShapePlan& plan)
         : margin_(static_cast<size_t>(plan.margin)), left_pixels_(margin_), right_pixels_(margin_),
           left_bytes_(margin_), right_bytes_(margin_), ramp_(static_cast<size_t>(plan.outline)) {
         const int32_t m = plan.margin;
         for (int32_t i = 0; i < m; ++i) {
             // From the column centre to the side, which the shadow shares.
             const double d = static_cast<double>(m - i) - 0.5;
-            const double shadow = effective_shadow_alpha(spec) > 0 ? shadow_at(spec, d) : 0.0;
-            const uint32_t pixel = pack_rgb(shadowed_backdrop(spec, shadow));
+            const double shadow = effective_shadow_alpha(form) > 0 ? shadow_at(form, d) : 0.0;
+            const uint32_t pixel = pack_rgb(shadowed_backdrop(form, shadow));
             const uint8_t byte = opacity_byte(shadow);
             left_pixels_[static_cast<size_t>(i)] = pixel;
             left_bytes_[static_cast<size_t>(i)] = byte;
@@ -83,7 +83,7 @@ public:
         }
     }
 
-    void write(Row& row, const ShapeSpec& spec, const ShapePlan& plan, Rgb fill) {
+    void write(Row& row, const ShapeSpec& form, const ShapePlan& plan, Rgb fill) {
         const int32_t m = plan.margin;
         const int32_t b = plan.outline;
         const int32_t ow = plan.block_width;
@@ -93,7 +93,7 @@ public:
         std::memcpy(row.bytes() + ow - m, right_bytes_.data(), margin_);
         for (int32_t k = 0; k < b; ++k) {
             const uint32_t pixel =
-                pack_rgb(mix_rgb(fill, spec.outline_rgb, ramp_[static_cast<size_t>(k)]));
+                pack_rgb(mix_rgb(fill, form.outline_rgb, ramp_[static_cast<size_t>(k)]));
             row.put(m + k, pixel, opaque);
         }
         row.fill(m + b, ow - 2 * m - 2 * b, pack_rgb(fill), opaque);
@@ -108,13 +108,13 @@ private:
     SmallBuffer<double, stack_outline> ramp_;
 };
 
-// A profile's palette as pixels over this spec's backdrop.
+// A profile's palette as pixels over this form's backdrop.
 class PaletteColours {
 public:
-    PaletteColours(const ShapeSpec& spec, const RowProfile* profile)
+    PaletteColours(const ShapeSpec& form, const RowProfile* profile)
         : colours_(profile != nullptr ? profile->palette.size() : 0) {
         for (size_t i = 0; i < colours_.size(); ++i) {
-            colours_[i] = pack_rgb(shadowed_backdrop(spec, profile->palette[i]));
+            colours_[i] = pack_rgb(shadowed_backdrop(form, profile->palette[i]));
         }
     }
     uint32_t operator[](int32_t index) { return colours_[static_cast<size_t>(index)]; }
@@ -125,28 +125,28 @@ private:
 
 class Rasterizer {
 public:
-    Rasterizer(const ShapeSpec& spec, const ShapePlan& plan, uint32_t* pixels, uint8_t* bytes)
-        : spec_(spec), plan_(plan), pixels_(pixels), bytes_(bytes),
+    Rasterizer(const ShapeSpec& form, const ShapePlan& plan, uint32_t* pixels, uint8_t* bytes)
+        : form_(form), plan_(plan), pixels_(pixels), bytes_(bytes),
           profile_(plan.middle_runs
-                       ? row_profile_for(spec, plan.margin, plan.straight_rows, plan.first_straight,
+                       ? row_profile_for(form, plan.margin, plan.straight_rows, plan.first_straight,
                                          plan.last_straight, plan.corner_columns, plan.half)
                        : nullptr),
-          palette_(spec, profile_) {}
+          palette_(form, profile_) {}
 
     void run() {
         const int32_t m = plan_.margin;
         std::optional<StraightColumns> straight;
         if (plan_.straight_rows) {
-            straight.emplace(spec_, plan_);
+            straight.emplace(form_, plan_);
         }
         for (int32_t block_y = 0; block_y < plan_.block_height; ++block_y) {
             const size_t offset =
                 static_cast<size_t>(block_y) * static_cast<size_t>(plan_.block_width);
             Row row(pixels_ + offset, bytes_ + offset, plan_.block_width);
             const int32_t y = block_y - m;
-            const Rgb fill = row_fill(spec_, y);
+            const Rgb fill = row_fill(form_, y);
             if (straight && plan_.first_straight <= y && y <= plan_.last_straight) {
-                straight->write(row, spec_, plan_, fill);
+                straight->write(row, form_, plan_, fill);
             } else if (!plan_.middle_runs) {
                 sampled_columns(row, y, fill, 0, plan_.half);
             } else {
@@ -160,8 +160,8 @@ private:
     void sampled_columns(Row& row, int32_t y, Rgb fill, int32_t first, int32_t end) {
         const int32_t m = plan_.margin;
         for (int32_t x = first; x < end; ++x) {
-            const ShapeSample sample = sample_shape(spec_, x - m, y);
-            row.put(x, compose_pixel(spec_, sample, fill), sample_opacity(sample));
+            const ShapeSample sample = sample_shape(form_, x - m, y);
+            row.put(x, compose_pixel(form_, sample, fill), sample_opacity(sample));
         }
     }
 
@@ -171,7 +171,7 @@ private:
         const int32_t k = profile_->samples_per_row;
         const ShapeSample* samples =
             profile_->samples.data() + static_cast<size_t>(index) * static_cast<size_t>(k);
-        const uint32_t backdrop = pack_rgb(spec_.backdrop);
+        const uint32_t backdrop = pack_rgb(form_.backdrop);
         for (int32_t x = 0; x < profile_row.lead; ++x) {
             row.put(x, backdrop, 0);
         }
@@ -181,7 +181,7 @@ private:
                 row.put(x, palette_[sample.palette_index],
                         profile_->palette_opacity[static_cast<size_t>(sample.palette_index)]);
             } else {
-                row.put(x, compose_pixel(spec_, sample, fill), sample_opacity(sample));
+                row.put(x, compose_pixel(form_, sample, fill), sample_opacity(sample));
             }
         }
         const uint32_t inside = pack_rgb(fill);
@@ -202,7 +202,7 @@ private:
     void corner_row(Row& row, int32_t y, Rgb fill) {
         const int32_t k = plan_.corner_columns;
         const int32_t m = plan_.margin;
-        const bool interior = interior_row(spec_, plan_, y);
+        const bool interior = interior_row(form_, plan_, y);
         const int32_t index = profile_ != nullptr ? profile_->row_index(y, m) : -1;
 
         bool uniform = false;
@@ -212,15 +212,15 @@ private:
             middle = profile_row.middle;
             uniform = profile_row.uniform;
         } else if (profile_ == nullptr) {
-            middle = sample_shape(spec_, k - m, y);
-            uniform = middle_run_uniform(spec_, plan_, middle, y);
+            middle = sample_shape(form_, k - m, y);
+            uniform = middle_run_uniform(form_, plan_, middle, y);
         }
 
         if (uniform) {
             if (interior) {
                 row.fill(k, plan_.block_width - 2 * k, pack_rgb(fill), opaque);
             } else {
-                row.fill(k, plan_.block_width - 2 * k, compose_pixel(spec_, middle, fill),
+                row.fill(k, plan_.block_width - 2 * k, compose_pixel(form_, middle, fill),
                          sample_opacity(middle));
             }
             left_part(row, y, index, fill);
@@ -236,7 +236,7 @@ private:
         sampled_columns(row, y, fill, k, plan_.half);
     }
 
-    const ShapeSpec& spec_;
+    const ShapeSpec& form_;
     const ShapePlan& plan_;
     uint32_t* pixels_;
     uint8_t* bytes_;
@@ -246,14 +246,14 @@ private:
 
 } // namespace
 
-ShapeBlock rasterize_shape(const ShapeSpec& spec, std::vector<uint8_t>* opacity) {
-    if (!shape_block_fits(spec)) {
+ShapeBlock rasterize_shape(const ShapeSpec& form, std::vector<uint8_t>* opacity) {
+    if (!shape_block_fits(form)) {
         if (opacity != nullptr) {
             opacity->clear();
         }
         return {};
     }
-    const ShapePlan plan = plan_shape(spec);
+    const ShapePlan plan = plan_shape(form);
     const size_t count =
         static_cast<size_t>(plan.block_width) * static_cast<size_t>(plan.block_height);
     ShapeBlock block;
@@ -265,7 +265,7 @@ ShapeBlock rasterize_shape(const ShapeSpec& spec, std::vector<uint8_t>* opacity)
     std::vector<uint8_t>& bytes = opacity != nullptr ? *opacity : own_bytes;
     bytes.resize(count);
 
-    Rasterizer(spec, plan, block.pixels.get(), bytes.data()).run();
+    Rasterizer(form, plan, block.pixels.get(), bytes.data()).run();
     return block;
 }
 

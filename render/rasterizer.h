@@ -24,9 +24,9 @@ struct ShapeBlock {
     std::unique_ptr<uint32_t[]> pixels; // OW x OH, 0x00RRGGBB, row-major, top row first
 };
 
-// Rasterises `spec`. When `opacity` is given it is resized to OW x OH and
-// filled with the opacity bytes, in the pixels' layout. A spec whose block
+// Rasterises `form`. When `opacity` is given it is resized to OW x OH and
+// filled with the opacity bytes, in the pixels' layout. A form whose block
 // does not fit (shape_block_fits) gives an empty block and no bytes.
-ShapeBlock rasterize_shape(const ShapeSpec& spec, std::vector<uint8_t>* opacity);
+ShapeBlock rasterize_shape(const ShapeSpec& form, std::vector<uint8_t>* opacity);
 
 } // namespace orrery

@@ -20,7 +20,7 @@ constexpr int palette_slots = 1024;
 constexpr int max_hashed_palette = 699; // beyond, the palette is searched in order
 constexpr int reserved_palette = 128;
 
-// The geometric part of a spec. The shadow's opacity is kept as the rules
+// The geometric part of a form. The shadow's opacity is kept as the rules
 // use it, so that equal keys have equal bit patterns (-0 and +0 alike).
 struct ProfileKey {
     int32_t width, height, radius, outline_width, shadow_offset, shadow_blur;
@@ -29,14 +29,14 @@ struct ProfileKey {
     friend bool operator==(const ProfileKey&, const ProfileKey&) = default;
 };
 
-ProfileKey profile_key(const ShapeSpec& spec) {
-    const double alpha = effective_shadow_alpha(spec);
-    return ProfileKey{spec.width,
-                      spec.height,
-                      spec.radius,
-                      spec.outline_width,
-                      spec.shadow_offset,
-                      spec.shadow_blur,
+ProfileKey profile_key(const ShapeSpec& form) {
+    const double alpha = effective_shadow_alpha(form);
+    return ProfileKey{form.width,
+                      form.height,
+                      form.radius,
+                      form.outline_width,
+                      form.shadow_offset,
+                      form.shadow_blur,
                       alpha == 0 ? 0.0 : alpha};
 }
 
@@ -125,11 +125,11 @@ private:
     std::array<Slot, palette_slots> slots_{};
 };
 
-std::unique_ptr<RowProfile> build_profile(const ShapeSpec& spec, int32_t margin, bool straight_rows,
+std::unique_ptr<RowProfile> build_profile(const ShapeSpec& form, int32_t margin, bool straight_rows,
                                           int32_t first_straight, int32_t last_straight,
                                           int32_t corner_columns) {
     auto profile = std::make_unique<RowProfile>();
-    const int32_t block_end = spec.height + margin; // one past the last shape row of the block
+    const int32_t block_end = form.height + margin; // one past the last shape row of the block
     if (straight_rows && first_straight <= last_straight) {
         profile->top_end = first_straight;
         profile->bottom_start = last_straight;
@@ -144,15 +144,15 @@ std::unique_ptr<RowProfile> build_profile(const ShapeSpec& spec, int32_t margin,
     profile->rows.reserve(row_count);
     profile->samples.reserve(row_count * static_cast<size_t>(k));
 
-    const ShapePlan plan = plan_shape(spec);
+    const ShapePlan plan = plan_shape(form);
     PaletteBuilder palette(*profile);
     auto add_row = [&](int32_t y) {
         ProfileRow row;
-        row.middle = sample_shape(spec, k - margin, y);
-        row.uniform = middle_run_uniform(spec, plan, row.middle, y);
+        row.middle = sample_shape(form, k - margin, y);
+        row.uniform = middle_run_uniform(form, plan, row.middle, y);
         const size_t first = profile->samples.size();
         for (int32_t i = 0; i < k; ++i) {
-            profile->samples.push_back(sample_shape(spec, i - margin, y));
+            profile->samples.push_back(sample_shape(form, i - margin, y));
         }
         ShapeSample* samples = profile->samples.data() + first;
         row.lead = k;
@@ -199,15 +199,15 @@ int32_t RowProfile::row_index(int32_t y, int32_t margin) const {
     return static_cast<int32_t>(index);
 }
 
-const RowProfile* row_profile_for(const ShapeSpec& spec, int32_t margin, bool straight_rows,
+const RowProfile* row_profile_for(const ShapeSpec& form, int32_t margin, bool straight_rows,
                                   int32_t first_straight, int32_t last_straight,
                                   int32_t corner_columns, int32_t half) {
-    if (spec.width <= 0 || spec.height <= 0 || margin < 0 || corner_columns <= 0 ||
-        corner_columns >= half || std::isnan(spec.shadow_alpha)) {
+    if (form.width <= 0 || form.height <= 0 || margin < 0 || corner_columns <= 0 ||
+        corner_columns >= half || std::isnan(form.shadow_alpha)) {
         return nullptr;
     }
     ProfileTables& t = tables();
-    const ProfileKey key = profile_key(spec);
+    const ProfileKey key = profile_key(form);
     if (auto found = t.profiles.find(key); found != t.profiles.end()) {
         return found->second.get();
     }
@@ -220,7 +220,7 @@ const RowProfile* row_profile_for(const ShapeSpec& spec, int32_t margin, bool st
     }
     t.requests.erase(key);
     std::unique_ptr<RowProfile> profile =
-        build_profile(spec, margin, straight_rows, first_straight, last_straight, corner_columns);
+        build_profile(form, margin, straight_rows, first_straight, last_straight, corner_columns);
     if (t.profiles.size() > static_cast<size_t>(max_profiles)) {
         t.profiles.clear();
     }

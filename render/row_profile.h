@@ -38,10 +38,10 @@ struct RowProfile {
     int32_t row_index(int32_t y, int32_t margin) const;
 };
 
-// The profile of the geometry of `spec`, or null (first request, or
+// The profile of the geometry of `form`, or null (first request, or
 // arguments no profile applies to). The other arguments are the rasterizer's
-// plan for the spec. The profile stays valid until the next call.
-const RowProfile* row_profile_for(const ShapeSpec& spec, int32_t margin, bool straight_rows,
+// plan for the form. The profile stays valid until the next call.
+const RowProfile* row_profile_for(const ShapeSpec& form, int32_t margin, bool straight_rows,
                                   int32_t first_straight, int32_t last_straight,
                                   int32_t corner_columns, int32_t half);
 

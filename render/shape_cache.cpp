@@ -27,35 +27,35 @@ uint64_t cached_shape_bytes(int32_t width, int32_t height) {
     return w * h * 4 + (w + 7) / 8 * h;
 }
 
-uint64_t shape_spec_hash(const ShapeSpec& spec) {
+uint64_t shape_spec_hash(const ShapeSpec& form) {
     uint64_t h = fnv_offset;
     auto add = [&h](uint64_t value) { h = (h ^ value) * fnv_prime; };
-    for (int32_t field : {spec.width, spec.height, spec.radius, spec.outline_width,
-                          spec.shadow_offset, spec.shadow_blur}) {
+    for (int32_t field : {form.width, form.height, form.radius, form.outline_width,
+                          form.shadow_offset, form.shadow_blur}) {
         add(static_cast<uint64_t>(int64_t{field}));
     }
-    add(std::bit_cast<uint64_t>(spec.shadow_alpha));
-    for (Rgb colour : {spec.top_rgb, spec.bottom_rgb, spec.outline_rgb, spec.backdrop}) {
+    add(std::bit_cast<uint64_t>(form.shadow_alpha));
+    for (Rgb colour : {form.top_rgb, form.bottom_rgb, form.outline_rgb, form.backdrop}) {
         add(pack_rgb(colour));
     }
     return h;
 }
 
-ShapeCache::Key ShapeCache::key_for(Display* display, const ShapeSpec& spec) {
+ShapeCache::Key ShapeCache::key_for(Display* display, const ShapeSpec& form) {
     // Every opacity that draws no shadow (0, -0, negative, NaN) becomes +0,
     // so that equal keys hash alike and NaN can be found again.
-    Key key{display, spec};
-    const double alpha = effective_shadow_alpha(spec);
-    key.spec.shadow_alpha = alpha == 0 ? 0.0 : alpha;
+    Key key{display, form};
+    const double alpha = effective_shadow_alpha(form);
+    key.form.shadow_alpha = alpha == 0 ? 0.0 : alpha;
     return key;
 }
 
-const CachedShape* ShapeCache::find(Display* display, const ShapeSpec& spec) const {
-    const auto found = entries_.find(key_for(display, spec));
+const CachedShape* ShapeCache::find(Display* display, const ShapeSpec& form) const {
+    const auto found = entries_.find(key_for(display, form));
     return found != entries_.end() ? &found->second : nullptr;
 }
 
-bool ShapeCache::store(Display* display, const ShapeSpec& spec, const CachedShape& shape) {
+bool ShapeCache::store(Display* display, const ShapeSpec& form, const CachedShape& shape) {
     const uint64_t size = cached_shape_bytes(shape.width, shape.height);
     if (size > shape_cache_byte_budget) {
         return false; // no room to make: it would not fit an empty cache either
@@ -63,7 +63,7 @@ bool ShapeCache::store(Display* display, const ShapeSpec& spec, const CachedShap
     if (entries_.size() > shape_cache_entry_limit || bytes_ + size > shape_cache_byte_budget) {
         clear();
     }
-    const auto [entry, added] = entries_.try_emplace(key_for(display, spec), shape);
+    const auto [entry, added] = entries_.try_emplace(key_for(display, form), shape);
     if (!added) { // a second store of one shape replaces the first
         free_shape(display, entry->second);
         bytes_ -= cached_shape_bytes(entry->second.width, entry->second.height);

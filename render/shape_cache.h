@@ -40,7 +40,7 @@ uint64_t cached_shape_bytes(int32_t width, int32_t height);
 
 // The key hash: FNV-1a, 64-bit, over the six integer fields, the bit pattern
 // of the shadow's opacity and the four colours as 0x00RRGGBB.
-uint64_t shape_spec_hash(const ShapeSpec& spec);
+uint64_t shape_spec_hash(const ShapeSpec& form);
 
 class ShapeCache {
 public:
@@ -48,14 +48,14 @@ public:
     ShapeCache(const ShapeCache&) = delete;
     ShapeCache& operator=(const ShapeCache&) = delete;
 
-    // The entry of `spec` on `display`, or null.
-    const CachedShape* find(Display* display, const ShapeSpec& spec) const;
+    // The entry of `form` on `display`, or null.
+    const CachedShape* find(Display* display, const ShapeSpec& form) const;
 
-    // Keeps `shape` for `spec` on `display`, emptying the cache first when
+    // Keeps `shape` for `form` on `display`, emptying the cache first when
     // either bound is reached. False, and nothing is kept or emptied, when
     // the shape alone is larger than the byte budget: the caller frees its
     // pixmaps.
-    bool store(Display* display, const ShapeSpec& spec, const CachedShape& shape);
+    bool store(Display* display, const ShapeSpec& form, const CachedShape& shape);
 
     // Frees the pixmaps of `display`'s entries and drops them.
     void release(Display* display);
@@ -69,16 +69,16 @@ public:
 private:
     struct Key {
         Display* display;
-        ShapeSpec spec; // the shadow's opacity as the rules use it
+        ShapeSpec form; // the shadow's opacity as the rules use it
 
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct KeyHash {
         size_t operator()(const Key& key) const {
-            return static_cast<size_t>(shape_spec_hash(key.spec));
+            return static_cast<size_t>(shape_spec_hash(key.form));
         }
     };
-    static Key key_for(Display* display, const ShapeSpec& spec);
+    static Key key_for(Display* display, const ShapeSpec& form);
 
     std::unordered_map<Key, CachedShape, KeyHash> entries_;
     uint64_t bytes_ = 0;

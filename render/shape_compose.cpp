@@ -5,25 +5,25 @@
 
 namespace orrery {
 
-Rgb row_fill(const ShapeSpec& spec, int32_t y) {
+Rgb row_fill(const ShapeSpec& form, int32_t y) {
     double t = 0;
-    if (spec.height >= 2) {
-        t = std::clamp(static_cast<double>(y) / static_cast<double>(int64_t{spec.height} - 1), 0.0,
+    if (form.height >= 2) {
+        t = std::clamp(static_cast<double>(y) / static_cast<double>(int64_t{form.height} - 1), 0.0,
                        1.0);
     }
-    return mix_rgb(spec.top_rgb, spec.bottom_rgb, t);
+    return mix_rgb(form.top_rgb, form.bottom_rgb, t);
 }
 
-Rgb shadowed_backdrop(const ShapeSpec& spec, double shadow) {
-    return shadow > 0 ? mix_rgb(spec.backdrop, Rgb{0, 0, 0}, shadow) : spec.backdrop;
+Rgb shadowed_backdrop(const ShapeSpec& form, double shadow) {
+    return shadow > 0 ? mix_rgb(form.backdrop, Rgb{0, 0, 0}, shadow) : form.backdrop;
 }
 
-uint32_t compose_pixel(const ShapeSpec& spec, const ShapeSample& sample, Rgb fill) {
-    const Rgb inside = sample.mix >= 0 ? mix_rgb(fill, spec.outline_rgb, sample.mix) : fill;
+uint32_t compose_pixel(const ShapeSpec& form, const ShapeSample& sample, Rgb fill) {
+    const Rgb inside = sample.mix >= 0 ? mix_rgb(fill, form.outline_rgb, sample.mix) : fill;
     if (sample.coverage >= 1) {
         return pack_rgb(inside);
     }
-    const Rgb base = shadowed_backdrop(spec, sample.shadow);
+    const Rgb base = shadowed_backdrop(form, sample.shadow);
     if (sample.coverage > 0) {
         return pack_rgb(mix_rgb(base, inside, sample.coverage));
     }

@@ -16,13 +16,13 @@ inline uint32_t pack_rgb(Rgb colour) {
 
 // The shading of shape row y: top_rgb above and in the first row, bottom_rgb
 // in the last row and below, mixed linearly between.
-Rgb row_fill(const ShapeSpec& spec, int32_t y);
+Rgb row_fill(const ShapeSpec& form, int32_t y);
 
 // The backdrop darkened by a shadow of opacity `shadow` (none when 0 or less).
-Rgb shadowed_backdrop(const ShapeSpec& spec, double shadow);
+Rgb shadowed_backdrop(const ShapeSpec& form, double shadow);
 
 // The colour of a pixel with `sample` in a row shaded `fill`.
-uint32_t compose_pixel(const ShapeSpec& spec, const ShapeSample& sample, Rgb fill);
+uint32_t compose_pixel(const ShapeSpec& form, const ShapeSample& sample, Rgb fill);
 
 // An opacity 0-1 as a byte: rounded, halves up; clamped.
 uint8_t opacity_byte(double opacity);

@@ -8,35 +8,35 @@
 
 namespace orrery {
 
-int64_t shape_margin(const ShapeSpec& spec) {
-    if (effective_shadow_alpha(spec) <= 0) {
+int64_t shape_margin(const ShapeSpec& form) {
+    if (effective_shadow_alpha(form) <= 0) {
         return 2;
     }
-    return std::llabs(int64_t{spec.shadow_offset}) + std::max(spec.shadow_blur, 0) + 2;
+    return std::llabs(int64_t{form.shadow_offset}) + std::max(form.shadow_blur, 0) + 2;
 }
 
-BlockSize shape_block_size(const ShapeSpec& spec) {
-    const int64_t margin = shape_margin(spec);
-    return BlockSize{int64_t{spec.width} + 2 * margin, int64_t{spec.height} + 2 * margin};
+BlockSize shape_block_size(const ShapeSpec& form) {
+    const int64_t margin = shape_margin(form);
+    return BlockSize{int64_t{form.width} + 2 * margin, int64_t{form.height} + 2 * margin};
 }
 
-bool shape_block_fits(const ShapeSpec& spec) {
-    const BlockSize size = shape_block_size(spec);
+bool shape_block_fits(const ShapeSpec& form) {
+    const BlockSize size = shape_block_size(form);
     return size.width >= 1 && size.width <= max_block_side && size.height >= 1 &&
            size.height <= max_block_side;
 }
 
-ShapePlan plan_shape(const ShapeSpec& spec) {
+ShapePlan plan_shape(const ShapeSpec& form) {
     // 64-bit throughout: the outline width and offset have no upper bound.
-    const BlockSize size = shape_block_size(spec);
-    const int64_t w = spec.width;
-    const int64_t h = spec.height;
-    const int64_t r = spec.radius;
-    const int64_t m = shape_margin(spec);
+    const BlockSize size = shape_block_size(form);
+    const int64_t w = form.width;
+    const int64_t h = form.height;
+    const int64_t r = form.radius;
+    const int64_t m = shape_margin(form);
     const int64_t ow = size.width;
-    const int64_t b = effective_outline_width(spec);
-    const bool shadow = effective_shadow_alpha(spec) > 0;
-    const int64_t dy = spec.shadow_offset;
+    const int64_t b = effective_outline_width(form);
+    const bool shadow = effective_shadow_alpha(form) > 0;
+    const int64_t dy = form.shadow_offset;
     const int64_t edge = std::max(b, r);
     const int64_t half = (ow + 1) / 2;
     const int64_t k = std::min(ow, m + edge + 1);
@@ -57,27 +57,27 @@ ShapePlan plan_shape(const ShapeSpec& spec) {
     plan.last_straight = static_cast<int32_t>(std::clamp(last, -m - 1, h + m - 1));
     plan.straight_rows = r > 0 && b <= r && half > m && half >= k && e > k && w > 2 * r + 1 &&
                          w >= 2 * b && ow - m - b >= b + m;
-    plan.middle_runs = w > 0 && h > 0 && k > 0 && k < half && !std::isnan(spec.shadow_alpha);
+    plan.middle_runs = w > 0 && h > 0 && k > 0 && k < half && !std::isnan(form.shadow_alpha);
     return plan;
 }
 
-bool middle_run_uniform(const ShapeSpec& spec, const ShapePlan& plan, const ShapeSample& middle,
+bool middle_run_uniform(const ShapeSpec& form, const ShapePlan& plan, const ShapeSample& middle,
                         int32_t y) {
-    if (middle.coverage >= 1 || effective_shadow_alpha(spec) <= 0) {
+    if (middle.coverage >= 1 || effective_shadow_alpha(form) <= 0) {
         return true;
     }
     const double px = static_cast<double>(plan.corner_columns - plan.margin) + 0.5;
-    const double py = moved_row_centre(spec, y);
-    if (corner_offset_y(spec, py) >= corner_offset_x(spec, px)) {
+    const double py = moved_row_centre(form, y);
+    if (corner_offset_y(form, py) >= corner_offset_x(form, px)) {
         return true;
     }
     // Otherwise the run is one value only where the shadow is at full
     // strength already at column K.
-    return shape_distance(spec, px, py) <= -effective_blur(spec) / 2;
+    return shape_distance(form, px, py) <= -effective_blur(form) / 2;
 }
 
-bool interior_row(const ShapeSpec& spec, const ShapePlan& plan, int32_t y) {
-    return plan.outline < y && int64_t{y} < int64_t{spec.height} - plan.outline - 1 &&
+bool interior_row(const ShapeSpec& form, const ShapePlan& plan, int32_t y) {
+    return plan.outline < y && int64_t{y} < int64_t{form.height} - plan.outline - 1 &&
            plan.corner_columns < plan.right_zone;
 }
 

@@ -15,19 +15,19 @@ inline constexpr int64_t max_block_side = 32767;
 
 // The margin around the shape that holds its shadow: |DY| + blur + 2 with a
 // shadow, 2 without. 64-bit: the fields have no upper bound.
-int64_t shape_margin(const ShapeSpec& spec);
+int64_t shape_margin(const ShapeSpec& form);
 
 struct BlockSize {
     int64_t width = 0;  // OW = W + 2M
     int64_t height = 0; // OH = H + 2M
 };
 
-BlockSize shape_block_size(const ShapeSpec& spec);
+BlockSize shape_block_size(const ShapeSpec& form);
 
 // True when both sides of the block are 1 .. max_block_side.
-bool shape_block_fits(const ShapeSpec& spec);
+bool shape_block_fits(const ShapeSpec& form);
 
-// Valid for a spec whose block fits.
+// Valid for a form whose block fits.
 struct ShapePlan {
     int32_t margin = 0;         // M
     int32_t block_width = 0;    // OW
@@ -42,14 +42,14 @@ struct ShapePlan {
     bool middle_runs = false;   // the middle-run path is available
 };
 
-ShapePlan plan_shape(const ShapeSpec& spec);
+ShapePlan plan_shape(const ShapeSpec& form);
 
 // Whether all samples of shape row y from column K to OW - K - 1 are equal,
 // given the sample at column K.
-bool middle_run_uniform(const ShapeSpec& spec, const ShapePlan& plan, const ShapeSample& middle,
+bool middle_run_uniform(const ShapeSpec& form, const ShapePlan& plan, const ShapeSample& middle,
                         int32_t y);
 
 // A row whose middle run (columns K .. E - 1) is pure fill.
-bool interior_row(const ShapeSpec& spec, const ShapePlan& plan, int32_t y);
+bool interior_row(const ShapeSpec& form, const ShapePlan& plan, int32_t y);
 
 } // namespace orrery

@@ -10,7 +10,7 @@ namespace orrery {
 
 // A rounded rectangle with a vertical shading, an outline ring inside its
 // edge and a soft drop shadow, pre-blended over a known backdrop. Everything
-// that decides a rasterised pixel is here, so equal specs give equal blocks.
+// that decides a rasterised pixel is here, so equal shapes give equal blocks.
 struct ShapeSpec {
     int32_t width = 0;         // W
     int32_t height = 0;        // H

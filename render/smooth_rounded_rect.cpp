@@ -84,12 +84,12 @@ bool fill_mask(Display* display, MissObjects& made, const std::vector<uint8_t>& 
     return true;
 }
 
-// Rasterises `spec` into a new pixmap and mask. The pixels go in through a
+// Rasterises `form` into a new pixmap and mask. The pixels go in through a
 // GC of the renderer's own, so nothing of the caller's GC (its clip, its
 // function, its plane mask) can change what is cached.
 std::optional<CachedShape> make_shape(Display* display, Drawable drawable, int screen,
-                                      const ShapeSpec& spec, MissObjects& made) {
-    const ShapePlan plan = plan_shape(spec);
+                                      const ShapeSpec& form, MissObjects& made) {
+    const ShapePlan plan = plan_shape(form);
     const unsigned width = static_cast<unsigned>(plan.block_width);
     const unsigned height = static_cast<unsigned>(plan.block_height);
     const int depth = XDefaultDepth(display, screen);
@@ -101,7 +101,7 @@ std::optional<CachedShape> make_shape(Display* display, Drawable drawable, int s
         return std::nullopt;
     }
     std::vector<uint8_t> opacity;
-    const ShapeBlock block = rasterize_shape(spec, &opacity);
+    const ShapeBlock block = rasterize_shape(form, &opacity);
 
     made.pixmap = XCreatePixmap(display, drawable, width, height, static_cast<unsigned>(depth));
     if (made.pixmap == 0) {
@@ -141,20 +141,20 @@ ShapeSpec smooth_shape_spec(const SmoothShapeRequest& request) {
     const SmoothShapeConfig& config = smooth_shape_config();
     const int64_t w = int64_t{request.right} - request.left;
     const int64_t h = int64_t{request.bottom} - request.top;
-    ShapeSpec spec;
-    spec.width = static_cast<int32_t>(w);
-    spec.height = static_cast<int32_t>(h);
-    spec.radius = static_cast<int32_t>(
+    ShapeSpec form;
+    form.width = static_cast<int32_t>(w);
+    form.height = static_cast<int32_t>(h);
+    form.radius = static_cast<int32_t>(
         std::clamp<int64_t>(request.radius, 0, std::max<int64_t>(std::min(w, h) / 2, 0)));
-    spec.outline_width = config.outline_width;
-    spec.shadow_offset = config.shadow_offset;
-    spec.shadow_blur = config.shadow_blur;
-    spec.shadow_alpha = request.strength * config.shadow_opacity;
-    spec.top_rgb = request.top_rgb;
-    spec.bottom_rgb = request.bottom_rgb;
-    spec.outline_rgb = request.outline_rgb;
-    spec.backdrop = request.backdrop.value_or(config.default_backdrop);
-    return spec;
+    form.outline_width = config.outline_width;
+    form.shadow_offset = config.shadow_offset;
+    form.shadow_blur = config.shadow_blur;
+    form.shadow_alpha = request.strength * config.shadow_opacity;
+    form.top_rgb = request.top_rgb;
+    form.bottom_rgb = request.bottom_rgb;
+    form.outline_rgb = request.outline_rgb;
+    form.backdrop = request.backdrop.value_or(config.default_backdrop);
+    return form;
 }
 
 bool smooth_rounded_rect(Display* display, Drawable drawable, GC gc,
@@ -168,22 +168,22 @@ bool smooth_rounded_rect(Display* display, Drawable drawable, GC gc,
     if (!visual_takes_rgb32(display, screen)) {
         return false;
     }
-    const ShapeSpec spec = smooth_shape_spec(request);
-    if (!shape_block_fits(spec)) {
+    const ShapeSpec form = smooth_shape_spec(request);
+    if (!shape_block_fits(form)) {
         return false;
     }
     ShapeCache& cache = shape_cache();
-    if (const CachedShape* cached = cache.find(display, spec)) {
+    if (const CachedShape* cached = cache.find(display, form)) {
         composite(display, drawable, gc, *cached, request.left, request.top);
         return true;
     }
     MissObjects made(display);
-    const std::optional<CachedShape> shape = make_shape(display, drawable, screen, spec, made);
+    const std::optional<CachedShape> shape = make_shape(display, drawable, screen, form, made);
     if (!shape) {
         return false;
     }
     composite(display, drawable, gc, *shape, request.left, request.top);
-    made.kept = cache.store(display, spec, *shape);
+    made.kept = cache.store(display, form, *shape);
     return true;
 }
 

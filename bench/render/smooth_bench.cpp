@@ -39,8 +39,8 @@ SmoothShapeRequest panel_request() {
 }
 
 const ShapeSpec& panel() {
-    static const ShapeSpec spec = smooth_shape_spec(panel_request());
-    return spec;
+    static const ShapeSpec form = smooth_shape_spec(panel_request());
+    return form;
 }
 
 void per_pixel(benchmark::State& state, int32_t width, int32_t height) {
@@ -102,10 +102,10 @@ void BM_RasteriseProfiled(benchmark::State& state) {
     rasterize_shape(panel(), &opacity);
     rasterize_shape(panel(), &opacity);
     int32_t w = 0, h = 0;
-    ShapeSpec spec = panel();
+    ShapeSpec form = panel();
     for (auto _ : state) {
-        spec.top_rgb.red ^= 1; // another colouring of the same geometry
-        const ShapeBlock block = rasterize_shape(spec, &opacity);
+        form.top_rgb.red ^= 1; // another colouring of the same geometry
+        const ShapeBlock block = rasterize_shape(form, &opacity);
         benchmark::DoNotOptimize(block.pixels.get());
         w = block.width;
         h = block.height;

@@ -25,19 +25,19 @@ uint32_t rgb(int r, int g, int b) {
 // The panel of the worked values: 40 x 40, radius 10, a one-pixel ring and
 // the full-strength shadow.
 ShapeSpec worked_shape() {
-    ShapeSpec spec;
-    spec.width = 40;
-    spec.height = 40;
-    spec.radius = 10;
-    spec.outline_width = 1;
-    spec.shadow_offset = 6;
-    spec.shadow_blur = 16;
-    spec.shadow_alpha = 0.45;
-    spec.top_rgb = {227, 227, 227};
-    spec.bottom_rgb = {214, 214, 214};
-    spec.outline_rgb = {60, 60, 60};
-    spec.backdrop = {13, 17, 23};
-    return spec;
+    ShapeSpec form;
+    form.width = 40;
+    form.height = 40;
+    form.radius = 10;
+    form.outline_width = 1;
+    form.shadow_offset = 6;
+    form.shadow_blur = 16;
+    form.shadow_alpha = 0.45;
+    form.top_rgb = {227, 227, 227};
+    form.bottom_rgb = {214, 214, 214};
+    form.outline_rgb = {60, 60, 60};
+    form.backdrop = {13, 17, 23};
+    return form;
 }
 
 struct Raster {
@@ -45,9 +45,9 @@ struct Raster {
     std::vector<uint8_t> opacity;
 };
 
-Raster raster(const ShapeSpec& spec) {
+Raster raster(const ShapeSpec& form) {
     Raster r;
-    r.block = rasterize_shape(spec, &r.opacity);
+    r.block = rasterize_shape(form, &r.opacity);
     return r;
 }
 
@@ -60,19 +60,19 @@ std::string describe(const ShapeSpec& s) {
 
 // Every pixel and byte of the rasterised block against direct evaluation;
 // reports the first few differences.
-::testing::AssertionResult matches_reference(const ShapeSpec& spec, const Raster& got) {
-    const reference::Block want = reference::shape(spec);
+::testing::AssertionResult matches_reference(const ShapeSpec& form, const Raster& got) {
+    const reference::Block want = reference::shape(form);
     if (got.block.width != want.width || got.block.height != want.height) {
         return ::testing::AssertionFailure()
-               << describe(spec) << ": block " << got.block.width << "x" << got.block.height
+               << describe(form) << ": block " << got.block.width << "x" << got.block.height
                << ", expected " << want.width << "x" << want.height;
     }
     if (got.opacity.size() != want.opacity.size()) {
         return ::testing::AssertionFailure()
-               << describe(spec) << ": " << got.opacity.size() << " opacity bytes";
+               << describe(form) << ": " << got.opacity.size() << " opacity bytes";
     }
     int differences = 0;
-    auto failure = ::testing::AssertionFailure() << describe(spec) << ":";
+    auto failure = ::testing::AssertionFailure() << describe(form) << ":";
     for (int32_t y = 0; y < want.height; ++y) {
         for (int32_t x = 0; x < want.width; ++x) {
             const size_t i = static_cast<size_t>(y) * want.width + x;
@@ -101,19 +101,19 @@ protected:
 // The worked values, first by direct evaluation (which the fast paths are
 // then held to), then in the rasterised block.
 TEST_F(RasterizerTest, WorkedPanelPixels) {
-    const ShapeSpec spec = worked_shape();
-    const ShapeSample corner = reference::sample(spec, 2, 3);
+    const ShapeSpec form = worked_shape();
+    const ShapeSample corner = reference::sample(form, 2, 3);
     EXPECT_NEAR(corner.coverage, 0.5753, 1e-4);
     EXPECT_NEAR(corner.mix, 0.9247, 1e-4);
     EXPECT_NEAR(corner.shadow, 0.0530, 1e-4);
-    const ShapeSample below = reference::sample(spec, 20, 40);
+    const ShapeSample below = reference::sample(form, 20, 40);
     EXPECT_EQ(below.coverage, 0);
     EXPECT_NEAR(below.shadow, 0.4205, 1e-4);
-    EXPECT_EQ(reference::sample(spec, 3, 3).coverage, 1);
-    EXPECT_NEAR(reference::sample(spec, 3, 3).mix, 0.1924, 1e-4);
-    EXPECT_EQ(reference::sample(spec, 20, 39).mix, 0.5);
+    EXPECT_EQ(reference::sample(form, 3, 3).coverage, 1);
+    EXPECT_NEAR(reference::sample(form, 3, 3).mix, 0.1924, 1e-4);
+    EXPECT_EQ(reference::sample(form, 20, 39).mix, 0.5);
 
-    const Raster r = raster(spec);
+    const Raster r = raster(form);
     ASSERT_EQ(r.block.width, 88);
     ASSERT_EQ(r.block.height, 88);
     const int m = 24;
@@ -136,7 +136,7 @@ TEST_F(RasterizerTest, WorkedPanelPixels) {
         EXPECT_EQ(r.block.pixels[mirror], c.colour) << c.x << ", " << c.y;
         EXPECT_EQ(r.opacity[mirror], c.opacity) << c.x << ", " << c.y;
     }
-    EXPECT_TRUE(matches_reference(spec, r));
+    EXPECT_TRUE(matches_reference(form, r));
 }
 
 // In a straight row the margin columns nearest the side, going outwards.
@@ -153,9 +153,9 @@ TEST_F(RasterizerTest, WorkedStraightRowMargin) {
                                                 rgb(12, 16, 21), rgb(12, 16, 22), rgb(13, 16, 22),
                                                 rgb(13, 17, 23), rgb(13, 17, 23)};
     for (const Case& c : cases) {
-        ShapeSpec spec = worked_shape();
-        spec.shadow_alpha = c.alpha;
-        const Raster r = raster(spec);
+        ShapeSpec form = worked_shape();
+        form.shadow_alpha = c.alpha;
+        const Raster r = raster(form);
         const int block_y = 24 + 20; // shape row 20 is straight
         for (size_t k = 0; k < c.opacity.size(); ++k) {
             const size_t left = static_cast<size_t>(block_y) * 88 + (23 - k);
@@ -166,14 +166,14 @@ TEST_F(RasterizerTest, WorkedStraightRowMargin) {
                 EXPECT_EQ(r.block.pixels[left], full_colours[k]) << "column " << k;
             }
         }
-        EXPECT_TRUE(matches_reference(spec, r));
+        EXPECT_TRUE(matches_reference(form, r));
     }
 }
 
 TEST_F(RasterizerTest, NoShadowLeavesATransparentTwoPixelMargin) {
-    ShapeSpec spec = worked_shape();
-    spec.shadow_alpha = 0;
-    const Raster r = raster(spec);
+    ShapeSpec form = worked_shape();
+    form.shadow_alpha = 0;
+    const Raster r = raster(form);
     ASSERT_EQ(r.block.width, 44);
     ASSERT_EQ(r.block.height, 44);
     int margin_pixels = 0;
@@ -189,34 +189,34 @@ TEST_F(RasterizerTest, NoShadowLeavesATransparentTwoPixelMargin) {
         }
     }
     EXPECT_EQ(margin_pixels, 44 * 44 - 40 * 40);
-    EXPECT_TRUE(matches_reference(spec, r));
+    EXPECT_TRUE(matches_reference(form, r));
 }
 
 TEST_F(RasterizerTest, SquareCornersHaveNoPartialCoverage) {
-    ShapeSpec spec = worked_shape();
-    spec.radius = 0;
-    spec.shadow_alpha = 0;
-    const Raster r = raster(spec);
+    ShapeSpec form = worked_shape();
+    form.radius = 0;
+    form.shadow_alpha = 0;
+    const Raster r = raster(form);
     for (uint8_t byte : r.opacity) {
         EXPECT_TRUE(byte == 0 || byte == 255) << +byte;
     }
-    EXPECT_TRUE(matches_reference(spec, r));
+    EXPECT_TRUE(matches_reference(form, r));
 }
 
 TEST_F(RasterizerTest, OneAndTwoRowShapesShadeFromTheEndColours) {
     for (int h : {1, 2}) {
-        ShapeSpec spec = worked_shape();
-        spec.height = h;
-        spec.radius = 0;
-        spec.outline_width = 0;
-        spec.shadow_alpha = 0;
-        const Raster r = raster(spec);
+        ShapeSpec form = worked_shape();
+        form.height = h;
+        form.radius = 0;
+        form.outline_width = 0;
+        form.shadow_alpha = 0;
+        const Raster r = raster(form);
         const int ow = r.block.width;
         EXPECT_EQ(r.block.pixels[static_cast<size_t>(2) * ow + 10], rgb(227, 227, 227)) << h;
         EXPECT_EQ(r.block.pixels[static_cast<size_t>(1 + h) * ow + 10],
                   h == 1 ? rgb(227, 227, 227) : rgb(214, 214, 214))
             << h;
-        EXPECT_TRUE(matches_reference(spec, r));
+        EXPECT_TRUE(matches_reference(form, r));
     }
 }
 
@@ -231,30 +231,30 @@ TEST_F(RasterizerTest, RandomShapesMatchDirectEvaluation) {
     const double alphas[] = {0, 0.225, 0.45, 1.0};
     int odd = 0, even = 0, shadowed = 0;
     for (int n = 0; n < 160; ++n) {
-        ShapeSpec spec;
+        ShapeSpec form;
         // Mostly small shapes, some up to 400.
         const int limit = n % 8 == 0 ? 400 : 80;
-        spec.width = between(3, limit);
-        spec.height = between(3, limit);
-        spec.radius = between(0, std::min(spec.width, spec.height) / 2);
-        spec.outline_width = between(0, 3);
-        spec.shadow_offset = between(-8, 8);
-        spec.shadow_blur = between(0, 20);
-        spec.shadow_alpha = n % 5 == 4 ? std::uniform_real_distribution<double>(0, 1)(random)
+        form.width = between(3, limit);
+        form.height = between(3, limit);
+        form.radius = between(0, std::min(form.width, form.height) / 2);
+        form.outline_width = between(0, 3);
+        form.shadow_offset = between(-8, 8);
+        form.shadow_blur = between(0, 20);
+        form.shadow_alpha = n % 5 == 4 ? std::uniform_real_distribution<double>(0, 1)(random)
                                        : alphas[between(0, 3)];
-        spec.top_rgb = colour();
-        spec.bottom_rgb = colour();
-        spec.outline_rgb = colour();
-        spec.backdrop = colour();
-        (spec.width % 2 ? odd : even) += 1;
-        shadowed += spec.shadow_alpha > 0;
+        form.top_rgb = colour();
+        form.bottom_rgb = colour();
+        form.outline_rgb = colour();
+        form.backdrop = colour();
+        (form.width % 2 ? odd : even) += 1;
+        shadowed += form.shadow_alpha > 0;
         for (int pass = 0; pass < 3; ++pass) {
             // Later passes see other colours of the same geometry.
             if (pass > 0) {
-                spec.top_rgb = colour();
-                spec.backdrop = colour();
+                form.top_rgb = colour();
+                form.backdrop = colour();
             }
-            ASSERT_TRUE(matches_reference(spec, raster(spec))) << "shape " << n << " pass " << pass;
+            ASSERT_TRUE(matches_reference(form, raster(form))) << "shape " << n << " pass " << pass;
         }
     }
     EXPECT_GT(odd, 40);
@@ -283,16 +283,16 @@ TEST_F(RasterizerTest, EdgeShapesMatchDirectEvaluation) {
         {"NoBlur", 80, 50, 12, 2, 6, 0, 0.45},
     };
     for (const Case& c : cases) {
-        ShapeSpec spec = worked_shape();
-        spec.width = c.w;
-        spec.height = c.h;
-        spec.radius = c.r;
-        spec.outline_width = c.b;
-        spec.shadow_offset = c.dy;
-        spec.shadow_blur = c.blur;
-        spec.shadow_alpha = c.alpha;
+        ShapeSpec form = worked_shape();
+        form.width = c.w;
+        form.height = c.h;
+        form.radius = c.r;
+        form.outline_width = c.b;
+        form.shadow_offset = c.dy;
+        form.shadow_blur = c.blur;
+        form.shadow_alpha = c.alpha;
         for (int pass = 0; pass < 3; ++pass) {
-            EXPECT_TRUE(matches_reference(spec, raster(spec))) << c.name << " pass " << pass;
+            EXPECT_TRUE(matches_reference(form, raster(form))) << c.name << " pass " << pass;
         }
     }
 }
@@ -302,7 +302,7 @@ TEST_F(RasterizerTest, EdgeShapesMatchDirectEvaluation) {
 TEST_F(RasterizerTest, OutOfRangeFieldsActAsTheirNearestMeaningfulValue) {
     struct Case {
         const char* name;
-        ShapeSpec spec;
+        ShapeSpec form;
         ShapeSpec same_as;
     };
     auto shape = [](int w, int h, int r, int b, int dy, int blur, double alpha) {
@@ -331,7 +331,7 @@ TEST_F(RasterizerTest, OutOfRangeFieldsActAsTheirNearestMeaningfulValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Raster got = raster(c.spec);
+        const Raster got = raster(c.form);
         const Raster want = raster(c.same_as);
         ASSERT_EQ(got.block.width, want.block.width);
         ASSERT_EQ(got.block.height, want.block.height);
@@ -343,16 +343,16 @@ TEST_F(RasterizerTest, OutOfRangeFieldsActAsTheirNearestMeaningfulValue) {
             EXPECT_EQ(got.block.pixels[i] >> 24, 0u) << i;
         }
         EXPECT_EQ(differing, 0);
-        EXPECT_TRUE(matches_reference(c.spec, got));
+        EXPECT_TRUE(matches_reference(c.form, got));
     }
 }
 
 // A blur below 1 still reserves room for the shadow: the block's outermost
 // rows and columns are transparent, so no shadow is cut off at its edge.
 TEST_F(RasterizerTest, ShadowOfANegativeBlurEndsInsideTheBlock) {
-    ShapeSpec spec = worked_shape();
-    spec.shadow_blur = -5;
-    const Raster r = raster(spec);
+    ShapeSpec form = worked_shape();
+    form.shadow_blur = -5;
+    const Raster r = raster(form);
     ASSERT_EQ(r.block.width, 40 + 2 * (6 + 0 + 2));
     const int ow = r.block.width;
     const int oh = r.block.height;
@@ -380,16 +380,16 @@ TEST_F(RasterizerTest, BlocksBeyondTheLargestSideAreRefused) {
         {20, 20, std::numeric_limits<int32_t>::min(), 0, true}, // no shadow, no offset
     };
     for (const Case& c : cases) {
-        ShapeSpec spec = worked_shape();
-        spec.width = c.w;
-        spec.height = c.h;
-        spec.radius = 1;
-        spec.shadow_offset = c.dy;
-        spec.shadow_alpha = c.alpha;
-        EXPECT_EQ(shape_block_fits(spec), c.fits) << c.w << "x" << c.h << " DY " << c.dy;
+        ShapeSpec form = worked_shape();
+        form.width = c.w;
+        form.height = c.h;
+        form.radius = 1;
+        form.shadow_offset = c.dy;
+        form.shadow_alpha = c.alpha;
+        EXPECT_EQ(shape_block_fits(form), c.fits) << c.w << "x" << c.h << " DY " << c.dy;
         if (!c.fits) {
             std::vector<uint8_t> opacity(7, 1);
-            const ShapeBlock block = rasterize_shape(spec, &opacity);
+            const ShapeBlock block = rasterize_shape(form, &opacity);
             EXPECT_EQ(block.width, 0);
             EXPECT_EQ(block.pixels, nullptr);
             EXPECT_TRUE(opacity.empty());

@@ -15,26 +15,26 @@ namespace reference {
 namespace {
 
 // A negative outline width is no outline.
-double outline(const ShapeSpec& spec) {
-    return spec.outline_width > 0 ? spec.outline_width : 0;
+double outline(const ShapeSpec& form) {
+    return form.outline_width > 0 ? form.outline_width : 0;
 }
 
 // None for 0 or less and NaN; at most 1.
-double alpha(const ShapeSpec& spec) {
-    if (std::isnan(spec.shadow_alpha) || spec.shadow_alpha <= 0) {
+double alpha(const ShapeSpec& form) {
+    if (std::isnan(form.shadow_alpha) || form.shadow_alpha <= 0) {
         return 0;
     }
-    return spec.shadow_alpha > 1 ? 1 : spec.shadow_alpha;
+    return form.shadow_alpha > 1 ? 1 : form.shadow_alpha;
 }
 
-double blur(const ShapeSpec& spec) {
-    return spec.shadow_blur < 1 ? 1 : spec.shadow_blur;
+double blur(const ShapeSpec& form) {
+    return form.shadow_blur < 1 ? 1 : form.shadow_blur;
 }
 
-double distance(const ShapeSpec& spec, double px, double py) {
-    const double w = spec.width;
-    const double h = spec.height;
-    const double r = spec.radius;
+double distance(const ShapeSpec& form, double px, double py) {
+    const double w = form.width;
+    const double h = form.height;
+    const double r = form.radius;
     const double qx = std::fabs(px - w / 2) - (w / 2 - r);
     const double qy = std::fabs(py - h / 2) - (h / 2 - r);
     double d;
@@ -77,39 +77,39 @@ uint8_t byte_of(double a) {
 
 } // namespace
 
-ShapeSample sample(const ShapeSpec& spec, int32_t x, int32_t y) {
+ShapeSample sample(const ShapeSpec& form, int32_t x, int32_t y) {
     ShapeSample out;
     const double cx = x + 0.5;
-    const double s = distance(spec, cx, y + 0.5);
+    const double s = distance(form, cx, y + 0.5);
     out.coverage = clamp01(0.5 - s);
-    const double b = outline(spec);
+    const double b = outline(form);
     if (b > 0 && s > -b) {
         out.mix = clamp01((s + b) / b);
     } else {
         out.mix = -1;
     }
     out.shadow = 0;
-    if (out.coverage < 1 && alpha(spec) > 0) {
-        const double moved = static_cast<double>(int64_t{y} - spec.shadow_offset) + 0.5;
-        const double s2 = distance(spec, cx, moved);
-        const double u = 0.5 - s2 / blur(spec);
-        out.shadow = alpha(spec) * smoothstep(u);
+    if (out.coverage < 1 && alpha(form) > 0) {
+        const double moved = static_cast<double>(int64_t{y} - form.shadow_offset) + 0.5;
+        const double s2 = distance(form, cx, moved);
+        const double u = 0.5 - s2 / blur(form);
+        out.shadow = alpha(form) * smoothstep(u);
     }
     return out;
 }
 
-Pixel pixel(const ShapeSpec& spec, int32_t m, int32_t block_x, int32_t block_y) {
+Pixel pixel(const ShapeSpec& form, int32_t m, int32_t block_x, int32_t block_y) {
     const int32_t x = block_x - m;
     const int32_t y = block_y - m;
     double t = 0;
-    if (spec.height >= 2) {
-        t = clamp01(static_cast<double>(y) / (spec.height - 1));
+    if (form.height >= 2) {
+        t = clamp01(static_cast<double>(y) / (form.height - 1));
     }
-    const Rgb fill = orrery::mix_rgb(spec.top_rgb, spec.bottom_rgb, t);
-    const ShapeSample s = sample(spec, x, y);
-    const Rgb inside = s.mix >= 0 ? orrery::mix_rgb(fill, spec.outline_rgb, s.mix) : fill;
+    const Rgb fill = orrery::mix_rgb(form.top_rgb, form.bottom_rgb, t);
+    const ShapeSample s = sample(form, x, y);
+    const Rgb inside = s.mix >= 0 ? orrery::mix_rgb(fill, form.outline_rgb, s.mix) : fill;
     const Rgb base =
-        s.shadow > 0 ? orrery::mix_rgb(spec.backdrop, Rgb{0, 0, 0}, s.shadow) : spec.backdrop;
+        s.shadow > 0 ? orrery::mix_rgb(form.backdrop, Rgb{0, 0, 0}, s.shadow) : form.backdrop;
     Rgb colour;
     if (s.coverage >= 1) {
         colour = inside;
@@ -122,25 +122,25 @@ Pixel pixel(const ShapeSpec& spec, int32_t m, int32_t block_x, int32_t block_y) 
     return Pixel{pack(colour), byte_of(a)};
 }
 
-int32_t margin(const ShapeSpec& spec) {
-    if (alpha(spec) > 0) {
-        return std::abs(spec.shadow_offset) + std::max(spec.shadow_blur, 0) + 2;
+int32_t margin(const ShapeSpec& form) {
+    if (alpha(form) > 0) {
+        return std::abs(form.shadow_offset) + std::max(form.shadow_blur, 0) + 2;
     }
     return 2;
 }
 
-Block shape(const ShapeSpec& spec) {
+Block shape(const ShapeSpec& form) {
     Block block;
-    block.margin = margin(spec);
-    block.width = spec.width + 2 * block.margin;
-    block.height = spec.height + 2 * block.margin;
+    block.margin = margin(form);
+    block.width = form.width + 2 * block.margin;
+    block.height = form.height + 2 * block.margin;
     const size_t count = static_cast<size_t>(block.width) * static_cast<size_t>(block.height);
     block.pixels.resize(count);
     block.opacity.resize(count);
     size_t i = 0;
     for (int32_t y = 0; y < block.height; ++y) {
         for (int32_t x = 0; x < block.width; ++x, ++i) {
-            const Pixel p = pixel(spec, block.margin, x, y);
+            const Pixel p = pixel(form, block.margin, x, y);
             block.pixels[i] = p.colour;
             block.opacity[i] = p.opacity;
         }

@@ -28,20 +28,20 @@ private:
 };
 
 // The sample of shape pixel (x, y).
-orrery::ShapeSample sample(const orrery::ShapeSpec& spec, int32_t x, int32_t y);
+orrery::ShapeSample sample(const orrery::ShapeSpec& form, int32_t x, int32_t y);
 
 struct Pixel {
     uint32_t colour;
     uint8_t opacity;
 };
 
-// Block pixel (X, Y) of `spec`, with margin `margin`.
-Pixel pixel(const orrery::ShapeSpec& spec, int32_t margin, int32_t block_x, int32_t block_y);
+// Block pixel (X, Y) of `form`, with margin `margin`.
+Pixel pixel(const orrery::ShapeSpec& form, int32_t margin, int32_t block_x, int32_t block_y);
 
 // The margin: |DY| + blur + 2 with a shadow, else 2; a blur below 0 adds
 // nothing, an opacity of 0 or less (or NaN) is no shadow.
-int32_t margin(const orrery::ShapeSpec& spec);
+int32_t margin(const orrery::ShapeSpec& form);
 
-Block shape(const orrery::ShapeSpec& spec);
+Block shape(const orrery::ShapeSpec& form);
 
 } // namespace reference

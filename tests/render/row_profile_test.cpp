@@ -16,31 +16,31 @@ using namespace orrery;
 namespace {
 
 ShapeSpec panel(int w, int h, int r, double alpha) {
-    ShapeSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.radius = r;
-    spec.outline_width = 1;
-    spec.shadow_offset = 6;
-    spec.shadow_blur = 16;
-    spec.shadow_alpha = alpha;
-    spec.top_rgb = {227, 227, 227};
-    spec.bottom_rgb = {214, 214, 214};
-    spec.outline_rgb = {60, 60, 60};
-    spec.backdrop = {13, 17, 23};
-    return spec;
+    ShapeSpec form;
+    form.width = w;
+    form.height = h;
+    form.radius = r;
+    form.outline_width = 1;
+    form.shadow_offset = 6;
+    form.shadow_blur = 16;
+    form.shadow_alpha = alpha;
+    form.top_rgb = {227, 227, 227};
+    form.bottom_rgb = {214, 214, 214};
+    form.outline_rgb = {60, 60, 60};
+    form.backdrop = {13, 17, 23};
+    return form;
 }
 
-const RowProfile* request(const ShapeSpec& spec) {
-    const ShapePlan plan = plan_shape(spec);
-    return row_profile_for(spec, plan.margin, plan.straight_rows, plan.first_straight,
+const RowProfile* request(const ShapeSpec& form) {
+    const ShapePlan plan = plan_shape(form);
+    return row_profile_for(form, plan.margin, plan.straight_rows, plan.first_straight,
                            plan.last_straight, plan.corner_columns, plan.half);
 }
 
-// The profile of `spec`, built by two requests.
-const RowProfile* built(const ShapeSpec& spec) {
-    request(spec);
-    return request(spec);
+// The profile of `form`, built by two requests.
+const RowProfile* built(const ShapeSpec& form) {
+    request(form);
+    return request(form);
 }
 
 bool same_bits(double a, double b) {
@@ -53,8 +53,8 @@ bool is_empty(const ShapeSample& s) {
 
 // Every stored sample, middle sample and classification against direct
 // evaluation of the sample rule.
-void expect_profile_matches(const ShapeSpec& spec, const RowProfile& profile) {
-    const ShapePlan plan = plan_shape(spec);
+void expect_profile_matches(const ShapeSpec& form, const RowProfile& profile) {
+    const ShapePlan plan = plan_shape(form);
     const int32_t m = plan.margin;
     const int32_t k = plan.corner_columns;
     ASSERT_EQ(profile.samples_per_row, k);
@@ -63,7 +63,7 @@ void expect_profile_matches(const ShapeSpec& spec, const RowProfile& profile) {
     for (int32_t y = -m; y < profile.top_end; ++y) {
         ys.push_back(y);
     }
-    for (int32_t y = profile.bottom_start + 1; y < spec.height + m; ++y) {
+    for (int32_t y = profile.bottom_start + 1; y < form.height + m; ++y) {
         ys.push_back(y);
     }
     ASSERT_EQ(profile.rows.size(), ys.size());
@@ -73,20 +73,20 @@ void expect_profile_matches(const ShapeSpec& spec, const RowProfile& profile) {
         const int32_t y = ys[row];
         EXPECT_EQ(profile.row_index(y, m), static_cast<int32_t>(row)) << y;
         const ProfileRow& r = profile.rows[row];
-        const ShapeSample middle = reference::sample(spec, k - m, y);
+        const ShapeSample middle = reference::sample(form, k - m, y);
         mismatches += !same_bits(r.middle.coverage, middle.coverage) ||
                       !same_bits(r.middle.shadow, middle.shadow) ||
                       !same_bits(r.middle.mix, middle.mix) || r.middle.palette_index != -1;
         int32_t lead = k;
         for (int32_t i = 0; i < k && lead == k; ++i) {
-            if (!is_empty(reference::sample(spec, i - m, y))) {
+            if (!is_empty(reference::sample(form, i - m, y))) {
                 lead = i;
             }
         }
         EXPECT_EQ(r.lead, lead) << "row " << y;
         int32_t run_end = k;
         while (run_end > lead) {
-            const ShapeSample s = reference::sample(spec, run_end - 1 - m, y);
+            const ShapeSample s = reference::sample(form, run_end - 1 - m, y);
             if (!(s.coverage >= 1 && s.mix < 0)) {
                 break;
             }
@@ -95,7 +95,7 @@ void expect_profile_matches(const ShapeSpec& spec, const RowProfile& profile) {
         EXPECT_EQ(r.run_end, run_end) << "row " << y;
         for (int32_t i = 0; i < k; ++i) {
             const ShapeSample& got = profile.samples[row * static_cast<size_t>(k) + i];
-            const ShapeSample want = reference::sample(spec, i - m, y);
+            const ShapeSample want = reference::sample(form, i - m, y);
             mismatches += !same_bits(got.coverage, want.coverage) ||
                           !same_bits(got.shadow, want.shadow) || !same_bits(got.mix, want.mix);
             const bool pure_shadow = want.coverage <= 0 && want.shadow > 0;
@@ -124,10 +124,10 @@ void expect_profile_matches(const ShapeSpec& spec, const RowProfile& profile) {
     }
 }
 
-bool block_matches_reference(const ShapeSpec& spec) {
+bool block_matches_reference(const ShapeSpec& form) {
     std::vector<uint8_t> opacity;
-    const ShapeBlock block = rasterize_shape(spec, &opacity);
-    const reference::Block want = reference::shape(spec);
+    const ShapeBlock block = rasterize_shape(form, &opacity);
+    const reference::Block want = reference::shape(form);
     if (block.width != want.width || block.height != want.height) {
         return false;
     }
@@ -146,16 +146,16 @@ protected:
 };
 
 TEST_F(RowProfileTest, FirstRequestCountsSecondBuildsThirdHits) {
-    const ShapeSpec spec = panel(400, 300, 10, 0.45);
-    EXPECT_EQ(request(spec), nullptr);
+    const ShapeSpec form = panel(400, 300, 10, 0.45);
+    EXPECT_EQ(request(form), nullptr);
     EXPECT_EQ(row_profile_counts().counted_shapes, 1);
     EXPECT_EQ(row_profile_counts().profiles, 0);
-    const RowProfile* second = request(spec);
+    const RowProfile* second = request(form);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(row_profile_counts().counted_shapes, 0);
     EXPECT_EQ(row_profile_counts().profiles, 1);
-    EXPECT_EQ(request(spec), second);
-    expect_profile_matches(spec, *second);
+    EXPECT_EQ(request(form), second);
+    expect_profile_matches(form, *second);
     EXPECT_FALSE(second->palette.empty());
 }
 
@@ -163,22 +163,22 @@ TEST_F(RowProfileTest, FirstRequestCountsSecondBuildsThirdHits) {
 // profile, the second builds one (here with other colours), the third uses
 // it; all three are exactly direct evaluation.
 TEST_F(RowProfileTest, RasterisationsWithoutBuildingAndFromAProfileAgree) {
-    ShapeSpec spec = panel(120, 60, 8, 0.225);
-    EXPECT_TRUE(block_matches_reference(spec));
+    ShapeSpec form = panel(120, 60, 8, 0.225);
+    EXPECT_TRUE(block_matches_reference(form));
     EXPECT_EQ(row_profile_counts().counted_shapes, 1);
-    spec.top_rgb = {30, 60, 90};
-    spec.outline_rgb = {250, 200, 0};
-    EXPECT_TRUE(block_matches_reference(spec));
+    form.top_rgb = {30, 60, 90};
+    form.outline_rgb = {250, 200, 0};
+    EXPECT_TRUE(block_matches_reference(form));
     EXPECT_EQ(row_profile_counts().profiles, 1);
-    spec.backdrop = {200, 100, 50};
-    EXPECT_TRUE(block_matches_reference(spec));
+    form.backdrop = {200, 100, 50};
+    EXPECT_TRUE(block_matches_reference(form));
     EXPECT_EQ(row_profile_counts().profiles, 1);
 }
 
 TEST_F(RowProfileTest, StraightRowsAreLeftOutUnlessTheShapeHasNone) {
     struct Case {
         const char* name;
-        ShapeSpec spec;
+        ShapeSpec form;
         bool straight;
     };
     const Case cases[] = {
@@ -189,10 +189,10 @@ TEST_F(RowProfileTest, StraightRowsAreLeftOutUnlessTheShapeHasNone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ShapePlan plan = plan_shape(c.spec);
-        const RowProfile* profile = built(c.spec);
+        const ShapePlan plan = plan_shape(c.form);
+        const RowProfile* profile = built(c.form);
         ASSERT_NE(profile, nullptr);
-        const int32_t h = c.spec.height;
+        const int32_t h = c.form.height;
         const int32_t m = plan.margin;
         if (c.straight) {
             EXPECT_EQ(profile->top_end, plan.first_straight);
@@ -207,25 +207,25 @@ TEST_F(RowProfileTest, StraightRowsAreLeftOutUnlessTheShapeHasNone) {
         }
         EXPECT_EQ(profile->row_index(-m - 1, m), -1);
         EXPECT_EQ(profile->row_index(h + m, m), -1);
-        expect_profile_matches(c.spec, *profile);
-        EXPECT_TRUE(block_matches_reference(c.spec));
+        expect_profile_matches(c.form, *profile);
+        EXPECT_TRUE(block_matches_reference(c.form));
     }
 }
 
 TEST_F(RowProfileTest, WithoutShadowThePaletteIsEmptyAndTheMarginEmpty) {
-    const ShapeSpec spec = panel(100, 50, 8, 0);
-    const ShapePlan plan = plan_shape(spec);
-    const RowProfile* profile = built(spec);
+    const ShapeSpec form = panel(100, 50, 8, 0);
+    const ShapePlan plan = plan_shape(form);
+    const RowProfile* profile = built(form);
     ASSERT_NE(profile, nullptr);
     EXPECT_TRUE(profile->palette.empty());
-    for (int32_t y = -plan.margin; y < spec.height + plan.margin; ++y) {
+    for (int32_t y = -plan.margin; y < form.height + plan.margin; ++y) {
         const int32_t index = profile->row_index(y, plan.margin);
         if (index < 0) {
             continue;
         }
         const ProfileRow& row = profile->rows[static_cast<size_t>(index)];
         EXPECT_GE(row.lead, plan.margin) << y;
-        if (y < 0 || y >= spec.height) {
+        if (y < 0 || y >= form.height) {
             EXPECT_EQ(row.lead, plan.corner_columns) << y;
         }
     }
@@ -234,33 +234,33 @@ TEST_F(RowProfileTest, WithoutShadowThePaletteIsEmptyAndTheMarginEmpty) {
 // A wide soft shadow has more distinct values than the lookup table serves;
 // the rest are found by searching the palette.
 TEST_F(RowProfileTest, LargePalettesAreSearchedBeyondTheLookupTable) {
-    ShapeSpec spec = panel(400, 400, 100, 0.45);
-    spec.shadow_offset = 0;
-    spec.shadow_blur = 300;
-    const RowProfile* profile = built(spec);
+    ShapeSpec form = panel(400, 400, 100, 0.45);
+    form.shadow_offset = 0;
+    form.shadow_blur = 300;
+    const RowProfile* profile = built(form);
     ASSERT_NE(profile, nullptr);
     EXPECT_GT(profile->palette.size(), 700u);
     EXPECT_EQ(std::set<double>(profile->palette.begin(), profile->palette.end()).size(),
               profile->palette.size());
-    expect_profile_matches(spec, *profile);
-    EXPECT_TRUE(block_matches_reference(spec));
+    expect_profile_matches(form, *profile);
+    EXPECT_TRUE(block_matches_reference(form));
 }
 
 TEST_F(RowProfileTest, ArgumentsNoProfileAppliesToGetNoneAndAreNotCounted) {
-    const ShapeSpec spec = panel(100, 50, 8, 0.45);
-    const ShapePlan plan = plan_shape(spec);
-    ShapeSpec no_width = spec;
+    const ShapeSpec form = panel(100, 50, 8, 0.45);
+    const ShapePlan plan = plan_shape(form);
+    ShapeSpec no_width = form;
     no_width.width = 0;
-    ShapeSpec nan = spec;
+    ShapeSpec nan = form;
     nan.shadow_alpha = std::numeric_limits<double>::quiet_NaN();
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(row_profile_for(spec, plan.margin, true, plan.first_straight, plan.last_straight,
+        EXPECT_EQ(row_profile_for(form, plan.margin, true, plan.first_straight, plan.last_straight,
                                   plan.half, plan.half),
                   nullptr);
-        EXPECT_EQ(row_profile_for(spec, plan.margin, true, plan.first_straight, plan.last_straight,
+        EXPECT_EQ(row_profile_for(form, plan.margin, true, plan.first_straight, plan.last_straight,
                                   0, plan.half),
                   nullptr);
-        EXPECT_EQ(row_profile_for(spec, -1, true, plan.first_straight, plan.last_straight,
+        EXPECT_EQ(row_profile_for(form, -1, true, plan.first_straight, plan.last_straight,
                                   plan.corner_columns, plan.half),
                   nullptr);
         EXPECT_EQ(request(no_width), nullptr);

@@ -38,7 +38,7 @@ SmoothShapeRequest request_at(int left, int top, int w, int h, int radius, doubl
     return r;
 }
 
-// Pixels of the canvas that differ from `spec` drawn at (left, top) through
+// Pixels of the canvas that differ from `form` drawn at (left, top) through
 // its mask (opacity above 4) over the canvas background; the canvas outside
 // the shape's block must be untouched.
 struct Comparison {
@@ -47,9 +47,9 @@ struct Comparison {
     int fifth = 0; // block pixels with opacity 5, drawn
 };
 
-Comparison compare(const Pixels& canvas, const ShapeSpec& spec, int left, int top,
+Comparison compare(const Pixels& canvas, const ShapeSpec& form, int left, int top,
                    uint32_t background) {
-    const reference::Block block = reference::shape(spec);
+    const reference::Block block = reference::shape(form);
     Comparison result;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
@@ -106,17 +106,17 @@ protected:
 
 TEST_F(SmoothShapeTest, DrawsTheRasterisedShapeThroughItsMask) {
     const SmoothShapeRequest request = request_at(150, 120, 100, 50, 8, 0.5);
-    const ShapeSpec spec = smooth_shape_spec(request);
-    EXPECT_EQ(spec.shadow_alpha, 0.225);
+    const ShapeSpec form = smooth_shape_spec(request);
+    EXPECT_EQ(form.shadow_alpha, 0.225);
     XSetForeground(display, gc, 0x123456);
     ASSERT_TRUE(smooth_rounded_rect(display, pixmap, gc, request));
 
-    const Comparison c = compare(read(), spec, 150, 120, background);
+    const Comparison c = compare(read(), form, 150, 120, background);
     EXPECT_EQ(c.differing, 0);
     EXPECT_GT(c.faint, 0) << "no faint shadow pixels to check";
 
     // One pixmap of the screen's depth and one mask, 148 x 98.
-    const CachedShape* cached = shape_cache().find(display, spec);
+    const CachedShape* cached = shape_cache().find(display, form);
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached->margin, 24);
     const auto screen_depth = static_cast<unsigned>(depth);
@@ -285,10 +285,10 @@ TEST_F(SmoothShapeTest, RadiusIsLoweredToHalfTheShorterSide) {
     EXPECT_EQ(smooth_shape_spec(request_at(0, 0, 40, 30, 15, 1.0)).radius, 15);
     EXPECT_EQ(smooth_shape_spec(request_at(0, 0, 40, 30, 16, 1.0)).radius, 15);
     const SmoothShapeRequest request = request_at(100, 100, 3, 3, 5, 1.0);
-    const ShapeSpec spec = smooth_shape_spec(request);
-    EXPECT_EQ(spec.radius, 1);
+    const ShapeSpec form = smooth_shape_spec(request);
+    EXPECT_EQ(form.radius, 1);
     ASSERT_TRUE(smooth_rounded_rect(display, pixmap, gc, request));
-    EXPECT_EQ(compare(read(), spec, 100, 100, background).differing, 0);
+    EXPECT_EQ(compare(read(), form, 100, 100, background).differing, 0);
 }
 
 // Every strength that gives no shadow is one shape: -0 as +0, and NaN is
@@ -319,7 +319,7 @@ TEST_F(SmoothShapeTest, StrengthsWithoutShadowShareOneEntry) {
 // colours as 0x00RRGGBB; the values were worked out apart from this code.
 TEST(ShapeSpecHash, IsFnv1aOverTheFieldsInOrder) {
     struct Case {
-        ShapeSpec spec;
+        ShapeSpec form;
         uint64_t hash;
     };
     const Case cases[] = {
@@ -329,7 +329,7 @@ TEST(ShapeSpecHash, IsFnv1aOverTheFieldsInOrder) {
          0x8b91a33d1a2a5238},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(shape_spec_hash(c.spec), c.hash) << std::hex << c.hash;
+        EXPECT_EQ(shape_spec_hash(c.form), c.hash) << std::hex << c.hash;
     }
 }
 
