@@ -8,6 +8,7 @@
 #include "support/pixels.h"
 #include "support/process.h"
 #include "support/x_server.h"
+#include "support/x_windows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -459,35 +460,7 @@ protected:
 
     // The viewable top-level window titled "Orrery pilot".
     Window find_window(std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            Window root_return, parent_return;
-            Window* children = nullptr;
-            unsigned count = 0;
-            XQueryTree(display, DefaultRootWindow(display), &root_return, &parent_return, &children,
-                       &count);
-            Window found = 0;
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes;
-                if (XFetchName(display, children[i], &name) && name != nullptr) {
-                    if (std::string(name) == "Orrery pilot" &&
-                        XGetWindowAttributes(display, children[i], &attributes) &&
-                        attributes.map_state == IsViewable) {
-                        found = children[i];
-                    }
-                    XFree(name);
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-            if (found != 0) {
-                return found;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return 0;
+        return find_viewable_window(display, "Orrery pilot", limit);
     }
 
     // Real key events through the XTEST extension, to the focused window:

@@ -7,6 +7,7 @@
 #include "shapes/sheet.h"
 #include "support/process.h"
 #include "support/x_server.h"
+#include "support/x_windows.h"
 
 #include <X11/Xlib.h>
 #include <chrono>
@@ -121,34 +122,7 @@ TEST_F(ShapesProgramTest, ShotShowsTheSheetWithSmoothShapes) {
 
 // The viewable window titled "Orrery shapes", or 0.
 Window find_window(Display* display) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        Window root, parent;
-        Window* children = nullptr;
-        unsigned count = 0;
-        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-        Window found = 0;
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-            char* name = nullptr;
-            XWindowAttributes attributes;
-            if (XFetchName(display, children[i], &name) && name != nullptr) {
-                if (std::string(name) == "Orrery shapes" &&
-                    XGetWindowAttributes(display, children[i], &attributes) &&
-                    attributes.map_state == IsViewable) {
-                    found = children[i];
-                }
-                XFree(name);
-            }
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (found != 0) {
-            return found;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return 0;
+    return find_viewable_window(display, "Orrery shapes", patience);
 }
 
 TEST_F(ShapesProgramTest, EscapeQOrTheCloseRequestQuit) {

@@ -32,13 +32,9 @@ void draw_arc(const DrawTarget& t, Piece piece, int x, int y, unsigned width, un
 
 int draw_one(Piece piece, Drawable d, GC gc, int x, int y, unsigned width, unsigned height,
              int angle1, int angle2) {
-    LayerLock lock = lock_layer();
-    DrawTarget t = resolve_target(d, gc);
-    if (!t) {
-        return 0;
-    }
-    draw_arc(t, piece, x, y, width, height, angle1, angle2);
-    return 1;
+    return draw_on(d, gc, [&](const DrawTarget& t) {
+        draw_arc(t, piece, x, y, width, height, angle1, angle2);
+    });
 }
 
 int draw_each(Piece piece, Drawable d, GC gc, const XArc* arcs, int narcs) {

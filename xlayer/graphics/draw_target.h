@@ -1,9 +1,10 @@
 // The drawable and GC a drawing call works on: a drawable with a surface
 // and the given GC, or the display's default GC for a null one. The caller
-// holds the layer lock.
+// holds the layer lock, except around draw_on and draw_each_on, which take it.
 #pragma once
 
 #include "display/drawables.h"
+#include "display/lock.h"
 #include "graphics/gc.h"
 
 #include <X11/Xlib.h>
@@ -28,6 +29,31 @@ DrawTarget resolve_target(Drawable drawable, GC gc);
 // The GC to use for `gc`: itself, or the default GC of the open display
 // (null when there is none).
 GC gc_or_default(GC gc);
+
+// One drawing call: takes the layer lock, resolves the target and draws on
+// it. 0 when there is no target, else 1.
+template <typename Draw>
+int draw_on(Drawable drawable, GC gc, Draw&& draw) {
+    LayerLock lock = lock_layer();
+    DrawTarget t = resolve_target(drawable, gc);
+    if (!t) {
+        return 0;
+    }
+    draw(t);
+    return 1;
+}
+
+// A list call: each item drawn as a call of its own, skipped when there is
+// no target for it.
+template <typename Item, typename Draw>
+void draw_each_on(Drawable drawable, GC gc, const Item* items, int count, Draw&& draw) {
+    for (int i = 0; i < count; ++i) {
+        LayerLock lock = lock_layer();
+        if (DrawTarget t = resolve_target(drawable, gc)) {
+            draw(t, items[i]);
+        }
+    }
+}
 
 // Coordinates plus unsigned extents, computed in 64 bits.
 constexpr int32_t clamp_to_int(int64_t v) {

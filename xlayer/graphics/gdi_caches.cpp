@@ -48,10 +48,6 @@ void forget_clip_regions(uint32_t mask) {
                           ClipRegionKey{mask, UINT32_MAX, INT32_MAX, INT32_MAX});
 }
 
-void empty_clip_region_cache() {
-    regions().clear();
-}
-
 void release_gdi_caches() {
     pen_cache().clear();
     brush_cache().clear();

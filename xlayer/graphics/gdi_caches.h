@@ -43,9 +43,6 @@ bool cache_clip_region(const ClipRegionKey& key, HRGN region);
 // Deletes the cached regions of a freed mask.
 void forget_clip_regions(uint32_t mask);
 
-// Deletes every cached clip region; called when the display closes.
-void empty_clip_region_cache();
-
 // Deletes every cached object. Only while no display is open, when no
 // drawable's DC still selects a cached pen or brush.
 void release_gdi_caches();

@@ -19,41 +19,29 @@ void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
     SetPixelV(r.dc(), x2, y2, r.color());
 }
 
+void draw_point(const DrawTarget& t, int x, int y) {
+    GcRealization r(*t.record, *t.gc, Fill::brush);
+    SetPixelV(r.dc(), x, y, r.color());
+}
+
 } // namespace
 
 int XDrawPoint(Display*, Drawable d, GC gc, int x, int y) {
-    LayerLock lock = lock_layer();
-    DrawTarget t = resolve_target(d, gc);
-    if (!t) {
-        return 0;
-    }
-    GcRealization r(*t.record, *t.gc, Fill::brush);
-    SetPixelV(r.dc(), x, y, r.color());
-    return 1;
+    return draw_on(d, gc, [&](const DrawTarget& t) { draw_point(t, x, y); });
 }
 
 int XDrawPoints(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mode) {
     if (!points && npoints > 0) {
         return 0;
     }
-    for (const POINT& p : absolute_points(points, npoints, mode)) {
-        LayerLock lock = lock_layer();
-        if (DrawTarget t = resolve_target(d, gc)) {
-            GcRealization r(*t.record, *t.gc, Fill::brush);
-            SetPixelV(r.dc(), p.x, p.y, r.color());
-        }
-    }
+    const std::vector<POINT> absolute = absolute_points(points, npoints, mode);
+    draw_each_on(d, gc, absolute.data(), static_cast<int>(absolute.size()),
+                 [](const DrawTarget& t, const POINT& p) { draw_point(t, p.x, p.y); });
     return 1;
 }
 
 int XDrawLine(Display*, Drawable d, GC gc, int x1, int y1, int x2, int y2) {
-    LayerLock lock = lock_layer();
-    DrawTarget t = resolve_target(d, gc);
-    if (!t) {
-        return 0;
-    }
-    draw_line(t, x1, y1, x2, y2);
-    return 1;
+    return draw_on(d, gc, [&](const DrawTarget& t) { draw_line(t, x1, y1, x2, y2); });
 }
 
 int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mode) {
@@ -76,13 +64,9 @@ int XDrawSegments(Display*, Drawable d, GC gc, XSegment* segments, int nsegments
     if (!segments) {
         return 0;
     }
-    for (int i = 0; i < nsegments; ++i) {
-        LayerLock lock = lock_layer();
-        if (DrawTarget t = resolve_target(d, gc)) {
-            const XSegment& s = segments[i];
-            draw_line(t, s.x1, s.y1, s.x2, s.y2);
-        }
-    }
+    draw_each_on(d, gc, segments, nsegments, [](const DrawTarget& t, const XSegment& s) {
+        draw_line(t, s.x1, s.y1, s.x2, s.y2);
+    });
     return 1;
 }
 

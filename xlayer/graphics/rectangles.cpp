@@ -35,49 +35,29 @@ void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned 
 } // namespace
 
 int XDrawRectangle(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height) {
-    LayerLock lock = lock_layer();
-    DrawTarget t = resolve_target(d, gc);
-    if (!t) {
-        return 0;
-    }
-    draw_rectangle(t, x, y, width, height);
-    return 1;
+    return draw_on(d, gc, [&](const DrawTarget& t) { draw_rectangle(t, x, y, width, height); });
 }
 
 int XDrawRectangles(Display*, Drawable d, GC gc, XRectangle* rectangles, int n) {
     if (!rectangles && n > 0) {
         return 0;
     }
-    for (int i = 0; i < n; ++i) {
-        LayerLock lock = lock_layer();
-        if (DrawTarget t = resolve_target(d, gc)) {
-            const XRectangle& b = rectangles[i];
-            draw_rectangle(t, b.x, b.y, b.width, b.height);
-        }
-    }
+    draw_each_on(d, gc, rectangles, n, [](const DrawTarget& t, const XRectangle& b) {
+        draw_rectangle(t, b.x, b.y, b.width, b.height);
+    });
     return 1;
 }
 
 int XFillRectangle(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height) {
-    LayerLock lock = lock_layer();
-    DrawTarget t = resolve_target(d, gc);
-    if (!t) {
-        return 0;
-    }
-    fill_rectangle(t, x, y, width, height);
-    return 1;
+    return draw_on(d, gc, [&](const DrawTarget& t) { fill_rectangle(t, x, y, width, height); });
 }
 
 int XFillRectangles(Display*, Drawable d, GC gc, XRectangle* rectangles, int n) {
     if (!rectangles && n > 0) {
         return 0;
     }
-    for (int i = 0; i < n; ++i) {
-        LayerLock lock = lock_layer();
-        if (DrawTarget t = resolve_target(d, gc)) {
-            const XRectangle& b = rectangles[i];
-            fill_rectangle(t, b.x, b.y, b.width, b.height);
-        }
-    }
+    draw_each_on(d, gc, rectangles, n, [](const DrawTarget& t, const XRectangle& b) {
+        fill_rectangle(t, b.x, b.y, b.width, b.height);
+    });
     return 1;
 }
