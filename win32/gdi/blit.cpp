@@ -3,6 +3,7 @@
 #include "gdi/dc.h"
 #include "gdi/pixel_ops.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tarn::gdi {
@@ -41,6 +42,12 @@ inline void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixe
 // in the order that keeps an overlapping copy on one surface correct.
 void copy_box(const Surface& dst, const Surface& src, const pixman_box32_t& box, int dx, int dy) {
     int width = box.x2 - box.x1;
+    if (width == dst.stride && width == src.stride && dx == 0 && dst.top_row != src.top_row) {
+        // Whole rows of two top-down surfaces of one width are one block.
+        copy_block(dst.row(box.y1), src.row(box.y1 + dy),
+                   static_cast<size_t>(width) * static_cast<size_t>(box.y2 - box.y1));
+        return;
+    }
     // With the source above the destination on one surface, go bottom-up.
     bool upward = dst.top_row == src.top_row && dy < 0;
     for (int i = 0; i < box.y2 - box.y1; ++i) {
@@ -80,6 +87,25 @@ void blit(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1, in
     }
 }
 
+// A copy about to overwrite every pixel of a surface that still owes its
+// pixels makes the owed copy needless: nothing would ever see it.
+void cancel_if_overwritten(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1,
+                           int y1) {
+    const Surface& d = dst.bitmap->surface; // a surface DC's own pixels
+    const Surface& s = src.target().surface;
+    const auto& boxes = dst.clip_boxes();
+    if (s.top_row == d.top_row || boxes.size() != 1 || boxes[0].x1 > 0 || boxes[0].y1 > 0 ||
+        boxes[0].x2 < d.width || boxes[0].y2 < d.height) {
+        return;
+    }
+    // What is written: the destination rectangle where the source has pixels.
+    const int left = std::max(x, x - x1), right = std::min(x + cx, x - x1 + s.width);
+    const int top = std::max(y, y - y1), bottom = std::min(y + cy, y - y1 + s.height);
+    if (left <= 0 && top <= 0 && right >= d.width && bottom >= d.height) {
+        dst.owed->owed = false;
+    }
+}
+
 } // namespace
 } // namespace tarn::gdi
 
@@ -115,6 +141,11 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     y1 = device_coordinate(y1);
     cx = device_coordinate(cx);
     cy = device_coordinate(cy);
+    if (rop == SRCCOPY && dst->owed && dst->owed->owed) {
+        if (DcObject* src = find<DcObject>(hdcSrc)) {
+            cancel_if_overwritten(*dst, *src, x, y, cx, cy, x1, y1);
+        }
+    }
     // Copies land everything queued on either bitmap first.
     flush_bitmap(dst->target());
     if (rop == BLACKNESS || rop == WHITENESS) {

@@ -25,6 +25,11 @@ DcObject::~DcObject() {
     pixman_region32_fini(&system_clip);
 }
 
+void DcObject::settle_owed() {
+    std::copy_n(owed->from, owed->count, owed->to);
+    owed->owed = false;
+}
+
 BitmapObject& DcObject::own_target() {
     if (!own_bitmap_) {
         own_bitmap_ = std::make_unique<BitmapObject>(
@@ -122,9 +127,12 @@ FontObject* current_font(DcObject& dc) {
 
 using namespace tarn::gdi;
 
-HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height) {
+HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height,
+                                 std::shared_ptr<OwedPixels> owed) {
     GdiLock lock(gdi_mutex());
-    if (!bits || width <= 0 || height <= 0) {
+    if (!bits || width <= 0 || height <= 0 ||
+        (owed && (owed->to != bits ||
+                  owed->count != static_cast<size_t>(width) * static_cast<size_t>(height)))) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -139,7 +147,21 @@ HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height) {
     dc->bitmap = dc->lent_pixels.get();
     dc->bitmap->selected_into = dc.get();
     ++dc->bitmap->selections;
+    dc->owed = std::move(owed);
     return insert_dc(std::move(dc));
+}
+
+void tarn::gdi::settle_owed_pixels(OwedPixels& owed) {
+    GdiLock lock(gdi_mutex());
+    if (owed.owed) {
+        std::copy_n(owed.from, owed.count, owed.to);
+        owed.owed = false;
+    }
+}
+
+bool tarn::gdi::pixels_still_owed(const OwedPixels& owed) {
+    GdiLock lock(gdi_mutex());
+    return owed.owed;
 }
 
 BOOL tarn::gdi::set_system_clip(HDC hdc, HRGN region) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gdi/objects.h"
+#include "gdi/surface_dc.h"
 
 #include <algorithm>
 #include <utility>
@@ -38,10 +39,17 @@ struct DcObject final : GdiObject {
     bool has_system_clip = false;
     pixman_region32_t system_clip; // device coordinates, valid while has_system_clip
 
+    // What a surface DC's pixels still owe (null: nothing, ever).
+    std::shared_ptr<OwedPixels> owed;
+
     // The pixels drawing lands on and is read from: the selected bitmap's,
     // or while the stock monochrome bitmap is selected, one pixel of the DC's
-    // own, so that nothing drawn reaches memory another DC sees.
+    // own, so that nothing drawn reaches memory another DC sees. A surface's
+    // owed pixels are settled first.
     BitmapObject& target() {
+        if (owed && owed->owed) {
+            settle_owed();
+        }
         return bitmap->type != BitmapType::monochrome ? *bitmap : own_target();
     }
 
@@ -53,6 +61,7 @@ struct DcObject final : GdiObject {
 
 private:
     BitmapObject& own_target();
+    void settle_owed();
     const std::vector<pixman_box32_t>& rebuild_clip();
 
     uint32_t own_pixel_ = 0;

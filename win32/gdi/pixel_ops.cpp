@@ -2,8 +2,15 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarn::gdi {
 namespace {
+
+// Blocks of at least this many pixels (1 MiB) are copied around the cache.
+constexpr size_t streamed_copy_pixels = size_t{1} << 18;
 
 // Below this many pixels a plain loop beats pixman's dispatch.
 constexpr int small_fill_pixels = 256;
@@ -79,6 +86,26 @@ void fill_box(const Surface& surface, const pixman_box32_t& box, uint32_t pixel)
 
 void copy_pixels(uint32_t* dst, const uint32_t* src, int count) {
     std::memmove(dst, src, static_cast<size_t>(count) * 4);
+}
+
+void copy_block(uint32_t* dst, const uint32_t* src, size_t count) {
+#if defined(__SSE2__)
+    if (count >= streamed_copy_pixels) {
+        // Up to the first 16-byte boundary of the destination, then
+        // non-temporal 16-byte stores, then the tail.
+        const size_t head = ((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / 4;
+        std::memcpy(dst, src, head * 4);
+        size_t i = head;
+        for (; i + 4 <= count; i += 4) {
+            const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), quad);
+        }
+        std::memcpy(dst + i, src + i, (count - i) * 4);
+        _mm_sfence(); // the stores are ordered before whatever reads them next
+        return;
+    }
+#endif
+    std::memcpy(dst, src, count * 4);
 }
 
 } // namespace tarn::gdi

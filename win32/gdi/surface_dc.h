@@ -10,11 +10,36 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace tarn::gdi {
 
-HDC create_surface_dc(uint32_t* bits, int width, int height);
+// Pixels a surface still owes: while `owed`, the `count` pixels at `to` are
+// to be read as a copy of those at `from`. The owner of the memory uses it to
+// hand its pixels away without copying them and to recycle an older buffer in
+// their place, copying only if something needs the old contents. Every DC
+// made over the memory with the same record settles it before it first reads
+// or draws there, so the copy is made once; a BitBlt that overwrites the whole
+// surface, with nothing clipped, makes the copy needless and cancels it.
+// Read and settled under GDI's lock, through the functions below.
+struct OwedPixels {
+    uint32_t* to = nullptr;
+    const uint32_t* from = nullptr;
+    size_t count = 0;
+    bool owed = true;
+};
+
+// `owed` (may be null) is the record of what `bits` still owe; `to` must be
+// `bits` and `count` width x height.
+HDC create_surface_dc(uint32_t* bits, int width, int height,
+                      std::shared_ptr<OwedPixels> owed = nullptr);
+
+// Makes the copy now if it is still owed.
+void settle_owed_pixels(OwedPixels& owed);
+// Whether the copy is still owed.
+bool pixels_still_owed(const OwedPixels& owed);
 
 // Limits every drawing call on the surface DC `hdc` to a copy of `region`
 // (device coordinates), whatever clip region the program selects: the part

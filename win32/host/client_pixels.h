@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tarn::host {
@@ -15,6 +16,10 @@ struct ClientImage {
     int height = 0;
     std::vector<uint32_t> pixels; // 0x00RRGGBB, top-down, stride = width
 };
+
+// A presented image, handed over without copying: nobody changes it while
+// anyone else holds it.
+using ClientFrame = std::shared_ptr<const ClientImage>;
 
 // False (ERROR_INVALID_WINDOW_HANDLE) for an unknown window.
 bool read_client_pixels(HWND hwnd, ClientImage& image);

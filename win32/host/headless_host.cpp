@@ -16,8 +16,8 @@ public:
     void window_placed(HWND hwnd, const RECT&, const RECT& client) override {
         shown_.resize(hwnd, client.right - client.left, client.bottom - client.top);
     }
-    void client_presented(HWND hwnd, const uint32_t* pixels, int width, int height) override {
-        shown_.present(hwnd, pixels, width, height);
+    void client_presented(HWND hwnd, ClientFrame frame) override {
+        shown_.present(hwnd, std::move(frame));
     }
     bool read_client(HWND hwnd, ClientImage& image) const override {
         return shown_.read(hwnd, image);

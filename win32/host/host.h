@@ -34,9 +34,8 @@ public:
     virtual void window_placed(HWND, const RECT& /*window_rect*/, const RECT& /*client_rect*/) {}
     virtual void window_titled(HWND, std::u16string_view) {}
     // A DC drawing on the client area was released or painting ended: the
-    // client area now shows these pixels (0x00RRGGBB, top-down).
-    virtual void client_presented(HWND, const uint32_t* /*pixels*/, int /*width*/, int /*height*/) {
-    }
+    // client area now shows this image. The host may keep it.
+    virtual void client_presented(HWND, ClientFrame /*frame*/) {}
 
     // What the window's client area shows now: the pixels last presented.
     // False for a window the host was not told about or was told is gone.

@@ -6,7 +6,7 @@ namespace tarn::host {
 
 void PresentedPixels::add(HWND hwnd) {
     std::lock_guard lock(mutex_);
-    windows_[hwnd] = ClientImage{};
+    windows_[hwnd] = std::make_shared<const ClientImage>();
 }
 
 void PresentedPixels::remove(HWND hwnd) {
@@ -20,29 +20,31 @@ void PresentedPixels::resize(HWND hwnd, int width, int height) {
     if (it == windows_.end()) {
         return;
     }
-    ClientImage& old = it->second;
+    const ClientImage& old = *it->second;
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (old.width == width && old.height == height) {
         return;
     }
-    ClientImage fresh{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, 0)};
+    auto fresh = std::make_shared<ClientImage>(
+        ClientImage{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, 0)});
     const int rows = std::min(old.height, height);
     const int columns = std::min(old.width, width);
     for (int y = 0; y < rows; ++y) {
         std::copy_n(old.pixels.begin() + static_cast<ptrdiff_t>(y) * old.width, columns,
-                    fresh.pixels.begin() + static_cast<ptrdiff_t>(y) * width);
+                    fresh->pixels.begin() + static_cast<ptrdiff_t>(y) * width);
     }
-    old = std::move(fresh);
+    it->second = std::move(fresh);
 }
 
-void PresentedPixels::present(HWND hwnd, const uint32_t* pixels, int width, int height) {
+void PresentedPixels::present(HWND hwnd, ClientFrame frame) {
     std::lock_guard lock(mutex_);
     const auto it = windows_.find(hwnd);
-    if (it == windows_.end() || it->second.width != width || it->second.height != height) {
+    if (!frame || it == windows_.end() || it->second->width != frame->width ||
+        it->second->height != frame->height) {
         return;
     }
-    std::copy_n(pixels, static_cast<size_t>(width) * height, it->second.pixels.begin());
+    it->second = std::move(frame);
 }
 
 bool PresentedPixels::read(HWND hwnd, ClientImage& image) const {
@@ -51,7 +53,7 @@ bool PresentedPixels::read(HWND hwnd, ClientImage& image) const {
     if (it == windows_.end()) {
         return false;
     }
-    image = it->second;
+    image = *it->second;
     return true;
 }
 

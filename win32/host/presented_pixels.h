@@ -19,16 +19,16 @@ public:
     // The client area took a new size: the pixels shown so far stay at the
     // top left, uncovered ones are black until something is presented.
     void resize(HWND hwnd, int width, int height);
-    // Copies `pixels` (0x00RRGGBB, top-down, stride = width). A presentation
-    // whose size is not the client size is dropped: it was drawn for a size
-    // the window no longer has.
-    void present(HWND hwnd, const uint32_t* pixels, int width, int height);
+    // Keeps `frame` as what the window shows. A presentation whose size is
+    // not the client size is dropped: it was drawn for a size the window no
+    // longer has.
+    void present(HWND hwnd, ClientFrame frame);
     // False for a window the host does not know.
     bool read(HWND hwnd, ClientImage& image) const;
 
 private:
     mutable std::mutex mutex_; // taken inside USER's lock, never the other way
-    std::unordered_map<HWND, ClientImage> windows_;
+    std::unordered_map<HWND, ClientFrame> windows_; // never null
 };
 
 } // namespace tarn::host

@@ -62,6 +62,9 @@ void resize_client_pixels(Window& w) {
     if (old.width == width && old.height == height && !old.pixels.empty()) {
         return;
     }
+    if (old.owed) {
+        tarn::gdi::settle_owed_pixels(*old.owed);
+    }
     auto fresh = std::make_shared<ClientPixels>();
     fresh->width = width;
     fresh->height = height;
@@ -117,7 +120,7 @@ HRGN region_of(const std::vector<RECT>& rects) {
 HDC make_dc(ClientPixels& pixels, const std::vector<RECT>* clip_rects) {
     const bool empty = pixels.width == 0 || pixels.height == 0;
     HDC hdc = tarn::gdi::create_surface_dc(pixels.pixels.data(), empty ? 1 : pixels.width,
-                                           empty ? 1 : pixels.height);
+                                           empty ? 1 : pixels.height, pixels.owed);
     if (!hdc || (!clip_rects && !empty)) {
         return hdc;
     }
@@ -139,6 +142,40 @@ HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
         w->dcs.emplace(hdc, w->pixels);
     }
     return hdc;
+}
+
+// The window's pixels become what it shows. When no other DC draws on them,
+// the buffer itself goes to the host and a recycled one, owing a copy,
+// takes its place; otherwise the host gets a copy.
+void present(Window& w) {
+    ClientPixels& p = *w.pixels;
+    tarn::host::Host& host = tarn::host::current_host();
+    if (p.owed && tarn::gdi::pixels_still_owed(*p.owed)) {
+        host.client_presented(w.handle, p.shown); // nothing touched since
+        return;
+    }
+    p.owed.reset();
+    const bool drawn_on = std::any_of(w.dcs.begin(), w.dcs.end(),
+                                      [&](const auto& dc) { return dc.second == w.pixels; });
+    const bool empty = p.width == 0 || p.height == 0;
+    const size_t count = empty ? 0 : p.pixels.size();
+    std::shared_ptr<tarn::host::ClientImage> frame = std::move(p.spare);
+    if (!frame || frame.use_count() != 1) {
+        frame = std::make_shared<tarn::host::ClientImage>();
+    }
+    frame->width = p.width;
+    frame->height = p.height;
+    if (drawn_on || empty) {
+        frame->pixels.assign(p.pixels.begin(), p.pixels.begin() + static_cast<ptrdiff_t>(count));
+    } else {
+        frame->pixels.resize(count);
+        frame->pixels.swap(p.pixels);
+        p.owed = std::make_shared<tarn::gdi::OwedPixels>(
+            tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true});
+    }
+    p.spare = std::move(p.shown);
+    p.shown = frame;
+    host.client_presented(w.handle, std::move(frame));
 }
 
 } // namespace
@@ -267,12 +304,11 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
             return 0;
         }
         DeleteDC(hDC);
-        const ClientPixels& shown = *it->second;
-        if (it->second == w->pixels) {
-            tarn::host::current_host().client_presented(hWnd, shown.pixels.data(), shown.width,
-                                                        shown.height);
-        }
+        const bool shows = it->second == w->pixels;
         w->dcs.erase(it);
+        if (shows) {
+            present(*w);
+        }
         return 1;
     }
     // The screen's DCs, and DCs whose window is gone.

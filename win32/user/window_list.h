@@ -2,6 +2,8 @@
 // windows (the one quit signals go to). Callers hold the lock.
 #pragma once
 
+#include "gdi/surface_dc.h"
+#include "host/client_pixels.h"
 #include "user/lock.h"
 #include "user/update_region.h"
 #include "user/window_class.h"
@@ -18,10 +20,17 @@ namespace tarn::user {
 // The pixels a window's DCs draw on, 0x00RRGGBB, top-down, stride = width;
 // the host shows them once a DC is released. Shared with the DCs, so a DC
 // that outlives a resize keeps drawing on the old pixels safely.
+//
+// Presenting hands the drawn buffer itself to the host as a frame, and puts
+// an older frame's buffer in its place, which owes a copy of the new frame
+// (`owed`) until a DC needs its pixels or overwrites them all.
 struct ClientPixels {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
+    std::shared_ptr<gdi::OwedPixels> owed;     // null when never owed
+    std::shared_ptr<host::ClientImage> shown; // the frame last handed to the host
+    std::shared_ptr<host::ClientImage> spare; // the one before, reused once the host lets go
 };
 
 struct Window {

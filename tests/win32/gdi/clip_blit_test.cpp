@@ -292,6 +292,44 @@ TEST(BitBlt, ClipsToBothBitmapsAndCopiesAllFourBytes) {
     EXPECT_EQ(source.at(4, 4), 0xAB123456u);
 }
 
+// Copies of whole rows between two bitmaps of one width go as one block,
+// large ones around the cache; every pixel, all four bytes, lands where it
+// belongs, whatever the alignment of the first row, and nothing else moves.
+TEST(BitBlt, WholeRowBlocksLandExactly) {
+    struct Case {
+        int width, height;
+        int dst_y, src_y, rows;
+    };
+    const Case cases[] = {
+        {1001, 300, 1, 0, 298}, // over a MiB, first row 4 bytes past an alignment
+        {1001, 302, 3, 2, 298}, // 12 bytes past
+        {1024, 300, 0, 0, 300}, // aligned, the whole bitmap
+        {40, 20, 2, 5, 10},     // a small block
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width * c.rows);
+        Canvas source(c.width, c.height);
+        Canvas target(c.width, c.height, RowOrder::top_down, 0x5A5A5A5A);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                source.at(x, y) = 0xC0000000u | static_cast<uint32_t>(y * c.width + x);
+            }
+        }
+        ASSERT_TRUE(
+            BitBlt(target.dc(), 0, c.dst_y, c.width, c.rows, source.dc(), 0, c.src_y, SRCCOPY));
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y) {
+            const bool copied = y >= c.dst_y && y < c.dst_y + c.rows;
+            for (int x = 0; x < c.width; ++x) {
+                const uint32_t expected =
+                    copied ? source.at(x, y - c.dst_y + c.src_y) : 0x5A5A5A5Au;
+                wrong += target.at(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(TopBytes, CallsThatWriteColoursWriteAZeroTopByte) {
     using Draw = std::function<void(HDC)>;
     HFONT font = CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,

@@ -1,7 +1,9 @@
 #include "host/client_pixels.h"
+#include "gdi/surface.h"
 #include "tests/support/dib.h"
 #include "tests/win32/user/window_fixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace tarn::test {
@@ -222,6 +224,169 @@ TEST_F(WindowDcs, DcsAreReleasedWithoutLeaksEvenAfterTheWindowIsGone) {
     SetLastError(0);
     EXPECT_FALSE(host::read_client_pixels(hwnd, image));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+// A window's next DC starts from exactly what the window shows, whatever it
+// does first. Two earlier frames (red, then green) make sure that pixels of
+// an older frame cannot show through.
+TEST_F(WindowDcs, EachDcStartsFromWhatTheWindowShows) {
+    constexpr int width = 24, height = 16;
+    constexpr uint32_t yellow = 0xFFFF00, magenta = 0xFF00FF;
+    const auto picture = [](int x, int y) {
+        return (x + 2 * y) % 3 == 0 ? yellow : (x + 2 * y) % 3 == 1 ? magenta : blue;
+    };
+    // A DIB of `w` x `h` in one colour, for copying from.
+    struct Source {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = nullptr;
+        Source(int w, int h, uint32_t pixel) {
+            BITMAPINFO info = dib_info(w, h);
+            void* bits = nullptr;
+            bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            std::fill_n(static_cast<uint32_t*>(bits), static_cast<size_t>(w) * h, pixel);
+            SelectObject(dc, bitmap);
+        }
+        ~Source() {
+            DeleteDC(dc);
+            DeleteObject(bitmap);
+        }
+    };
+    const auto inside = [](int x, int y, RECT r) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(HDC)> first;
+        std::function<uint32_t(int, int)> expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](HDC) {}, picture},
+        {"a small fill", [](HDC hdc) { fill(hdc, RECT{3, 2, 7, 5}, RGB(0, 255, 0)); },
+         [&](int x, int y) { return inside(x, y, RECT{3, 2, 7, 5}) ? green : picture(x, y); }},
+        {"a copy onto all of it",
+         [](HDC hdc) {
+             Source source(width, height, green);
+             BitBlt(hdc, 0, 0, width, height, source.dc, 0, 0, SRCCOPY);
+         },
+         [](int, int) { return green; }},
+        {"a copy onto all of it from a larger source at an offset",
+         [](HDC hdc) {
+             Source source(width + 10, height + 10, green);
+             BitBlt(hdc, -5, -5, width + 10, height + 10, source.dc, 0, 0, SRCCOPY);
+         },
+         [](int, int) { return green; }},
+        {"a copy onto part of it",
+         [](HDC hdc) {
+             Source source(width, height, green);
+             BitBlt(hdc, 4, 3, 10, 5, source.dc, 0, 0, SRCCOPY);
+         },
+         [&](int x, int y) { return inside(x, y, RECT{4, 3, 14, 8}) ? green : picture(x, y); }},
+        {"a whole copy from a smaller source",
+         [](HDC hdc) {
+             Source source(width - 4, height - 2, green);
+             BitBlt(hdc, 0, 0, width, height, source.dc, 0, 0, SRCCOPY);
+         },
+         [&](int x, int y) {
+             return inside(x, y, RECT{0, 0, width - 4, height - 2}) ? green : picture(x, y);
+         }},
+        {"a whole copy through a clip region",
+         [](HDC hdc) {
+             HRGN left = CreateRectRgn(0, 0, width / 2, height);
+             SelectClipRgn(hdc, left);
+             DeleteObject(left);
+             Source source(width, height, green);
+             BitBlt(hdc, 0, 0, width, height, source.dc, 0, 0, SRCCOPY);
+         },
+         [&](int x, int y) { return x < width / 2 ? green : picture(x, y); }},
+        {"a whole copy from itself, shifted",
+         [](HDC hdc) { BitBlt(hdc, 0, 0, width, height, hdc, 1, 0, SRCCOPY); },
+         [&](int x, int y) { return x + 1 < width ? picture(x + 1, y) : picture(x, y); }},
+        {"reading a pixel, then a copy onto all of it",
+         [&](HDC hdc) {
+             EXPECT_EQ(GetPixel(hdc, 1, 0), RGB(255, 0, 255));
+             Source source(width, height, green);
+             BitBlt(hdc, 0, 0, width, height, source.dc, 0, 0, SRCCOPY);
+         },
+         [](int, int) { return green; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd = create_shown(0, 0, width, height);
+        for (COLORREF colour : {RGB(255, 0, 0), RGB(0, 255, 0)}) {
+            HDC hdc = GetDC(hwnd);
+            fill(hdc, RECT{0, 0, width, height}, colour);
+            ReleaseDC(hwnd, hdc);
+        }
+        HDC hdc = GetDC(hwnd);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = picture(x, y);
+                SetPixelV(hdc, x, y, RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+            }
+        }
+        ReleaseDC(hwnd, hdc);
+
+        hdc = GetDC(hwnd);
+        c.first(hdc);
+        // A copy of the window's pixels read through the DC itself.
+        Source copy(width, height, 0);
+        BitBlt(copy.dc, 0, 0, width, height, hdc, 0, 0, SRCCOPY);
+        ReleaseDC(hwnd, hdc);
+
+        const host::ClientImage image = shown(hwnd);
+        int wrong = 0, wrong_in_copy = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                wrong += at(image, x, y) != c.expected(x, y);
+                const COLORREF read = GetPixel(copy.dc, x, y);
+                wrong_in_copy += tarn::gdi::pixel_from_colorref(read) != c.expected(x, y);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(wrong_in_copy, 0);
+        DestroyWindow(hwnd);
+    }
+}
+
+// Two DCs on one window: releasing one shows the pixels both drew, and the
+// other keeps drawing on the same pixels.
+TEST_F(WindowDcs, ASecondDcSharesThePixelsOfTheFirst) {
+    HWND hwnd = create_shown(0, 0, 20, 20);
+    HDC first = GetDC(hwnd);
+    fill(first, RECT{0, 0, 20, 20}, RGB(255, 0, 0));
+    ReleaseDC(hwnd, first);
+    first = GetDC(hwnd);
+    HDC second = GetDC(hwnd);
+    fill(second, RECT{0, 0, 5, 5}, RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(first, 2, 2), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(first, 10, 10), RGB(255, 0, 0));
+    ReleaseDC(hwnd, second);
+    EXPECT_EQ(at(shown(hwnd), 2, 2), blue);
+    fill(first, RECT{10, 10, 12, 12}, RGB(0, 255, 0));
+    ReleaseDC(hwnd, first);
+    const host::ClientImage image = shown(hwnd);
+    EXPECT_EQ(at(image, 2, 2), blue);
+    EXPECT_EQ(at(image, 10, 10), green);
+    EXPECT_EQ(at(image, 15, 15), red);
+}
+
+// A resize right after a presentation keeps the presented pixels.
+TEST_F(WindowDcs, ResizingRightAfterPresentingKeepsThePresentedPixels) {
+    HWND hwnd = create_shown(0, 0, 30, 30);
+    for (COLORREF colour : {RGB(0, 255, 0), RGB(255, 0, 0)}) {
+        HDC hdc = GetDC(hwnd);
+        fill(hdc, RECT{0, 0, 30, 30}, colour);
+        ReleaseDC(hwnd, hdc);
+    }
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left + 10, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    HDC hdc = GetDC(hwnd);
+    EXPECT_EQ(GetPixel(hdc, 29, 29), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(hdc, 35, 29), RGB(0, 0, 0));
+    ReleaseDC(hwnd, hdc);
+    EXPECT_EQ(at(shown(hwnd), 29, 29), red);
 }
 
 TEST_F(WindowDcs, AnEmptyClientAreaStillHasADc) {
