@@ -27,7 +27,7 @@ public:
     bool read(HWND hwnd, ClientImage& image) const;
 
 private:
-    mutable std::mutex mutex_; // taken inside USER's lock, never the other way
+    mutable std::mutex mutex_;                      // taken inside USER's lock, never the other way
     std::unordered_map<HWND, ClientFrame> windows_; // never null
 };
 

@@ -28,7 +28,7 @@ struct ClientPixels {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
-    std::shared_ptr<gdi::OwedPixels> owed;     // null when never owed
+    std::shared_ptr<gdi::OwedPixels> owed;    // null when never owed
     std::shared_ptr<host::ClientImage> shown; // the frame last handed to the host
     std::shared_ptr<host::ClientImage> spare; // the one before, reused once the host lets go
 };

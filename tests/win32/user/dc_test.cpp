@@ -1,5 +1,5 @@
-#include "host/client_pixels.h"
 #include "gdi/surface.h"
+#include "host/client_pixels.h"
 #include "tests/support/dib.h"
 #include "tests/win32/user/window_fixture.h"
 
@@ -261,8 +261,13 @@ TEST_F(WindowDcs, EachDcStartsFromWhatTheWindowShows) {
     };
     const Case cases[] = {
         {"nothing", [](HDC) {}, picture},
-        {"a small fill", [](HDC hdc) { fill(hdc, RECT{3, 2, 7, 5}, RGB(0, 255, 0)); },
-         [&](int x, int y) { return inside(x, y, RECT{3, 2, 7, 5}) ? green : picture(x, y); }},
+        {"a small fill",
+         [](HDC hdc) {
+             fill(hdc, RECT{3, 2, 7, 5}, RGB(0, 255, 0));
+         },
+         [&](int x, int y) {
+             return inside(x, y, RECT{3, 2, 7, 5}) ? green : picture(x, y);
+         }},
         {"a copy onto all of it",
          [](HDC hdc) {
              Source source(width, height, green);
@@ -280,7 +285,9 @@ TEST_F(WindowDcs, EachDcStartsFromWhatTheWindowShows) {
              Source source(width, height, green);
              BitBlt(hdc, 4, 3, 10, 5, source.dc, 0, 0, SRCCOPY);
          },
-         [&](int x, int y) { return inside(x, y, RECT{4, 3, 14, 8}) ? green : picture(x, y); }},
+         [&](int x, int y) {
+             return inside(x, y, RECT{4, 3, 14, 8}) ? green : picture(x, y);
+         }},
         {"a whole copy from a smaller source",
          [](HDC hdc) {
              Source source(width - 4, height - 2, green);
