@@ -89,8 +89,10 @@ void cosmetic_line_by_steps(POINT from, POINT to, DashPattern& dash, SpanSet& ou
     int64_t first = 0, last = steps;
     limit_steps(from.x, dx, steps, rows.left, rows.right, first, last);
     limit_steps(from.y, dy, steps, rows.first, rows.last, first, last);
-    first = std::max<int64_t>(first, 0);
-    last = std::max(last, first);
+    // A line wholly before the visible part can narrow to steps past its
+    // end; the pattern must still advance by exactly its length.
+    first = std::clamp<int64_t>(first, 0, steps);
+    last = std::clamp<int64_t>(last, first, steps);
     dash.skip(first); // pixels outside still advance the pattern
     for (int64_t i = first; i < last; ++i) {
         // The minor coordinate rounds to the nearest pixel. Where the line

@@ -63,12 +63,18 @@ uint32_t apply_rop2(int rop2, uint32_t dst, uint32_t pen) {
 }
 
 void paint_spans(DrawCall& call, DcObject& dc, SpanSet& set, uint32_t pixel) {
+    paint_spans(call, dc, set.spans(), pixel, POINT{0, 0});
+}
+
+void paint_spans(DrawCall& call, DcObject& dc, const std::vector<Span>& spans, uint32_t pixel,
+                 POINT offset) {
     const auto& boxes = dc.clip_boxes();
     const pixman_box32_t* end = boxes.data() + boxes.size();
-    for (const Span& s : set.spans()) {
-        for (const pixman_box32_t* box = first_clip_box(boxes, s.x0, s.y);
-             box != end && box->y1 <= s.y && box->x1 < s.x1; ++box) {
-            call.paint_row(s.y, std::max(s.x0, box->x1), std::min(s.x1, box->x2), pixel, dc.rop2);
+    for (const Span& span : spans) {
+        const int y = span.y + offset.y, x0 = span.x0 + offset.x, x1 = span.x1 + offset.x;
+        for (const pixman_box32_t* box = first_clip_box(boxes, x0, y);
+             box != end && box->y1 <= y && box->x1 < x1; ++box) {
+            call.paint_row(y, std::max(x0, box->x1), std::min(x1, box->x2), pixel, dc.rop2);
         }
     }
 }

@@ -16,6 +16,9 @@ void paint_run(uint32_t* row, int count, int rop2, uint32_t pixel);
 // Paints every span of `set` with `pixel` through the DC's clip and raster
 // operation, as part of `call`.
 void paint_spans(DrawCall& call, DcObject& dc, SpanSet& set, uint32_t pixel);
+// The same for sorted, merged spans displaced by `offset`.
+void paint_spans(DrawCall& call, DcObject& dc, const std::vector<Span>& spans, uint32_t pixel,
+                 POINT offset);
 
 // The rows worth generating for this DC: those its clip can reach.
 RowRange visible_rows(DcObject& dc);

@@ -8,6 +8,7 @@
 #include "gdi/dc.h"
 #include "gdi/ellipse.h"
 #include "gdi/raster_ops.h"
+#include "gdi/shape_cache.h"
 #include "gdi/stroke.h"
 
 #include <algorithm>
@@ -17,10 +18,24 @@
 namespace tarn::gdi {
 namespace {
 
+// Rows and columns far beyond any figure that is kept whole.
+constexpr RowRange everywhere{-(1 << 28), 1 << 28};
+
 class ShapePainter {
 public:
-    explicit ShapePainter(DcObject& dc)
-        : outline(visible_rows(dc)), fill(visible_rows(dc)), dc_(dc), pen_(*dc.pen) {}
+    explicit ShapePainter(DcObject& dc) : ShapePainter(dc, visible_rows(dc)) {}
+    ShapePainter(DcObject& dc, RowRange rows) : outline(rows), fill(rows), dc_(dc), pen_(*dc.pen) {}
+
+    // From here on pixels are gathered relative to `origin`, and painted
+    // displaced by it.
+    void work_relative_to(POINT origin) {
+        RowRange rows = outline.rows();
+        rows = RowRange{rows.first - origin.y, rows.last - origin.y, rows.left - origin.x,
+                        rows.right - origin.x};
+        outline = SpanSet(rows);
+        fill = SpanSet(rows);
+        origin_ = origin;
+    }
 
     bool has_pen() const { return pen_.style != PS_NULL; }
     bool cosmetic_solid() const { return pen_.type == PenType::cosmetic && pen_.style == PS_SOLID; }
@@ -72,6 +87,33 @@ public:
         outline_points(points, shape);
     }
 
+    // The gathered pixels as a figure: the outline, and when `filled` the
+    // inside without the outline.
+    FigurePixels take_figure(bool filled) {
+        FigurePixels figure;
+        if (filled) {
+            if (has_pen()) {
+                fill.subtract(outline);
+            }
+            figure.inside = fill.take_spans();
+        }
+        figure.outline = outline.take_spans();
+        return figure;
+    }
+
+    // Paints a figure: the inside with the brush only when `filled`, then
+    // the outline with the pen.
+    void paint(const FigurePixels& figure, bool filled) {
+        DrawCall call(dc_.target(), Batching::allowed);
+        BrushObject& brush = *dc_.brush;
+        if (filled && !brush.hollow) {
+            paint_spans(call, dc_, figure.inside, brush.pixel, origin_);
+        }
+        if (has_pen()) {
+            paint_spans(call, dc_, figure.outline, pen_.pixel, origin_);
+        }
+    }
+
     // Paints the gathered pixels; the brush only when `filled`.
     void finish(bool filled) {
         DrawCall call(dc_.target(), Batching::allowed);
@@ -80,10 +122,10 @@ public:
             if (has_pen()) {
                 fill.subtract(outline);
             }
-            paint_spans(call, dc_, fill, brush.pixel);
+            paint_spans(call, dc_, fill.spans(), brush.pixel, origin_);
         }
         if (has_pen()) {
-            paint_spans(call, dc_, outline, pen_.pixel);
+            paint_spans(call, dc_, outline.spans(), pen_.pixel, origin_);
         }
     }
 
@@ -105,6 +147,7 @@ private:
 
     DcObject& dc_;
     PenObject& pen_;
+    POINT origin_{0, 0};
 };
 
 template <class F>
@@ -146,62 +189,109 @@ std::vector<POINT> device_points(const POINT* points, int count) {
     return out;
 }
 
+// Gathers the pixels of an arc, pie or chord on `box`, whose top left is
+// the origin of the painter's coordinates, as are `start` and `end`.
+void gather_piece(ShapePainter& painter, Piece piece, const Box& box, POINT start, POINT end) {
+    EllipseGeometry ellipse(box);
+    Sweep sweep(ellipse, start, end);
+    RowRange rows = painter.outline.rows();
+
+    // The curved part of the outline.
+    if (painter.has_pen() && painter.cosmetic_solid()) {
+        SpanSet boundary(rows), inside(rows);
+        ellipse_boundary(box, boundary, inside);
+        sweep.keep_swept(boundary);
+        for (const Span& s : boundary.spans()) {
+            painter.outline.add(s.y, s.x0, s.x1);
+        }
+    } else if (piece == Piece::arc || sweep.full()) {
+        painter.outline_curve(sweep.arc_path(), sweep.full() ? PathShape::closed : PathShape::open);
+    }
+
+    // The straight part: radials for a pie, the chord for a chord.
+    POINT centre{clamp_coordinate(std::round(ellipse.cx)),
+                 clamp_coordinate(std::round(ellipse.cy))};
+    if (!sweep.full() && piece != Piece::arc) {
+        if (painter.cosmetic_solid() || !painter.has_pen()) {
+            std::vector<POINT> lines =
+                piece == Piece::pie
+                    ? std::vector<POINT>{sweep.end_point(), centre, sweep.start_point()}
+                    : std::vector<POINT>{sweep.end_point(), sweep.start_point()};
+            painter.outline_points(lines, PathShape::open);
+            if (painter.has_pen()) {
+                painter.outline.add_pixel(lines.back().x, lines.back().y);
+            }
+        } else {
+            std::vector<PointD> arc = sweep.arc_path();
+            if (piece == Piece::pie) {
+                arc.push_back(PointD{ellipse.cx, ellipse.cy});
+            }
+            painter.outline_curve(arc, PathShape::closed);
+        }
+    }
+
+    if (piece != Piece::arc) {
+        ellipse_region(fill_box_of(box, painter), painter.fill);
+        if (piece == Piece::pie) {
+            sweep.keep_swept(painter.fill);
+        } else {
+            painter.fill.filter([&](int x, int y) { return sweep.beyond_chord(x, y); });
+        }
+    }
+}
+
+// Gathers the pixels of an ellipse on `box`, as gather_piece does.
+void gather_ellipse(ShapePainter& painter, const Box& box) {
+    if (painter.has_pen() && painter.cosmetic_solid()) {
+        ellipse_boundary(box, painter.outline, painter.fill);
+    } else {
+        painter.outline_curve(ellipse_path(EllipseGeometry(box)), PathShape::closed);
+        ellipse_region(fill_box_of(box, painter), painter.fill);
+    }
+}
+
+// Draws a curved figure on the device box `box`: `gather` collects its
+// pixels relative to the box's top left. Small figures are kept whole and
+// painted from what was kept; others are gathered where they can show.
+template <class Gather>
+void draw_figure(DcObject& dc, ShapePainter& painter, const Box& box, Figure figure, POINT start,
+                 POINT end, Gather&& gather) {
+    const POINT origin{box.left, box.top};
+    const Box local{0, 0, box.right - box.left, box.bottom - box.top};
+    start = POINT{start.x - origin.x, start.y - origin.y};
+    end = POINT{end.x - origin.x, end.y - origin.y};
+    const bool filled = figure != Figure::arc;
+    painter.work_relative_to(origin);
+    if (!keeps_figure(local.right, local.bottom, *dc.pen)) {
+        gather(painter, local, start, end);
+        painter.finish(filled);
+        return;
+    }
+    const FigureKey key(figure, local.right, local.bottom, start, end, *dc.pen);
+    const FigurePixels* kept = find_figure(key);
+    if (!kept) {
+        ShapePainter whole(dc, everywhere);
+        gather(whole, local, start, end);
+        kept = &keep_figure(key, whole.take_figure(filled));
+    }
+    painter.paint(*kept, filled);
+}
+
 BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT start, POINT end) {
     start = device_point(start);
     end = device_point(end);
-    return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
+    return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
         Box box = device_box(x1, y1, x2, y2);
         if (box.left == box.right || box.top == box.bottom) {
             return TRUE;
         }
-        EllipseGeometry ellipse(box);
-        Sweep sweep(ellipse, start, end);
-        RowRange rows = painter.outline.rows();
-
-        // The curved part of the outline.
-        if (painter.has_pen() && painter.cosmetic_solid()) {
-            SpanSet boundary(rows), inside(rows);
-            ellipse_boundary(box, boundary, inside);
-            sweep.keep_swept(boundary);
-            for (const Span& s : boundary.spans()) {
-                painter.outline.add(s.y, s.x0, s.x1);
-            }
-        } else if (piece == Piece::arc || sweep.full()) {
-            painter.outline_curve(sweep.arc_path(),
-                                  sweep.full() ? PathShape::closed : PathShape::open);
-        }
-
-        // The straight part: radials for a pie, the chord for a chord.
-        POINT centre{clamp_coordinate(std::round(ellipse.cx)),
-                     clamp_coordinate(std::round(ellipse.cy))};
-        if (!sweep.full() && piece != Piece::arc) {
-            if (painter.cosmetic_solid() || !painter.has_pen()) {
-                std::vector<POINT> lines =
-                    piece == Piece::pie
-                        ? std::vector<POINT>{sweep.end_point(), centre, sweep.start_point()}
-                        : std::vector<POINT>{sweep.end_point(), sweep.start_point()};
-                painter.outline_points(lines, PathShape::open);
-                if (painter.has_pen()) {
-                    painter.outline.add_pixel(lines.back().x, lines.back().y);
-                }
-            } else {
-                std::vector<PointD> arc = sweep.arc_path();
-                if (piece == Piece::pie) {
-                    arc.push_back(PointD{ellipse.cx, ellipse.cy});
-                }
-                painter.outline_curve(arc, PathShape::closed);
-            }
-        }
-
-        if (piece != Piece::arc) {
-            ellipse_region(fill_box_of(box, painter), painter.fill);
-            if (piece == Piece::pie) {
-                sweep.keep_swept(painter.fill);
-            } else {
-                painter.fill.filter([&](int x, int y) { return sweep.beyond_chord(x, y); });
-            }
-        }
-        painter.finish(piece != Piece::arc);
+        const Figure figure = piece == Piece::arc   ? Figure::arc
+                              : piece == Piece::pie ? Figure::pie
+                                                    : Figure::chord;
+        draw_figure(dc, painter, box, figure, start, end,
+                    [piece](ShapePainter& p, const Box& local, POINT s, POINT e) {
+                        gather_piece(p, piece, local, s, e);
+                    });
         return TRUE;
     });
 }
@@ -270,18 +360,14 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-    return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
+    return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
         Box box = device_box(left, top, right, bottom);
         if (box.left == box.right || box.top == box.bottom) {
             return TRUE;
         }
-        if (painter.has_pen() && painter.cosmetic_solid()) {
-            ellipse_boundary(box, painter.outline, painter.fill);
-        } else {
-            painter.outline_curve(ellipse_path(EllipseGeometry(box)), PathShape::closed);
-            ellipse_region(fill_box_of(box, painter), painter.fill);
-        }
-        painter.finish(true);
+        draw_figure(
+            dc, painter, box, Figure::ellipse, POINT{0, 0}, POINT{0, 0},
+            [](ShapePainter& p, const Box& local, POINT, POINT) { gather_ellipse(p, local); });
         return TRUE;
     });
 }

@@ -2,6 +2,7 @@
 // gathered from overlapping pieces and still be painted exactly once.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace tarn::gdi {
@@ -48,6 +49,13 @@ public:
 
     // Sorted by row and column, with overlapping and touching spans merged.
     const std::vector<Span>& spans();
+    // The same, moved out; the set is left empty.
+    std::vector<Span> take_spans() {
+        spans();
+        std::vector<Span> out = std::move(spans_);
+        spans_.clear();
+        return out;
+    }
     // Removes every pixel that `other` contains.
     void subtract(SpanSet& other);
     // Keeps only the pixels for which `keep(x, y)` holds.

@@ -337,6 +337,37 @@ TEST(DashedPens, LeaveRegularGaps) {
     EXPECT_EQ(patterns[2][1], 3 * patterns[1][1]);
 }
 
+// The pattern runs on along a polyline from its first point, however much of
+// the polyline lies outside the bitmap: what shows is the same as on a
+// bitmap large enough for all of it.
+TEST(DashedPens, CarryOnThroughSegmentsOutsideTheBitmap) {
+    const POINT points[] = {{-100, 10}, {-10, 10}, {-10, 14}, {30, 14}, {30, 2}, {-60, 2}, {5, 9}};
+    constexpr int shift = 120;
+    Canvas small(40, 20, tarn::test::RowOrder::top_down, white);
+    Canvas large(40 + shift, 20, tarn::test::RowOrder::top_down, white);
+    std::vector<POINT> shifted;
+    for (const POINT& p : points) {
+        shifted.push_back(POINT{p.x + shift, p.y});
+    }
+    for (int style : {PS_DOT, PS_DASHDOT}) {
+        SCOPED_TRACE(style);
+        small.fill(white);
+        large.fill(white);
+        Pen on_small(small.dc(), CreatePen(style, 1, RGB(0x30, 0x20, 0x10)));
+        Pen on_large(large.dc(), CreatePen(style, 1, RGB(0x30, 0x20, 0x10)));
+        Polyline(small.dc(), points, 7);
+        Polyline(large.dc(), shifted.data(), 7);
+        int differing = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                differing += small.at(x, y) != large.at(x + shift, y);
+            }
+        }
+        EXPECT_GT(drawn(small).size(), 20u);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(RasterOperations, EachBinaryModeOnAKnownPixel) {
     const uint32_t d = 0x00F0CC0A; // destination pixel
     const uint32_t p = 0x00AA5533; // pen pixel
