@@ -38,25 +38,45 @@ repaint_figures() {
       print part[2], part[n], $3 }'
 }
 
-# compare_pilot_repaints DIR: the pilot's whole repaint on the system's Xlib
-# (with XSync, so the X server's drawing counts; real time) and on Tarn (with
-# XFlush), run one after the other, minimum and median side by side. Nothing
-# when either program is missing.
+# compare_pilot_repaints DIR [ROUNDS]: the pilot's whole repaint on the
+# system's Xlib (with XSync, so the X server's drawing counts; real time) and
+# on Tarn (with XFlush), side by side. The two run in turn, ROUNDS times (5),
+# so that a change in the machine's speed falls on both alike. Per zoom: the
+# least minimum and the median of the rounds' medians of each, and the median
+# of the rounds' ratios. Nothing when either program is missing.
 compare_pilot_repaints() {
   local system_program=$1/pilot_repaint_bench tarn_program=$1/pilot_repaint_bench_xlayer
+  local rounds=${2:-5} round figures=""
   [ -x "$system_program" ] && [ -x "$tarn_program" ] || return 0
-  local system tarn steps zoom sm sd tm td ratio
-  system=$(repaint_figures "$system_program")
-  tarn=$(repaint_figures "$tarn_program")
-  echo "== pilot repaint, ms: system Xlib + XSync under the X server | Tarn + XFlush"
-  printf '%-6s %10s %10s | %10s %10s | %s\n' zoom min median min median "Tarn / system (median)"
-  for steps in 0 20; do
-    zoom=$([ "$steps" = 0 ] && echo 1 || echo 8)
-    sm=$(awk -v s="$steps" '$1 == s && $2 == "min" { print $3 }' <<<"$system")
-    sd=$(awk -v s="$steps" '$1 == s && $2 == "median" { print $3 }' <<<"$system")
-    tm=$(awk -v s="$steps" '$1 == s && $2 == "min" { print $3 }' <<<"$tarn")
-    td=$(awk -v s="$steps" '$1 == s && $2 == "median" { print $3 }' <<<"$tarn")
-    ratio=$(awk -v t="$td" -v s="$sd" 'BEGIN { if (s > 0) printf "%.2f", t / s }')
-    printf '%-6s %10s %10s | %10s %10s | %s\n' "$zoom" "$sm" "$sd" "$tm" "$td" "$ratio"
+  for ((round = 1; round <= rounds; round++)); do
+    figures+=$(repaint_figures "$system_program" | sed "s/^/$round system /")$'\n'
+    figures+=$(repaint_figures "$tarn_program" | sed "s/^/$round tarn /")$'\n'
   done
+  echo "== pilot repaint, ms, $rounds rounds: system Xlib + XSync under the X server | Tarn + XFlush"
+  printf '%-6s %10s %10s | %10s %10s | %s\n' zoom min median min median "Tarn / system (median of rounds)"
+  awk '
+    function median(list, n,   sorted, i, j, t) {
+      for (i = 1; i <= n; i++) sorted[i] = list[i]
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) {
+        t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t }
+      return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+    }
+    NF == 5 {
+      key = $3; side = $2
+      if ($4 == "min" && (!((key, side) in least) || $5 < least[key, side])) least[key, side] = $5
+      if ($4 == "median") med[key, side, $1] = $5
+      steps[key] = 1
+    }
+    END {
+      for (key in steps) {
+        n = 0
+        for (i = 1; (key, "system", i) in med || (key, "tarn", i) in med; i++) {
+          if (!((key, "system", i) in med) || !((key, "tarn", i) in med)) continue
+          n++; s[n] = med[key, "system", i]; t[n] = med[key, "tarn", i]; q[n] = t[n] / s[n]
+        }
+        if (n == 0) continue
+        printf "%-6s %10.3f %10.3f | %10.3f %10.3f | %.2f\n", key == 0 ? 1 : 8,
+          least[key, "system"], median(s, n), least[key, "tarn"], median(t, n), median(q, n)
+      }
+    }' <<<"$figures" | sort -n
 }

@@ -42,4 +42,32 @@ fi
 if run_benchmarks "$tree/bench/empty_folder" >/dev/null 2>&1; then
   fail "no programs at all went unnoticed"
 fi
+# The side-by-side repaint figures: the two programs take turns, and each
+# zoom shows the least minimum, the median of the rounds' medians and the
+# median of the rounds' ratios.
+pair="$tree/pair"
+mkdir -p "$pair"
+repaint_fake() { # repaint_fake NAME MIN MEDIANS...: the next median each time it runs
+  local name=$1 least=$2
+  shift 2
+  printf '%s\n' "$@" >"$pair/$name.medians"
+  cat >"$pair/$name" <<FAKE
+#!/bin/sh
+echo $name >>"$pair/order"
+m=\$(head -n 1 "$pair/$name.medians"); sed -i 1d "$pair/$name.medians"
+for steps in 0 20; do
+  echo "\"BM_RepaintWindow/zoom_steps:\$steps/repeats:10_median\",10,\$m,\$m,ms,,,,,"
+  echo "\"BM_RepaintWindow/zoom_steps:\$steps/repeats:10_min\",10,$least,$least,ms,,,,,"
+done
+FAKE
+  chmod +x "$pair/$name"
+}
+repaint_fake pilot_repaint_bench 1.5 2 4 6
+repaint_fake pilot_repaint_bench_xlayer 0.5 1 1 3
+out=$(compare_pilot_repaints "$pair" 3)
+[ "$(tr '\n' ' ' <"$pair/order")" = "pilot_repaint_bench pilot_repaint_bench_xlayer pilot_repaint_bench pilot_repaint_bench_xlayer pilot_repaint_bench pilot_repaint_bench_xlayer " ] ||
+  fail "turns: $(cat "$pair/order")"
+row() { awk -v z="$1" '$1 == z' <<<"$out" | tr -s ' '; }
+[ "$(row 1)" = "1 1.500 4.000 | 0.500 1.000 | 0.50" ] || fail "zoom 1: $(row 1)"
+[ "$(row 8)" = "8 1.500 4.000 | 0.500 1.000 | 0.50" ] || fail "zoom 8: $(row 8)"
 echo "ok"
