@@ -1,8 +1,5 @@
 #include "gdi/pixel_ops.h"
 
-#include "gdi/helper_thread.h"
-
-#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -14,9 +11,6 @@ namespace {
 
 // Blocks of at least this many pixels (1 MiB) are copied around the cache.
 constexpr size_t streamed_copy_pixels = size_t{1} << 18;
-
-// Fills of at least this many pixels (1 MiB) are shared with the helper.
-constexpr int64_t shared_fill_pixels = int64_t{1} << 18;
 
 // Below this many pixels a plain loop beats pixman's dispatch.
 constexpr int small_fill_pixels = 256;
@@ -77,15 +71,6 @@ void fill_narrow_rows(uint32_t* row, ptrdiff_t stride, int width, int height, ui
 void fill_box(const Surface& surface, const pixman_box32_t& box, uint32_t pixel) {
     int width = box.x2 - box.x1;
     int height = box.y2 - box.y1;
-    if (int64_t{width} * height >= shared_fill_pixels) {
-        const int middle = box.y1 + height / 2;
-        run_in_two_halves([&](int part) {
-            const int top = part == 0 ? box.y1 : middle, bottom = part == 0 ? middle : box.y2;
-            pixman_fill(surface.top_row, static_cast<int>(surface.stride), 32, box.x1, top, width,
-                        bottom - top, pixel);
-        });
-        return;
-    }
     if (width * height > small_fill_pixels) {
         pixman_fill(surface.top_row, static_cast<int>(surface.stride), 32, box.x1, box.y1, width,
                     height, pixel);
@@ -103,37 +88,20 @@ void copy_pixels(uint32_t* dst, const uint32_t* src, int count) {
     std::memmove(dst, src, static_cast<size_t>(count) * 4);
 }
 
-#if defined(__SSE2__)
-namespace {
-
-// Up to the first 16-byte boundary of the destination, then non-temporal
-// 16-byte stores, then the tail.
-void copy_around_cache(uint32_t* dst, const uint32_t* src, size_t count) {
-    const size_t head = std::min(count, ((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / 4);
-    std::memcpy(dst, src, head * 4);
-    size_t i = head;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), quad);
-    }
-    std::memcpy(dst + i, src + i, (count - i) * 4);
-    _mm_sfence(); // the stores are ordered before whatever reads them next
-}
-
-} // namespace
-#endif
-
 void copy_block(uint32_t* dst, const uint32_t* src, size_t count) {
 #if defined(__SSE2__)
     if (count >= streamed_copy_pixels) {
-        const size_t half = count / 2;
-        run_in_two_halves([&](int part) {
-            if (part == 0) {
-                copy_around_cache(dst, src, half);
-            } else {
-                copy_around_cache(dst + half, src + half, count - half);
-            }
-        });
+        // Up to the first 16-byte boundary of the destination, then
+        // non-temporal 16-byte stores, then the tail.
+        const size_t head = ((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / 4;
+        std::memcpy(dst, src, head * 4);
+        size_t i = head;
+        for (; i + 4 <= count; i += 4) {
+            const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), quad);
+        }
+        std::memcpy(dst + i, src + i, (count - i) * 4);
+        _mm_sfence(); // the stores are ordered before whatever reads them next
         return;
     }
 #endif

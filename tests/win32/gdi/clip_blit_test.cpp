@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
 #include <limits>
 #include <string>
@@ -331,37 +328,6 @@ TEST(BitBlt, WholeRowBlocksLandExactly) {
         }
         EXPECT_EQ(wrong, 0);
     }
-}
-
-// Fills of megabytes are shared between two threads: every pixel of the box,
-// and nothing around it, in this process and in a child made by fork.
-TEST(FillRect, LargeFillsCoverExactlyTheirBox) {
-    const auto fill_and_count_wrong = [] {
-        Canvas canvas(1001, 600, RowOrder::top_down, 0x5A5A5A5A);
-        const RECT box{3, 7, 997, 591};
-        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-        FillRect(canvas.dc(), &box, brush);
-        DeleteObject(brush);
-        int wrong = 0;
-        for (int y = 0; y < canvas.height(); ++y) {
-            for (int x = 0; x < canvas.width(); ++x) {
-                const bool inside =
-                    x >= box.left && x < box.right && y >= box.top && y < box.bottom;
-                wrong += canvas.at(x, y) != (inside ? 0x010203u : 0x5A5A5A5Au);
-            }
-        }
-        return wrong;
-    };
-    EXPECT_EQ(fill_and_count_wrong(), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        _exit(fill_and_count_wrong() == 0 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(fill_and_count_wrong(), 0);
 }
 
 TEST(TopBytes, CallsThatWriteColoursWriteAZeroTopByte) {
