@@ -2,15 +2,11 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tarn::gdi {
 namespace {
 
-// Blocks of at least this many pixels (1 MiB) are copied around the cache.
-constexpr size_t streamed_copy_pixels = size_t{1} << 18;
+// Rows of at least this many pixels are filled with a string store.
+constexpr int wide_row_pixels = 512;
 
 // Below this many pixels a plain loop beats pixman's dispatch.
 constexpr int small_fill_pixels = 256;
@@ -71,6 +67,18 @@ void fill_narrow_rows(uint32_t* row, ptrdiff_t stride, int width, int height, ui
 void fill_box(const Surface& surface, const pixman_box32_t& box, uint32_t pixel) {
     int width = box.x2 - box.x1;
     int height = box.y2 - box.y1;
+#if defined(__x86_64__)
+    if (width >= wide_row_pixels) {
+        // The processor's string store fills long rows faster than vector
+        // stores, as it does for memset.
+        for (int y = box.y1; y < box.y2; ++y) {
+            void* at = surface.row(y) + box.x1;
+            size_t n = static_cast<size_t>(width);
+            asm volatile("rep stosl" : "+D"(at), "+c"(n) : "a"(pixel) : "memory");
+        }
+        return;
+    }
+#endif
     if (width * height > small_fill_pixels) {
         pixman_fill(surface.top_row, static_cast<int>(surface.stride), 32, box.x1, box.y1, width,
                     height, pixel);
@@ -89,22 +97,6 @@ void copy_pixels(uint32_t* dst, const uint32_t* src, int count) {
 }
 
 void copy_block(uint32_t* dst, const uint32_t* src, size_t count) {
-#if defined(__SSE2__)
-    if (count >= streamed_copy_pixels) {
-        // Up to the first 16-byte boundary of the destination, then
-        // non-temporal 16-byte stores, then the tail.
-        const size_t head = ((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / 4;
-        std::memcpy(dst, src, head * 4);
-        size_t i = head;
-        for (; i + 4 <= count; i += 4) {
-            const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), quad);
-        }
-        std::memcpy(dst + i, src + i, (count - i) * 4);
-        _mm_sfence(); // the stores are ordered before whatever reads them next
-        return;
-    }
-#endif
     std::memcpy(dst, src, count * 4);
 }
 

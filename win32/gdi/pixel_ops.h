@@ -13,9 +13,7 @@ void fill_box(const Surface& surface, const pixman_box32_t& box, uint32_t pixel)
 // Copies `count` pixels, all four bytes of each; the ranges may overlap.
 void copy_pixels(uint32_t* dst, const uint32_t* src, int count);
 
-// Copies a block of `count` pixels between ranges that do not overlap. A
-// block larger than a core's cache is written around the cache: it would not
-// stay there anyway, and writing through it would first read every line.
+// Copies a block of `count` pixels between ranges that do not overlap.
 void copy_block(uint32_t* dst, const uint32_t* src, size_t count);
 
 // Intersects `a` with `b` into `out`; false when the result is empty.

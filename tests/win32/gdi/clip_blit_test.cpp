@@ -292,9 +292,9 @@ TEST(BitBlt, ClipsToBothBitmapsAndCopiesAllFourBytes) {
     EXPECT_EQ(source.at(4, 4), 0xAB123456u);
 }
 
-// Copies of whole rows between two bitmaps of one width go as one block,
-// large ones around the cache; every pixel, all four bytes, lands where it
-// belongs, whatever the alignment of the first row, and nothing else moves.
+// Copies of whole rows between two bitmaps of one width go as one block;
+// every pixel, all four bytes, lands where it belongs, whatever the
+// alignment of the first row, and nothing else moves.
 TEST(BitBlt, WholeRowBlocksLandExactly) {
     struct Case {
         int width, height;
@@ -324,6 +324,47 @@ TEST(BitBlt, WholeRowBlocksLandExactly) {
                 const uint32_t expected =
                     copied ? source.at(x, y - c.dst_y + c.src_y) : 0x5A5A5A5Au;
                 wrong += target.at(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Long rows are filled by another kind of store than short ones: either way
+// exactly the box's pixels change, through every box of the clip.
+TEST(FillRect, LongAndShortRowsCoverExactlyTheirBox) {
+    struct Case {
+        RECT box;
+        bool clipped; // through a clip of two boxes side by side
+    };
+    const Case cases[] = {
+        {{3, 7, 997, 291}, false},  {{0, 0, 1001, 300}, false}, {{500, 1, 1012, 3}, false},
+        {{10, 10, 521, 12}, false}, {{10, 10, 520, 12}, false}, {{2, 5, 990, 290}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.right - c.box.left);
+        Canvas canvas(1001, 300, RowOrder::top_down, 0x5A5A5A5A);
+        const RECT left{0, 0, 600, 300}, right{610, 0, 1001, 300};
+        if (c.clipped) {
+            HRGN clip = CreateRectRgnIndirect(&left);
+            HRGN other = CreateRectRgnIndirect(&right);
+            CombineRgn(clip, clip, other, RGN_OR);
+            SelectClipRgn(canvas.dc(), clip);
+            DeleteObject(clip);
+            DeleteObject(other);
+        }
+        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+        FillRect(canvas.dc(), &c.box, brush);
+        DeleteObject(brush);
+        const auto in = [](const RECT& r, int x, int y) {
+            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        };
+        int wrong = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                const bool filled =
+                    in(c.box, x, y) && (!c.clipped || in(left, x, y) || in(right, x, y));
+                wrong += canvas.at(x, y) != (filled ? 0x010203u : 0x5A5A5A5Au);
             }
         }
         EXPECT_EQ(wrong, 0);
