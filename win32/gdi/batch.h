@@ -78,6 +78,8 @@ public:
     void paint_row(int y, int x0, int x1, uint32_t pixel, int rop2) {
         paint(pixman_box32_t{x0, y, x1, y + 1}, pixel, rop2);
     }
+    // The pixels written at once, or null when the call is queued.
+    const Surface* immediate_surface() const { return batch_ ? nullptr : &target_.surface; }
     // paint() with R2_COPYPEN.
     void fill(const pixman_box32_t& box, uint32_t pixel) {
         if (batch_) {

@@ -69,6 +69,21 @@ void paint_spans(DrawCall& call, DcObject& dc, SpanSet& set, uint32_t pixel) {
 void paint_spans(DrawCall& call, DcObject& dc, const std::vector<Span>& spans, uint32_t pixel,
                  POINT offset) {
     const auto& boxes = dc.clip_boxes();
+    const Surface* surface = call.immediate_surface();
+    if (surface && dc.rop2 == R2_COPYPEN && boxes.size() == 1) {
+        // The common case, a plain copy through one clip box: each span is
+        // cut to the box and written.
+        const pixman_box32_t& clip = boxes.front();
+        for (const Span& span : spans) {
+            const int y = span.y + offset.y;
+            const int x0 = std::max(span.x0 + offset.x, clip.x1);
+            const int x1 = std::min(span.x1 + offset.x, clip.x2);
+            if (y >= clip.y1 && y < clip.y2 && x0 < x1) {
+                std::fill_n(surface->row(y) + x0, x1 - x0, pixel);
+            }
+        }
+        return;
+    }
     const pixman_box32_t* end = boxes.data() + boxes.size();
     for (const Span& span : spans) {
         const int y = span.y + offset.y, x0 = span.x0 + offset.x, x1 = span.x1 + offset.x;

@@ -1,7 +1,8 @@
-// The finished pixels of small curved figures (ellipses, arcs, pies and
-// chords), kept so that drawing the same figure again, anywhere, paints them
-// without working them out again. Figures are worked out relative to the top
-// left corner of their box, so the pixels do not depend on where it lies.
+// The finished pixels of small figures (ellipses, arcs, pies, chords, and
+// lines drawn with a wide or dashed pen), kept so that drawing the same
+// figure again, anywhere, paints them without working them out again.
+// Figures are worked out relative to the top left corner of their box (a
+// line's first point), so the pixels do not depend on where it lies.
 // Callers hold the GDI lock.
 #pragma once
 
@@ -17,7 +18,7 @@ namespace tarn::gdi {
 
 struct PenObject;
 
-enum class Figure : uint8_t { ellipse, arc, pie, chord };
+enum class Figure : uint8_t { ellipse, arc, pie, chord, line };
 
 // Everything a figure's pixels depend on: not its colours, the raster
 // operation or the clip, which apply when it is painted.

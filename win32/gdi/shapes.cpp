@@ -260,7 +260,7 @@ void draw_figure(DcObject& dc, ShapePainter& painter, const Box& box, Figure fig
     const Box local{0, 0, box.right - box.left, box.bottom - box.top};
     start = POINT{start.x - origin.x, start.y - origin.y};
     end = POINT{end.x - origin.x, end.y - origin.y};
-    const bool filled = figure != Figure::arc;
+    const bool filled = figure != Figure::arc && figure != Figure::line;
     painter.work_relative_to(origin);
     if (!keeps_figure(local.right, local.bottom, *dc.pen)) {
         gather(painter, local, start, end);
@@ -303,10 +303,22 @@ using namespace tarn::gdi;
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
     return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
-        painter.outline_points({device_point(dc.position), device_point(POINT{x, y})},
-                               PathShape::open);
-        painter.finish(false);
+        const POINT from = device_point(dc.position), to = device_point(POINT{x, y});
         dc.position = POINT{x, y};
+        // A wide or dashed pen strokes the line: a figure on the box of its
+        // two points, worth keeping. A solid one-pixel line is quicker to
+        // draw again.
+        if (!painter.cosmetic_solid() && painter.has_pen()) {
+            const Box box{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
+                          std::max(from.y, to.y)};
+            draw_figure(dc, painter, box, Figure::line, from, to,
+                        [](ShapePainter& p, const Box&, POINT start, POINT end) {
+                            p.outline_points({start, end}, PathShape::open);
+                        });
+            return TRUE;
+        }
+        painter.outline_points({from, to}, PathShape::open);
+        painter.finish(false);
         return TRUE;
     });
 }

@@ -1,7 +1,7 @@
-// Small curved figures are painted from pixels kept from an earlier drawing
-// of the same figure. Against the same figures worked out afresh where they
-// show: the same pixels, whatever the position, pen, brush or clip, and
-// whatever was drawn before.
+// Small curved figures, and lines of wide or dashed pens, are painted from
+// pixels kept from an earlier drawing of the same figure. Against the same figures worked out
+// afresh where they show: the same pixels, whatever the position, pen, brush or clip, and whatever
+// was drawn before.
 #include "gdi/shape_cache.h"
 #include "tests/win32/gdi/canvas.h"
 
@@ -12,7 +12,7 @@
 namespace tarn::test {
 namespace {
 
-enum class Kind { ellipse, arc, pie, chord };
+enum class Kind { ellipse, arc, pie, chord, line };
 
 struct PenForm {
     DWORD style = PS_SOLID; // with PS_GEOMETRIC and its cap and join bits when geometric
@@ -65,6 +65,10 @@ void draw(Canvas& canvas, const Figure& figure, const RECT* clip = nullptr) {
     case Kind::chord:
         Chord(dc, b.left, b.top, b.right, b.bottom, s.x, s.y, e.x, e.y);
         break;
+    case Kind::line:
+        MoveToEx(dc, s.x, s.y, nullptr);
+        LineTo(dc, e.x, e.y);
+        break;
     }
     SelectClipRgn(dc, nullptr);
     SelectObject(dc, old_pen);
@@ -115,9 +119,9 @@ TEST_F(KeptFigures, PaintWhatWorkingThemOutWhereTheyShowPaints) {
     std::uniform_int_distribution<int> corner(-24, 56), side(1, 40), radial(-30, 90), pick(0, 99);
     const DWORD caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
     const DWORD joins[] = {PS_JOIN_ROUND, PS_JOIN_BEVEL, PS_JOIN_MITER};
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 500; ++round) {
         Figure f;
-        f.kind = static_cast<Kind>(round % 4);
+        f.kind = static_cast<Kind>(round % 5);
         const int left = corner(rng), top = corner(rng);
         f.box = RECT{left, top, left + side(rng), top + side(rng)};
         f.start = POINT{radial(rng), radial(rng)};
@@ -157,6 +161,7 @@ TEST_F(KeptFigures, AreNeverTakenForAFigureThatDiffersInOneThing) {
     };
     const Case cases[] = {
         {"kind", [](Figure& f) { f.kind = Kind::chord; }},
+        {"a line between the radial points", [](Figure& f) { f.kind = Kind::line; }},
         {"width", [](Figure& f) { f.box.right += 3; }},
         {"height", [](Figure& f) { f.box.bottom -= 4; }},
         {"start radial", [](Figure& f) { f.start.y += 9; }},
