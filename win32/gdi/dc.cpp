@@ -25,9 +25,20 @@ DcObject::~DcObject() {
     pixman_region32_fini(&system_clip);
 }
 
+namespace {
+
+// Callers hold the GDI lock.
+void settle(OwedPixels& owed) {
+    if (owed.owed) {
+        std::copy_n(owed.from, owed.count, owed.to);
+        owed.owed = false;
+    }
+}
+
+} // namespace
+
 void DcObject::settle_owed() {
-    std::copy_n(owed->from, owed->count, owed->to);
-    owed->owed = false;
+    settle(*owed);
 }
 
 BitmapObject& DcObject::own_target() {
@@ -153,10 +164,7 @@ HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height,
 
 void tarn::gdi::settle_owed_pixels(OwedPixels& owed) {
     GdiLock lock(gdi_mutex());
-    if (owed.owed) {
-        std::copy_n(owed.from, owed.count, owed.to);
-        owed.owed = false;
-    }
+    settle(owed);
 }
 
 bool tarn::gdi::pixels_still_owed(const OwedPixels& owed) {

@@ -62,10 +62,6 @@ uint32_t apply_rop2(int rop2, uint32_t dst, uint32_t pen) {
     return result & pixel_mask;
 }
 
-void paint_spans(DrawCall& call, DcObject& dc, SpanSet& set, uint32_t pixel) {
-    paint_spans(call, dc, set.spans(), pixel, POINT{0, 0});
-}
-
 void paint_spans(DrawCall& call, DcObject& dc, const std::vector<Span>& spans, uint32_t pixel,
                  POINT offset) {
     const auto& boxes = dc.clip_boxes();

@@ -13,10 +13,9 @@ uint32_t apply_rop2(int rop2, uint32_t dst, uint32_t pen);
 // Paints `count` pixels from `row` with `pixel` through `rop2`.
 void paint_run(uint32_t* row, int count, int rop2, uint32_t pixel);
 
-// Paints every span of `set` with `pixel` through the DC's clip and raster
+// Paints every span (sorted and merged, as SpanSet::spans() gives them),
+// displaced by `offset`, with `pixel` through the DC's clip and raster
 // operation, as part of `call`.
-void paint_spans(DrawCall& call, DcObject& dc, SpanSet& set, uint32_t pixel);
-// The same for sorted, merged spans displaced by `offset`.
 void paint_spans(DrawCall& call, DcObject& dc, const std::vector<Span>& spans, uint32_t pixel,
                  POINT offset);
 

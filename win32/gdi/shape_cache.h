@@ -1,8 +1,9 @@
 // The finished pixels of small figures (ellipses, arcs, pies, chords, and
 // lines drawn with a wide or dashed pen), kept so that drawing the same
 // figure again, anywhere, paints them without working them out again.
-// Figures are worked out relative to the top left corner of their box (a
-// line's first point), so the pixels do not depend on where it lies.
+// Figures are worked out relative to the top left corner of their box (for
+// a line, the box of its two points), so the pixels do not depend on where
+// it lies.
 // Callers hold the GDI lock.
 #pragma once
 

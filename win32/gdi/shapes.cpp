@@ -115,19 +115,7 @@ public:
     }
 
     // Paints the gathered pixels; the brush only when `filled`.
-    void finish(bool filled) {
-        DrawCall call(dc_.target(), Batching::allowed);
-        BrushObject& brush = *dc_.brush;
-        if (filled && !brush.hollow) {
-            if (has_pen()) {
-                fill.subtract(outline);
-            }
-            paint_spans(call, dc_, fill.spans(), brush.pixel, origin_);
-        }
-        if (has_pen()) {
-            paint_spans(call, dc_, outline.spans(), pen_.pixel, origin_);
-        }
-    }
+    void finish(bool filled) { paint(take_figure(filled), filled); }
 
     SpanSet outline;
     SpanSet fill;
@@ -250,8 +238,8 @@ void gather_ellipse(ShapePainter& painter, const Box& box) {
     }
 }
 
-// Draws a curved figure on the device box `box`: `gather` collects its
-// pixels relative to the box's top left. Small figures are kept whole and
+// Draws a figure on the device box `box`: `gather` collects its pixels
+// relative to the box's top left, as are the points it is given. Small figures are kept whole and
 // painted from what was kept; others are gathered where they can show.
 template <class Gather>
 void draw_figure(DcObject& dc, ShapePainter& painter, const Box& box, Figure figure, POINT start,
@@ -377,8 +365,10 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
         if (box.left == box.right || box.top == box.bottom) {
             return TRUE;
         }
+        // No radial points: both at the box's corner, the same wherever it lies.
+        const POINT corner{box.left, box.top};
         draw_figure(
-            dc, painter, box, Figure::ellipse, POINT{0, 0}, POINT{0, 0},
+            dc, painter, box, Figure::ellipse, corner, corner,
             [](ShapePainter& p, const Box& local, POINT, POINT) { gather_ellipse(p, local); });
         return TRUE;
     });
