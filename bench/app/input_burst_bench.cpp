@@ -2,14 +2,14 @@
 // turns at zoom 8, where one frame is slow to paint: the time from sending
 // "q" to the pilot's exit. The pilot runs as its own process on $DISPLAY;
 // the input is sent to its window as events.
+#include "tests/support/x_windows.h"
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -29,60 +29,6 @@ pid_t start_pilot() {
         _exit(127);
     }
     return child;
-}
-
-// The pilot's viewable window, or 0 after a few seconds.
-Window find_pilot_window(Display* display) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline) {
-        Window root, parent;
-        Window* children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-            char* name = nullptr;
-            XWindowAttributes attributes;
-            if (XFetchName(display, children[i], &name) && name != nullptr) {
-                if (std::strcmp(name, "Orrery pilot") == 0 &&
-                    XGetWindowAttributes(display, children[i], &attributes) &&
-                    attributes.map_state == IsViewable) {
-                    found = children[i];
-                }
-                XFree(name);
-            }
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        if (found != 0) {
-            return found;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return 0;
-}
-
-void send_key(Display* display, Window window, KeySym keysym) {
-    XEvent event{};
-    event.xkey.type = KeyPress;
-    event.xkey.window = window;
-    event.xkey.root = DefaultRootWindow(display);
-    event.xkey.keycode = XKeysymToKeycode(display, keysym);
-    event.xkey.same_screen = True;
-    XSendEvent(display, window, False, KeyPressMask, &event);
-}
-
-void send_wheel_down(Display* display, Window window) {
-    XEvent event{};
-    event.xbutton.type = ButtonPress;
-    event.xbutton.window = window;
-    event.xbutton.root = DefaultRootWindow(display);
-    event.xbutton.x = 300;
-    event.xbutton.y = 300;
-    event.xbutton.button = Button5;
-    event.xbutton.same_screen = True;
-    XSendEvent(display, window, False, ButtonPressMask, &event);
 }
 
 // Waits for the child's exit, for `limit` at most; false when it is still
@@ -107,7 +53,8 @@ void BM_QuitAfterWheelBurstAtZoom8(benchmark::State& state) {
     }
     for (auto _ : state) {
         const pid_t pilot = start_pilot();
-        const Window window = find_pilot_window(display);
+        const Window window =
+            find_viewable_window(display, "Orrery pilot", std::chrono::seconds(10));
         if (window == 0) {
             kill(pilot, SIGKILL);
             waitpid(pilot, nullptr, 0);

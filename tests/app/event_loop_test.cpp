@@ -4,6 +4,7 @@
 #include "app/pilot.h"
 #include "pilot_frame.h"
 #include "support/x_display.h"
+#include "support/x_windows.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -21,7 +22,6 @@ namespace {
 int flushes = 0;
 Window quit_after_first_paint = 0;
 Window destroy_before_first_paint = 0;
-void send_key(Display* display, Window window, KeySym keysym);
 } // namespace
 
 extern "C" {
@@ -42,30 +42,6 @@ int __wrap_XFlush(Display* display) {
 }
 
 namespace {
-
-void send_key(Display* display, Window window, KeySym keysym) {
-    XEvent event{};
-    event.xkey.type = KeyPress;
-    event.xkey.display = display;
-    event.xkey.window = window;
-    event.xkey.root = DefaultRootWindow(display);
-    event.xkey.keycode = XKeysymToKeycode(display, keysym);
-    event.xkey.same_screen = True;
-    XSendEvent(display, window, False, KeyPressMask, &event);
-}
-
-void send_wheel_down(Display* display, Window window) {
-    XEvent event{};
-    event.xbutton.type = ButtonPress;
-    event.xbutton.display = display;
-    event.xbutton.window = window;
-    event.xbutton.root = DefaultRootWindow(display);
-    event.xbutton.x = 300;
-    event.xbutton.y = 300;
-    event.xbutton.button = Button5;
-    event.xbutton.same_screen = True;
-    XSendEvent(display, window, False, ButtonPressMask, &event);
-}
 
 // Ends a loop that waits for ever (a paint that never comes) by sending "q"
 // from a connection of its own after a while, so a fault fails the test

@@ -1,4 +1,5 @@
-// Finding another program's window on a real X server, for end-to-end tests.
+// Another program's window on a real X server: finding it and sending it
+// input as another client would, for end-to-end tests and benchmarks.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -37,4 +38,30 @@ inline Window find_viewable_window(Display* display, const std::string& title,
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return 0;
+}
+
+// Sends `window` a press of the key that types `keysym`.
+inline void send_key(Display* display, Window window, KeySym keysym) {
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = XKeysymToKeycode(display, keysym);
+    event.xkey.same_screen = True;
+    XSendEvent(display, window, False, KeyPressMask, &event);
+}
+
+// Sends `window` one turn of the wheel down (button 5) at (300, 300).
+inline void send_wheel_down(Display* display, Window window) {
+    XEvent event{};
+    event.xbutton.type = ButtonPress;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.x = 300;
+    event.xbutton.y = 300;
+    event.xbutton.button = Button5;
+    event.xbutton.same_screen = True;
+    XSendEvent(display, window, False, ButtonPressMask, &event);
 }
