@@ -143,3 +143,64 @@ function(orrery_fuzz_target name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# orrery_include_view(OUT NAME name BASE dir FOLDERS folder ...)
+# Makes the include path of one library: a directory of links, one per
+# FOLDER of BASE, at the same relative path ("gdi/raster" appears as
+# gdi/raster). A source whose include path is this view reaches its own
+# folder and the folders it may use, and nothing else, so a dependency the
+# list does not allow does not compile. A folder inside one already listed
+# is reachable through it and gets no link of its own. OUT receives the
+# view's directory.
+function(orrery_include_view out)
+  cmake_parse_arguments(ARG "" "NAME;BASE" "FOLDERS" ${ARGN})
+  set(view ${CMAKE_BINARY_DIR}/include_views/${ARG_NAME})
+  if(IS_DIRECTORY ${view})
+    # Links only, never followed: a folder dropped from the list goes.
+    file(REMOVE_RECURSE ${view})
+  endif()
+  file(MAKE_DIRECTORY ${view})
+  list(REMOVE_DUPLICATES ARG_FOLDERS)
+  list(SORT ARG_FOLDERS)
+  set(linked "")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    if(NOT IS_DIRECTORY ${ARG_BASE}/${folder})
+      message(FATAL_ERROR "include view ${ARG_NAME}: no folder ${ARG_BASE}/${folder}")
+    endif()
+    set(covered FALSE)
+    foreach(parent IN LISTS linked)
+      string(FIND "${folder}/" "${parent}/" at)
+      if(at EQUAL 0)
+        set(covered TRUE)
+      endif()
+    endforeach()
+    if(covered)
+      continue()
+    endif()
+    get_filename_component(parent_dir ${view}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent_dir})
+    file(CREATE_LINK ${ARG_BASE}/${folder} ${view}/${folder} SYMBOLIC)
+    list(APPEND linked ${folder})
+  endforeach()
+  set(${out} ${view} PARENT_SCOPE)
+endfunction()
+
+# orrery_refused_include_test(NAME LIKE target SOURCE file HEADER header)
+# Proves a boundary of the include views: SOURCE, which includes HEADER,
+# is compiled with the include path of LIKE (outside the normal build), and
+# the test passes only when the compiler stops because HEADER cannot be
+# found there.
+function(orrery_refused_include_test name)
+  cmake_parse_arguments(ARG "" "LIKE;SOURCE;HEADER" "" ${ARGN})
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${ARG_SOURCE})
+  target_include_directories(${name} PRIVATE
+    $<TARGET_PROPERTY:${ARG_LIKE},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${name} PRIVATE
+    $<TARGET_PROPERTY:${ARG_LIKE},COMPILE_DEFINITIONS>)
+  add_test(NAME include_views.${name}
+           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name})
+  string(REPLACE "." "\\." header_pattern "${ARG_HEADER}")
+  set_tests_properties(include_views.${name} PROPERTIES
+    LABELS build
+    PASS_REGULAR_EXPRESSION "${header_pattern}: No such file or directory")
+endfunction()
