@@ -1,7 +1,10 @@
 #include "components/image_source.h"
 
+#include "components/pictures/picture_decoder.h"
+#include "components/pictures/picture_part.h"
 #include "components/placeholder.h"
 #include "components/ppm_decoder.h"
+#include "components/theme.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +26,24 @@ PictureSource::PictureSource(const MediaItem& item) : item_(item) {
     // deliver the bytes its header promises.
     struct stat info {};
     kind_ = fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) ? Kind::file : Kind::nothing;
+    if (kind_ == Kind::file) {
+        const PictureFormat format = sniff_file(fd_);
+        if (format == PictureFormat::jpeg || format == PictureFormat::png) {
+            kind_ = Kind::decoded;
+        }
+    }
+}
+
+const RgbImage& PictureSource::decoded_at(int32_t width) const {
+    if (decoded_width_ != width) {
+        const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});
+        decoded_ =
+            decode_picture(fd_, DecodeTarget{.width = width,
+                                             .background = Background{bg.red, bg.green, bg.blue},
+                                             .embedded = EmbeddedThumbnail::use_when_large_enough});
+        decoded_width_ = width;
+    }
+    return decoded_.image;
 }
 
 PictureSource::~PictureSource() {
@@ -40,6 +61,8 @@ PicturePart PictureSource::part(const PictureRequest& request) const {
         return make_placeholder_part(item_, request);
     case Kind::file:
         return read_ppm(fd_, request);
+    case Kind::decoded:
+        return cut_part(decoded_at(request.width), request);
     case Kind::nothing:
         break;
     }
@@ -55,6 +78,8 @@ int64_t PictureSource::height_at(int32_t width) const {
         return placeholder_height(item_, width);
     case Kind::file:
         return ppm_height(fd_, width);
+    case Kind::decoded:
+        return decoded_at(width).height;
     case Kind::nothing:
         break;
     }

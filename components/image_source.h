@@ -3,16 +3,21 @@
 
 #include "components/image_scale.h"
 #include "components/media_item.h"
+#include "components/pictures/decoded_picture.h"
 
 #include <cstdint>
+#include <string>
 
 namespace orrery {
 
 // An item's picture, opened once for any number of parts (image_scale.h).
 //
 // When the item names a file that opens, it is decoded as a raw PPM
-// (ppm_decoder.h) if it is a regular file; a file that opens but is not a
-// regular file or does not decode gives the empty image. Opening never
+// (ppm_decoder.h) if it is a regular file starting as one; a JPEG or PNG
+// file (told by its content) is decoded once per width asked for
+// (pictures/picture_decoder.h, transparency on the theme's background) and
+// its parts cut from that. A file that opens but is not a regular file or
+// does not decode gives the empty image. Opening never
 // waits, so a FIFO cannot hold up a paint. An item without a path, or whose
 // file does not open, gets its generated placeholder (placeholder.h). A
 // width below 1, or a part beyond the bounds of image_buffer.h, gives the
@@ -30,12 +35,20 @@ public:
     // when every part at that width is empty.
     int64_t height_at(int32_t width) const;
 
+    // Why the last JPEG or PNG decode gave nothing; empty otherwise.
+    const std::string& error() const { return decoded_.error; }
+
 private:
-    enum class Kind { placeholder, file, nothing };
+    enum class Kind { placeholder, file, decoded, nothing };
+
+    // The JPEG or PNG picture at `width`, decoded on first need.
+    const RgbImage& decoded_at(int32_t width) const;
 
     const MediaItem& item_;
     Kind kind_ = Kind::placeholder;
     int fd_ = -1;
+    mutable DecodedPicture decoded_;
+    mutable int32_t decoded_width_ = 0;
 };
 
 // PictureSource(item).part(request).

@@ -1,0 +1,16 @@
+// Cutting a request's part out of a picture already made at the request's
+// width, with the same row maps as every other picture source
+// (image_scale.h), so a decoded file serves the preview's bands as a PPM does.
+#pragma once
+
+#include "components/image_scale.h"
+
+namespace orrery {
+
+// `whole` is the picture at request.width columns and its natural height;
+// the result is request's part of it, its rows resampled to request.height
+// when that is positive. Empty when nothing lies inside the part, `whole`
+// is not request.width wide, or memory cannot be had.
+PicturePart cut_part(const RgbImage& whole, const PictureRequest& request);
+
+} // namespace orrery
