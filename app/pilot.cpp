@@ -3,6 +3,8 @@
 #include "app/capture.h"
 #include "app/capture_request.h"
 #include "app/exit_status.h"
+#include "app/loop_wake.h"
+#include "app/pilot_arguments.h"
 #include "app/scene.h"
 #include "app/theme_select.h"
 #include "app/window_size.h"
@@ -51,9 +53,12 @@ KeyAction key_action(XKeyEvent* key) {
 }
 
 // What one event asks of the loop.
-enum class Reaction { nothing, repaint, quit };
+enum class Reaction { nothing, repaint, quit, pictures };
 
-Reaction react(const PilotWindow& pilot, XEvent& event) {
+Reaction react(const PilotWindow& pilot, XEvent& event, LoopWake* wake) {
+    if (wake != nullptr && wake->is_wake_event(event)) {
+        return Reaction::pictures;
+    }
     switch (event.type) {
     case Expose:
         return Reaction::repaint;
@@ -91,20 +96,32 @@ Reaction react(const PilotWindow& pilot, XEvent& event) {
 
 void run_event_loop(const PilotWindow& pilot) {
     const DestroyedWindowErrors destroyed(pilot.window);
+    // With thumbnail workers the loop sleeps on the X connection and their
+    // wake-up together; finished thumbnails are taken in batches, each
+    // costing one repaint with the input that came with it.
+    LoopWake* wake = scene_wake();
     for (;;) {
         bool repaint = false;
-        do {
-            XEvent event;
-            XNextEvent(pilot.display, &event);
-            const Reaction reaction = react(pilot, event);
-            if (reaction == Reaction::quit) {
-                // The errors of requests still on their way for a destroyed
-                // window arrive while they are forgiven.
-                XSync(pilot.display, False);
-                return;
-            }
-            repaint = repaint || reaction == Reaction::repaint;
-        } while (XPending(pilot.display) > 0);
+        if (wake != nullptr && wake->wait()) {
+            repaint = scene_take_pictures();
+        }
+        if (wake == nullptr || XPending(pilot.display) > 0) {
+            do {
+                XEvent event;
+                XNextEvent(pilot.display, &event);
+                const Reaction reaction = react(pilot, event, wake);
+                if (reaction == Reaction::quit) {
+                    // The errors of requests still on their way for a
+                    // destroyed window arrive while they are forgiven.
+                    XSync(pilot.display, False);
+                    return;
+                }
+                if (reaction == Reaction::pictures) {
+                    repaint = scene_take_pictures() || repaint;
+                }
+                repaint = repaint || reaction == Reaction::repaint;
+            } while (XPending(pilot.display) > 0);
+        }
         if (repaint) {
             repaint_window(pilot);
         }
@@ -141,6 +158,19 @@ int run_pilot(int argc, char** argv) {
         break;
     }
 
+    const PilotArguments arguments = read_pilot_arguments(argc, argv);
+    if (!arguments.error.empty()) {
+        std::fprintf(stderr, "error: %s\n", arguments.error.c_str());
+        return exit_bad_argument;
+    }
+    ScenePictures pictures;
+    pictures.cache_bytes = arguments.cache_bytes;
+    pictures.disk_cache = arguments.disk_cache;
+    if (!arguments.paths.empty()) {
+        pictures.named = true;
+        pictures.list = list_pictures(arguments.paths);
+    }
+
     PilotWindow pilot;
     pilot.display = XOpenDisplay(nullptr);
     if (pilot.display == nullptr) {
@@ -165,11 +195,13 @@ int run_pilot(int argc, char** argv) {
     XMapWindow(pilot.display, pilot.window);
     pilot.gc = DefaultGC(pilot.display, pilot.screen);
 
-    build_scene(pilot.display, pilot.screen, pilot.window, pilot.gc);
+    build_scene(pilot.display, pilot.screen, pilot.window, pilot.gc, pictures);
     repaint_window(pilot);
 
     int status = exit_ok;
     if (const char* path = find_capture_request(argc, argv)) {
+        // Every thumbnail in view is made before the capture.
+        scene_settle_pictures();
         const CaptureResult result =
             write_capture(pilot.display, pilot.window, path,
                           [&](Drawable target) { paint_frame(pilot, target); });
@@ -182,6 +214,7 @@ int run_pilot(int argc, char** argv) {
         run_event_loop(pilot);
     }
 
+    scene_stop_workers(); // they may wake the display
     release_fonts(pilot.display);
     release_smooth_shapes(pilot.display);
     XCloseDisplay(pilot.display);

@@ -73,7 +73,8 @@ std::unique_ptr<PilotScene> scene;
 
 } // namespace
 
-PilotScene::PilotScene(Display* display, int screen, Window window, GC gc) {
+PilotScene::PilotScene(Display* display, int screen, Window window, GC gc,
+                       const ScenePictures& pictures) {
     styles.display = display;
     styles.window = window;
     styles.screen = screen;
@@ -83,14 +84,31 @@ PilotScene::PilotScene(Display* display, int screen, Window window, GC gc) {
     styles.current = index_of_style(styles, "default");
 
     place(grid, styles, &styles, 12, 12, 724, 748, "XThumbnailGrid");
-    grid.items = sample_photos();
+    grid.items = pictures.named ? pictures.list.items : sample_photos();
     grid.thumb_size = 128;
     grid.scroll = 0;
-    grid.selected = 3;
+    grid.selected = pictures.named ? (grid.items.empty() ? -1 : 0) : 3;
+    grid.skipped = pictures.list.skipped;
+    grid.cache = ThumbnailCache(pictures.cache_bytes);
 
     place(preview, styles, &styles, 740, 12, 1188, 430, "XImagePreview");
-    preview.item = grid.items[3];
+    preview.item =
+        grid.selected >= 0 ? grid.items[static_cast<size_t>(grid.selected)] : MediaItem{};
     preview.zoom = 1.0;
+
+    if (pictures.named) {
+        const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});
+        const Background background{bg.red, bg.green, bg.blue};
+        wake = std::make_unique<LoopWake>(display, window);
+        if (pictures.disk_cache) {
+            disk = std::make_unique<DiskThumbnails>(DiskThumbnails::default_root(), background);
+        }
+        LoopWake* loop = wake.get();
+        workers =
+            std::make_unique<ThumbnailWorkers>(ThumbnailWorkers::default_threads(), background,
+                                               disk.get(), [loop] { loop->notify(); });
+        grid.workers = workers.get();
+    }
 
     place(player, styles, &styles, 740, 446, 1188, 748, "XVideoPlayer");
     const Backend backend = find_backend();
@@ -100,6 +118,32 @@ PilotScene::PilotScene(Display* display, int screen, Window window, GC gc) {
     player.position = 0.35 * player.item.duration;
     player.volume = 0.8;
     player.playing = false;
+}
+
+PilotScene::~PilotScene() {
+    stop_workers();
+}
+
+bool PilotScene::take_pictures() {
+    return grid.take_finished();
+}
+
+void PilotScene::settle_pictures() {
+    if (!workers) {
+        return;
+    }
+    for (;;) {
+        grid.paint();
+        workers->wait_idle();
+        if (!grid.take_finished()) {
+            return;
+        }
+    }
+}
+
+void PilotScene::stop_workers() {
+    grid.workers = nullptr;
+    workers.reset();
 }
 
 void PilotScene::paint() {
@@ -152,8 +196,29 @@ void PilotScene::zoom(double factor) {
     preview.zoom = z;
 }
 
-void build_scene(Display* display, int screen, Window window, GC gc) {
-    scene = std::make_unique<PilotScene>(display, screen, window, gc);
+void build_scene(Display* display, int screen, Window window, GC gc,
+                 const ScenePictures& pictures) {
+    scene = std::make_unique<PilotScene>(display, screen, window, gc, pictures);
+}
+
+LoopWake* scene_wake() {
+    return scene ? scene->wake.get() : nullptr;
+}
+
+bool scene_take_pictures() {
+    return scene && scene->take_pictures();
+}
+
+void scene_settle_pictures() {
+    if (scene) {
+        scene->settle_pictures();
+    }
+}
+
+void scene_stop_workers() {
+    if (scene) {
+        scene->stop_workers();
+    }
 }
 
 void paint_scene() {

@@ -2,21 +2,39 @@
 // fixed layout and sample data, and the routing of presses and zoom keys.
 #pragma once
 
+#include "app/loop_wake.h"
 #include "components/image_preview.h"
+#include "components/pictures/disk_thumbnails.h"
+#include "components/pictures/picture_list.h"
+#include "components/pictures/thumbnail_workers.h"
 #include "components/style_set.h"
 #include "components/thumbnail_grid.h"
 #include "components/video_player.h"
 
 #include <X11/Xlib.h>
 #include <cstdint>
+#include <memory>
 
 namespace orrery {
+
+// The pictures the command line names, and how their thumbnails are kept.
+struct ScenePictures {
+    bool named = false; // false: the sample set
+    PictureList list;
+    uint64_t cache_bytes = ThumbnailCache::default_budget_bytes;
+    bool disk_cache = true; // the shared on-disk thumbnails (disk_thumbnails.h)
+};
 
 class PilotScene {
 public:
     // Builds the "default" style (printing a line when no font loads) and
     // the components. Does not move: the components point at its style set.
-    PilotScene(Display* display, int screen, Window window, GC gc);
+    // With named pictures the grid shows them, the first selected, and a
+    // pool of workers (one per processor) makes their thumbnails, waking
+    // the loop through `wake` when some are done.
+    PilotScene(Display* display, int screen, Window window, GC gc,
+               const ScenePictures& pictures = ScenePictures{});
+    ~PilotScene();
     PilotScene(const PilotScene&) = delete;
     PilotScene& operator=(const PilotScene&) = delete;
 
@@ -35,10 +53,23 @@ public:
     // Multiplies the preview zoom by `factor`, kept within [0.1, 8.0].
     void zoom(double factor);
 
+    // Takes the finished thumbnails into the grid; true when there were any.
+    bool take_pictures();
+
+    // Paints the grid and waits for the workers until every thumbnail it
+    // shows is made, so a capture is the same on every run.
+    void settle_pictures();
+
+    // Stops the workers (before the display closes: they may wake it).
+    void stop_workers();
+
     StyleSet styles;
     XThumbnailGrid grid;
     XImagePreview preview;
     XVideoPlayer player;
+    std::unique_ptr<LoopWake> wake; // with workers only
+    std::unique_ptr<DiskThumbnails> disk;
+    std::unique_ptr<ThumbnailWorkers> workers;
 };
 
 // The names tried for the default style's font, in order.
@@ -46,7 +77,13 @@ inline constexpr const char* scene_font_names[] = {"-misc-fixed-medium-r-normal-
                                                    "helvetica"};
 
 // The process-wide scene the main loop drives.
-void build_scene(Display* display, int screen, Window window, GC gc);
+void build_scene(Display* display, int screen, Window window, GC gc,
+                 const ScenePictures& pictures = ScenePictures{});
+// The scene's wake-up, or null when it has no workers.
+LoopWake* scene_wake();
+bool scene_take_pictures();
+void scene_settle_pictures();
+void scene_stop_workers();
 void paint_scene();
 void paint_scene_into(Drawable target);
 bool scene_press(int x, int y, unsigned button);

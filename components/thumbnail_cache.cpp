@@ -21,15 +21,31 @@ uint64_t byte_size(const RgbImage& image) {
 
 const RgbImage* ThumbnailCache::get(const MediaItem& item, int32_t width) {
     std::string key = thumbnail_key(item, width);
-    if (auto found = entries_.find(key); found != entries_.end()) {
-        // Moving the node to the back keeps the entry's iterator valid.
-        recency_.splice(recency_.end(), recency_, found->second.node);
-        return &found->second.image;
+    if (const RgbImage* found = find(key)) {
+        return found;
     }
-
     RgbImage image = load_image(item, width);
     if (image.width == 0) {
         return nullptr;
+    }
+    return put(std::move(key), std::move(image));
+}
+
+const RgbImage* ThumbnailCache::find(const std::string& key) {
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        return nullptr;
+    }
+    // Moving the node to the back keeps the entry's iterator valid.
+    recency_.splice(recency_.end(), recency_, found->second.node);
+    return &found->second.image;
+}
+
+const RgbImage* ThumbnailCache::put(std::string key, RgbImage image) {
+    if (auto old = entries_.find(key); old != entries_.end()) {
+        used_bytes_ -= byte_size(old->second.image);
+        recency_.erase(old->second.node);
+        entries_.erase(old);
     }
     used_bytes_ += byte_size(image);
     recency_.push_back(key);

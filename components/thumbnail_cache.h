@@ -32,6 +32,14 @@ public:
     // when it alone exceeds the budget.
     const RgbImage* get(const MediaItem& item, int32_t width);
 
+    // The picture stored under `key`, which becomes the most recently used;
+    // null when there is none. Nothing is decoded.
+    const RgbImage* find(const std::string& key);
+
+    // Stores `image` (not empty) under `key`, replacing what was there, then
+    // evicts as get does. The pointer is valid until the next get or put.
+    const RgbImage* put(std::string key, RgbImage image);
+
     size_t size() const { return entries_.size(); }
     uint64_t used_bytes() const { return used_bytes_; }
     uint64_t budget_bytes() const { return budget_bytes_; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -68,6 +69,29 @@ void paint_selection(const XThumbnailGrid& grid, TileOrigin tile, int64_t h) {
                         clamp_to_int32(box.bottom));
 }
 
+constexpr ThemeColor default_placeholder{200, 200, 200};
+
+// A caption may run into the gap after its tile, not into the next one.
+constexpr int64_t caption_overhang = 8;
+
+// The picture of a tile whose item names a file, when the workers make
+// them: null while it is pending or failed.
+const RgbImage* worker_thumbnail(XThumbnailGrid& grid, const MediaItem& item,
+                                 std::string& caption) {
+    const std::string key = thumbnail_key(item, grid.thumb_size);
+    if (const RgbImage* picture = grid.cache.find(key)) {
+        return picture;
+    }
+    if (auto failed = grid.failures.find(key); failed != grid.failures.end()) {
+        caption = failed->second;
+    }
+    return nullptr;
+}
+
+bool made_by_workers(const XThumbnailGrid& grid, const MediaItem& item) {
+    return grid.workers != nullptr && !item.path.empty();
+}
+
 void paint_tile(XThumbnailGrid& grid, const GridLayout& layout, int64_t index) {
     const TileOrigin tile = tile_origin(layout, index);
     if (!tile_drawn(bounds_of(grid), grid.thumb_size, tile)) {
@@ -75,28 +99,86 @@ void paint_tile(XThumbnailGrid& grid, const GridLayout& layout, int64_t index) {
     }
     const MediaItem& item = grid.items[static_cast<size_t>(index)];
     int64_t h = grid.thumb_size;
-    if (const RgbImage* picture = get_thumbnail(grid.cache, item, grid.thumb_size)) {
+    std::string caption = item.name;
+    const RgbImage* picture = made_by_workers(grid, item)
+                                  ? worker_thumbnail(grid, item, caption)
+                                  : get_thumbnail(grid.cache, item, grid.thumb_size);
+    if (picture != nullptr) {
         put_rgb_image(grid, *picture, clamp_to_int32(tile.x), clamp_to_int32(tile.y));
         h = picture->height;
+    } else if (made_by_workers(grid, item)) {
+        XSetForeground(grid.display, grid.gc,
+                       component_pixel(grid, theme_rgb(ThemeSlot::border, default_placeholder)));
+        XFillRectangle(grid.display, grid.window, grid.gc, clamp_to_int32(tile.x),
+                       clamp_to_int32(tile.y), static_cast<unsigned>(grid.thumb_size),
+                       static_cast<unsigned>(grid.thumb_size));
     }
     if (index == grid.selected) {
         paint_selection(grid, tile, h);
     }
-    const TileOrigin caption = caption_origin(tile, h);
-    draw_label(grid, clamp_to_int32(caption.x), clamp_to_int32(caption.y), item.name,
+    const TileOrigin origin = caption_origin(tile, h);
+    const Style style = current_style(grid);
+    draw_label(grid, clamp_to_int32(origin.x), clamp_to_int32(origin.y),
+               fit_caption(style.font, caption, int64_t{grid.thumb_size} + caption_overhang),
                theme_rgb(ThemeSlot::muted, default_muted));
 }
 
 } // namespace
 
-std::string grid_status_text(int32_t thumb_size, size_t visible, size_t total, size_t cached) {
-    char text[128];
-    const int length = std::snprintf(text, sizeof text, "thumb %dpx  visible %zu/%zu  cache %zu",
-                                     thumb_size, visible, total, cached);
+std::string grid_status_text(int32_t thumb_size, size_t visible, size_t total, size_t cached,
+                             size_t skipped) {
+    char text[160];
+    const int length =
+        skipped == 0 ? std::snprintf(text, sizeof text, "thumb %dpx  visible %zu/%zu  cache %zu",
+                                     thumb_size, visible, total, cached)
+                     // Shorter, so the count of skipped files still fits the panel.
+                     : std::snprintf(text, sizeof text, "%dpx  %zu/%zu  cache %zu  skipped %zu",
+                                     thumb_size, visible, total, cached, skipped);
     if (length < 0) {
         return {};
     }
     return std::string(text, std::min(static_cast<size_t>(length), sizeof text - 1));
+}
+
+std::string_view fit_caption(const XFontStruct* font, std::string_view text, int64_t width) {
+    if (font == nullptr) {
+        return text;
+    }
+    // XTextWidth takes an int length; captions are short.
+    auto width_of = [&](size_t n) {
+        return XTextWidth(const_cast<XFontStruct*>(font), text.data(),
+                          static_cast<int>(std::min<size_t>(n, 4096)));
+    };
+    if (text.size() <= 4096 && width_of(text.size()) <= width) {
+        return text;
+    }
+    size_t low = 0;
+    size_t high = std::min<size_t>(text.size(), 4096);
+    // The widths of starts only grow: find the longest within `width`.
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (width_of(middle) <= width) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return text.substr(0, low);
+}
+
+bool XThumbnailGrid::take_finished() {
+    if (workers == nullptr) {
+        return false;
+    }
+    std::vector<FinishedThumbnail> finished = workers->take_finished();
+    for (FinishedThumbnail& done : finished) {
+        if (done.image.width != 0) {
+            cache.put(std::move(done.key), std::move(done.image));
+        } else {
+            failures[done.key] = std::move(done.error);
+        }
+    }
+    return !finished.empty();
 }
 
 GridLayout XThumbnailGrid::layout() const {
@@ -113,13 +195,30 @@ void XThumbnailGrid::paint() {
                theme_rgb(ThemeSlot::fg, default_title));
     paint_slider(*this, header);
 
-    // Decode the visible range first, so the status line counts it.
+    // Decode the visible range first, so the status line counts it; what
+    // the workers make is asked for, in tile order.
     const GridLayout grid = layout();
+    std::vector<ThumbnailJob> on_screen;
+    std::vector<ThumbnailJob> beyond; // the margin rows, asked for after the tiles shown
     for (int64_t i = grid.first; i < grid.end; ++i) {
-        get_thumbnail(cache, items[static_cast<size_t>(i)], thumb_size);
+        const MediaItem& item = items[static_cast<size_t>(i)];
+        if (!made_by_workers(*this, item)) {
+            get_thumbnail(cache, item, thumb_size);
+            continue;
+        }
+        std::string key = thumbnail_key(item, thumb_size);
+        if (cache.find(key) == nullptr && failures.count(key) == 0) {
+            const bool shown = tile_drawn(bounds_of(*this), thumb_size, tile_origin(grid, i));
+            (shown ? on_screen : beyond).push_back(ThumbnailJob{std::move(key), item, thumb_size});
+        }
+    }
+    std::vector<ThumbnailJob>& jobs = on_screen;
+    std::move(beyond.begin(), beyond.end(), std::back_inserter(jobs));
+    if (workers != nullptr) {
+        workers->want(std::move(jobs));
     }
     const std::string status = grid_status_text(
-        thumb_size, static_cast<size_t>(grid.visible_count()), items.size(), cache.size());
+        thumb_size, static_cast<size_t>(grid.visible_count()), items.size(), cache.size(), skipped);
     draw_label(*this, clamp_to_int32(header.status.x), clamp_to_int32(header.status.y), status,
                theme_rgb(ThemeSlot::muted, default_muted));
 

@@ -2,18 +2,26 @@
 // and a status line.
 //
 // Only the visible range of tiles (grid_layout.h) is decoded and drawn;
-// thumbnails come from the grid's own cache, decoded on first need. Scrolling
-// is by the mouse wheel; no scroll bar is drawn.
+// thumbnails come from the grid's own cache, decoded on first need. With
+// `workers` set, the thumbnails of items naming files are made off the
+// loop instead: a paint asks the workers for the visible ones it lacks (in
+// tile order, replacing earlier requests) and shows a placeholder square
+// until take_finished brings them in. Captions are cut to fit their tile; a
+// file that did not decode shows the reason as its caption. Scrolling is by
+// the mouse wheel; no scroll bar is drawn.
 #pragma once
 
 #include "components/component.h"
 #include "components/grid_layout.h"
 #include "components/media_item.h"
+#include "components/pictures/thumbnail_workers.h"
 #include "components/thumbnail_cache.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orrery {
@@ -24,6 +32,13 @@ struct XThumbnailGrid : XComponent {
     int32_t scroll = 0;           // pixels, at least 0; wheel-down stops at the maximum
     int32_t selected = -1;        // negative: none
     ThumbnailCache cache{8388608};
+    size_t skipped = 0;                  // files named but not shown; in the status line
+    ThumbnailWorkers* workers = nullptr; // null: every thumbnail is made in paint
+    std::unordered_map<std::string, std::string> failures; // thumbnail key -> reason
+
+    // Moves the workers' finished thumbnails into the cache (or their
+    // reasons into `failures`). True when there were any.
+    bool take_finished();
 
     // Panel, title, slider, status line, then the visible tiles with their
     // captions and the selection's accent outline. Leaves the shared GC's
@@ -39,7 +54,13 @@ struct XThumbnailGrid : XComponent {
     GridLayout layout() const;
 };
 
-// The status line: tile size, visible and total tiles, cached thumbnails.
-std::string grid_status_text(int32_t thumb_size, size_t visible, size_t total, size_t cached);
+// The status line: tile size, visible and total tiles, cached thumbnails,
+// and, when files were skipped, their count ("128px  24/42  cache 24
+// skipped 1": the words "thumb" and "visible" give way to it).
+std::string grid_status_text(int32_t thumb_size, size_t visible, size_t total, size_t cached,
+                             size_t skipped = 0);
+
+// The longest start of `text` that `font` draws within `width` pixels.
+std::string_view fit_caption(const XFontStruct* font, std::string_view text, int64_t width);
 
 } // namespace orrery

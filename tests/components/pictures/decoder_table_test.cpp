@@ -113,11 +113,12 @@ TEST(PictureDecoderTest, EveryVariantMatchesItsReferencePixelForPixel) {
 TEST(PictureDecoderTest, SmallerTargetsSampleTheReferenceNearest) {
     // PNG decodes exactly, so a smaller target is the full picture sampled
     // by image_scale.h's maps.
-    for (const char* file : {"rgb8.png", "rgba8.png", "interlaced-palette.png"}) {
+    for (const char* file :
+         {"rgb8.png", "rgba8.png", "interlaced-palette.png", "grey2.png", "grey1.png"}) {
         SCOPED_TRACE(file);
         const Reference ref = reference(stem(file));
         OpenFile png(fixture(file));
-        for (const int32_t width : {1, 5, 13, 28}) {
+        for (const int32_t width : {1, 5, 13, 28, 128}) {
             const DecodedPicture picture =
                 decode_picture(png.fd(), target_of(width, fixture_background));
             const int64_t height = scaled_height(ref.width, ref.height, width);

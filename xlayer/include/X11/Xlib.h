@@ -495,6 +495,8 @@ int XPending(Display* display);
 int XSync(Display* display, Bool discard);
 Bool XCheckTypedEvent(Display* display, int event_type, XEvent* event_return);
 Bool XCheckMaskEvent(Display* display, int32_t event_mask, XEvent* event_return);
+Status XSendEvent(Display* display, Window w, Bool propagate, int32_t event_mask,
+                  XEvent* event_send);
 
 /* ------------------------------------------------------------------------
  * Keyboard

@@ -1,0 +1,59 @@
+// The thumbnail cache shared by desktop programs (the freedesktop.org
+// thumbnail specification): PNG files under $XDG_CACHE_HOME/thumbnails (or
+// ~/.cache/thumbnails) in normal/ (128 pixels), large/ (256), x-large/ (512)
+// and xx-large/ (1024), named by the MD5 of the file's URI, valid while
+// their Thumb::URI and Thumb::MTime texts match the file. Safe to use from
+// several threads at once: it keeps no state but its folder.
+#pragma once
+
+#include "components/media_item.h"
+#include "components/pictures/decoded_picture.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+namespace orrery {
+
+// "file://" and the absolute, normalised path with every byte but the
+// unreserved ones and "/" percent-encoded.
+std::string file_uri(const std::string& path);
+
+class DiskThumbnails {
+public:
+    // `root` is the thumbnails folder; an empty root stores and finds
+    // nothing.
+    explicit DiskThumbnails(std::string root, Background background = {});
+
+    // $XDG_CACHE_HOME/thumbnails, else $HOME/.cache/thumbnails, else "".
+    static std::string default_root();
+
+    // The smallest size class holding `width` columns ("normal", "large",
+    // "x-large", "xx-large"), or null above 1024.
+    static const char* size_class(int32_t width);
+
+    // The cached thumbnail of the file at `path` (whose fstat is `info`)
+    // resampled to `width` columns, when a valid one at least that wide
+    // exists; otherwise the empty image.
+    RgbImage find(const std::string& path, const struct stat& info, int32_t width) const;
+
+    // Stores `picture`, the file's picture at its width and natural height,
+    // as the thumbnail of its size class when it covers that class's size
+    // (the picture fitted in the class's square, never enlarged); written to
+    // a temporary file of mode 0600 and renamed into place, so readers never
+    // see half a file. Failures are silent: the cache is only a cache.
+    void store(const std::string& path, const struct stat& info, int32_t shown_width,
+               int32_t shown_height, const RgbImage& picture) const;
+
+    // Where the thumbnail of `path` in `size_class` lives.
+    std::string thumbnail_path(const std::string& path, const char* size_class) const;
+
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+    Background background_;
+};
+
+} // namespace orrery
