@@ -3,6 +3,7 @@
 #include "components/image_buffer.h"
 #include "components/image_scale.h"
 #include "components/pictures/md5.h"
+#include "components/pictures/picture_part.h"
 #include "components/pictures/png_decoder.h"
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orrery {
@@ -30,35 +32,17 @@ struct SizeClass {
 constexpr SizeClass size_classes[] = {
     {"normal", 128}, {"large", 256}, {"x-large", 512}, {"xx-large", 1024}};
 
-int32_t edge_of(const char* name) {
-    for (const SizeClass& size : size_classes) {
-        if (std::strcmp(size.name, name) == 0) {
-            return size.edge;
-        }
-    }
-    return 0;
+// A shown_width x shown_height picture fitted in a square of `edge`, never
+// enlarged.
+std::pair<int64_t, int64_t> fitted(int32_t shown_width, int32_t shown_height, int32_t edge) {
+    const double scale = std::min({double(edge) / shown_width, double(edge) / shown_height, 1.0});
+    return {std::max<int64_t>(1, std::lround(shown_width * scale)),
+            std::max<int64_t>(1, std::lround(shown_height * scale))};
 }
 
 bool unreserved(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || c == '.' || c == '~' || c == '/';
-}
-
-// The picture resampled to width x height by nearest neighbour.
-RgbImage resample(const RgbImage& picture, int64_t width, int64_t height) {
-    RgbImage out = allocate_image(width, height);
-    if (out.width == 0) {
-        return out;
-    }
-    for (int64_t y = 0; y < height; ++y) {
-        const int64_t sy = nearest_source(y, picture.height, height);
-        for (int64_t x = 0; x < width; ++x) {
-            const int64_t sx = nearest_source(x, picture.width, width);
-            std::memcpy(out.pixels.data() + (y * width + x) * 3,
-                        picture.pixels.data() + (sy * picture.width + sx) * 3, 3);
-        }
-    }
-    return out;
 }
 
 // The texts a thumbnail must carry to be valid for `uri` and `mtime`.
@@ -184,10 +168,38 @@ std::string DiskThumbnails::thumbnail_path(const std::string& path, const char* 
     return root_ + "/" + size_class + "/" + md5_hex(file_uri(path)) + ".png";
 }
 
-RgbImage DiskThumbnails::find(const std::string& path, const struct stat& info,
-                              int32_t width) const {
-    const char* size = size_class(width);
-    if (root_.empty() || size == nullptr || width < 1) {
+const char* DiskThumbnails::size_class_for(int32_t shown_width, int32_t shown_height,
+                                           int32_t width) {
+    if (shown_width < 1 || shown_height < 1 || width < 1) {
+        return nullptr;
+    }
+    const int64_t height = scaled_height(shown_width, shown_height, width);
+    for (const SizeClass& size : size_classes) {
+        const auto [fit_width, fit_height] = fitted(shown_width, shown_height, size.edge);
+        if (fit_width >= width && fit_height >= height) {
+            return size.name;
+        }
+    }
+    return nullptr;
+}
+
+int32_t DiskThumbnails::store_width(int32_t shown_width, int32_t shown_height, int32_t width) {
+    const char* size = size_class_for(shown_width, shown_height, width);
+    if (size == nullptr) {
+        return 0;
+    }
+    for (const SizeClass& known : size_classes) {
+        if (std::strcmp(known.name, size) == 0) {
+            return static_cast<int32_t>(fitted(shown_width, shown_height, known.edge).first);
+        }
+    }
+    return 0;
+}
+
+RgbImage DiskThumbnails::find(const std::string& path, const struct stat& info, int32_t shown_width,
+                              int32_t shown_height, int32_t width) const {
+    const char* size = size_class_for(shown_width, shown_height, width);
+    if (root_.empty() || size == nullptr) {
         return {};
     }
     const std::string file = thumbnail_path(path, size);
@@ -212,23 +224,23 @@ RgbImage DiskThumbnails::find(const std::string& path, const struct stat& info,
 
 void DiskThumbnails::store(const std::string& path, const struct stat& info, int32_t shown_width,
                            int32_t shown_height, const RgbImage& picture) const {
-    const char* size = size_class(picture.width);
-    if (root_.empty() || size == nullptr || picture.width == 0 || shown_width < 1 ||
-        shown_height < 1) {
+    const char* size = size_class_for(shown_width, shown_height, picture.width);
+    if (root_.empty() || size == nullptr || picture.width == 0) {
         return;
     }
-    // The picture fitted in the class's square, never enlarged.
-    const double edge = edge_of(size);
-    const double scale = std::min({edge / shown_width, edge / shown_height, 1.0});
-    const int64_t fit_width = std::max<int64_t>(1, std::lround(shown_width * scale));
-    const int64_t fit_height = std::max<int64_t>(1, std::lround(shown_height * scale));
-    if (picture.width < fit_width || picture.height < fit_height) {
-        return; // it would have to be enlarged
+    int32_t edge = 0;
+    for (const SizeClass& known : size_classes) {
+        edge = std::strcmp(known.name, size) == 0 ? known.edge : edge;
     }
-    const RgbImage fitted = picture.width == fit_width && picture.height == fit_height
-                                ? RgbImage{}
-                                : resample(picture, fit_width, fit_height);
-    const RgbImage& image = fitted.width != 0 ? fitted : picture;
+    const auto [fit_width, fit_height] = fitted(shown_width, shown_height, edge);
+    // A thumbnail is never enlarged from the picture at hand.
+    if (picture.width < fit_width || picture.height < fit_height) {
+        return;
+    }
+    const RgbImage fitted_image = picture.width == fit_width && picture.height == fit_height
+                                      ? RgbImage{}
+                                      : resample_picture(picture, fit_width, fit_height);
+    const RgbImage& image = fitted_image.width != 0 ? fitted_image : picture;
     if (image.width == 0) {
         return;
     }

@@ -33,16 +33,28 @@ public:
     // "x-large", "xx-large"), or null above 1024.
     static const char* size_class(int32_t width);
 
-    // The cached thumbnail of the file at `path` (whose fstat is `info`)
-    // resampled to `width` columns, when a valid one at least that wide
-    // exists; otherwise the empty image.
-    RgbImage find(const std::string& path, const struct stat& info, int32_t width) const;
+    // The smallest size class whose thumbnail of a shown_width x
+    // shown_height picture (fitted in the class's square, never enlarged)
+    // covers the picture at `width` columns and its natural height; null
+    // when none does.
+    static const char* size_class_for(int32_t shown_width, int32_t shown_height, int32_t width);
+
+    // The width of the thumbnail that size class holds (what a picture must
+    // be decoded at to be stored), or 0 when none does.
+    static int32_t store_width(int32_t shown_width, int32_t shown_height, int32_t width);
+
+    // The cached thumbnail of the file at `path` (whose fstat is `info`, and
+    // whose picture is shown_width x shown_height) resampled to `width`
+    // columns, when a valid one of its size class exists; otherwise the
+    // empty image.
+    RgbImage find(const std::string& path, const struct stat& info, int32_t shown_width,
+                  int32_t shown_height, int32_t width) const;
 
     // Stores `picture`, the file's picture at its width and natural height,
-    // as the thumbnail of its size class when it covers that class's size
-    // (the picture fitted in the class's square, never enlarged); written to
-    // a temporary file of mode 0600 and renamed into place, so readers never
-    // see half a file. Failures are silent: the cache is only a cache.
+    // as the thumbnail of the class size_class_for gives, resampled to that
+    // class's size; written to a temporary file of mode 0600 and renamed
+    // into place, so readers never see half a file. Failures are silent: the
+    // cache is only a cache.
     void store(const std::string& path, const struct stat& info, int32_t shown_width,
                int32_t shown_height, const RgbImage& picture) const;
 

@@ -33,4 +33,20 @@ PicturePart cut_part(const RgbImage& whole, const PictureRequest& request) {
     return out;
 }
 
+RgbImage resample_picture(const RgbImage& picture, int64_t width, int64_t height) {
+    RgbImage out = allocate_image(width, height);
+    if (out.width == 0 || picture.width == 0) {
+        return RgbImage{};
+    }
+    for (int64_t y = 0; y < height; ++y) {
+        const int64_t sy = nearest_source(y, picture.height, height);
+        const uint8_t* row = picture.pixels.data() + static_cast<size_t>(sy * picture.width * 3);
+        uint8_t* out_row = out.pixels.data() + static_cast<size_t>(y * width * 3);
+        for (int64_t x = 0; x < width; ++x) {
+            std::memcpy(out_row + x * 3, row + nearest_source(x, picture.width, width) * 3, 3);
+        }
+    }
+    return out;
+}
+
 } // namespace orrery

@@ -13,4 +13,9 @@ namespace orrery {
 // is not request.width wide, or memory cannot be had.
 PicturePart cut_part(const RgbImage& whole, const PictureRequest& request);
 
+// `picture` resampled to width x height by nearest neighbour (image_scale.h's
+// maps); the empty image when the size is not acceptable or memory cannot
+// be had.
+RgbImage resample_picture(const RgbImage& picture, int64_t width, int64_t height);
+
 } // namespace orrery
