@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <mutex>
+
 namespace orrery {
 
 PictureSource::PictureSource(const MediaItem& item) : item_(item) {
@@ -34,14 +37,63 @@ PictureSource::PictureSource(const MediaItem& item) : item_(item) {
     }
 }
 
+namespace {
+
+// The last JPEG or PNG picture decoded, by file identity and width: the
+// preview is painted again on every change of the scene, and would
+// otherwise decode its picture every time.
+struct LastDecoded {
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified {};
+    off_t size = 0;
+    int32_t width = 0;
+    ThemeColor background{};
+    std::shared_ptr<const DecodedPicture> picture;
+};
+
+std::mutex last_decoded_mutex;
+LastDecoded last_decoded;
+
+bool same_file(const LastDecoded& last, const struct stat& info, int32_t width, ThemeColor bg) {
+    return last.picture && last.device == info.st_dev && last.inode == info.st_ino &&
+           last.modified.tv_sec == info.st_mtim.tv_sec &&
+           last.modified.tv_nsec == info.st_mtim.tv_nsec && last.size == info.st_size &&
+           last.width == width && last.background.red == bg.red &&
+           last.background.green == bg.green && last.background.blue == bg.blue;
+}
+
+} // namespace
+
 const RgbImage& PictureSource::decoded_at(int32_t width) const {
-    if (decoded_width_ != width) {
-        const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});
-        decoded_ =
-            decode_picture(fd_, DecodeTarget{.width = width,
-                                             .background = Background{bg.red, bg.green, bg.blue},
-                                             .embedded = EmbeddedThumbnail::use_when_large_enough});
-        decoded_width_ = width;
+    if (decoded_width_ == width) {
+        return decoded_.image;
+    }
+    const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});
+    struct stat info {};
+    const bool known = fstat(fd_, &info) == 0;
+    {
+        std::lock_guard lock(last_decoded_mutex);
+        if (known && same_file(last_decoded, info, width, bg)) {
+            decoded_ = *last_decoded.picture;
+            decoded_width_ = width;
+            return decoded_.image;
+        }
+    }
+    decoded_ =
+        decode_picture(fd_, DecodeTarget{.width = width,
+                                         .background = Background{bg.red, bg.green, bg.blue},
+                                         .embedded = EmbeddedThumbnail::use_when_large_enough});
+    decoded_width_ = width;
+    if (known) {
+        std::lock_guard lock(last_decoded_mutex);
+        last_decoded = LastDecoded{info.st_dev,
+                                   info.st_ino,
+                                   info.st_mtim,
+                                   info.st_size,
+                                   width,
+                                   bg,
+                                   std::make_shared<const DecodedPicture>(decoded_)};
     }
     return decoded_.image;
 }

@@ -45,36 +45,34 @@ bool unreserved(unsigned char c) {
            c == '_' || c == '.' || c == '~' || c == '/';
 }
 
-// The texts a thumbnail must carry to be valid for `uri` and `mtime`.
+// The texts a thumbnail must carry to be valid for `uri` and `mtime`; they
+// stand before its image data, where this program and others write them.
 bool texts_match(int fd, const std::string& uri, const std::string& mtime) {
-    spng_ctx* ctx = spng_ctx_new(0);
-    if (ctx == nullptr) {
+    struct stat info {};
+    // Thumbnails are small; a larger file is no thumbnail of ours.
+    if (fstat(fd, &info) != 0 || info.st_size <= 0 || info.st_size > (4 << 20)) {
         return false;
     }
-    std::vector<uint8_t> bytes;
-    // Thumbnails are small; one read of up to 4 MiB holds any real one.
-    bytes.resize(4u << 20);
+    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
     const ssize_t got = pread(fd, bytes.data(), bytes.size(), 0);
+    spng_ctx* ctx = spng_ctx_new(0);
+    if (ctx == nullptr || got != static_cast<ssize_t>(bytes.size())) {
+        spng_ctx_free(ctx);
+        return false;
+    }
     bool uri_ok = false;
     bool mtime_ok = false;
-    if (got > 0 && spng_set_png_buffer(ctx, bytes.data(), static_cast<size_t>(got)) == 0) {
-        uint32_t count = 0;
-        // The texts after the image data count too, so all chunks are read.
-        spng_ihdr ihdr{};
-        if (spng_get_ihdr(ctx, &ihdr) == 0 &&
-            spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGB8, SPNG_DECODE_PROGRESSIVE) == 0) {
-            spng_decode_chunks(ctx);
-        }
-        if (spng_get_text(ctx, nullptr, &count) == 0 && count > 0) {
-            std::vector<spng_text> texts(count);
-            if (spng_get_text(ctx, texts.data(), &count) == 0) {
-                for (const spng_text& text : texts) {
-                    const std::string_view value(text.text, text.length);
-                    if (std::strcmp(text.keyword, "Thumb::URI") == 0) {
-                        uri_ok = value == uri;
-                    } else if (std::strcmp(text.keyword, "Thumb::MTime") == 0) {
-                        mtime_ok = value == mtime;
-                    }
+    uint32_t count = 0;
+    if (spng_set_png_buffer(ctx, bytes.data(), bytes.size()) == 0 &&
+        spng_get_text(ctx, nullptr, &count) == 0 && count > 0) {
+        std::vector<spng_text> texts(count);
+        if (spng_get_text(ctx, texts.data(), &count) == 0) {
+            for (const spng_text& text : texts) {
+                const std::string_view value(text.text, text.length);
+                if (std::strcmp(text.keyword, "Thumb::URI") == 0) {
+                    uri_ok = value == uri;
+                } else if (std::strcmp(text.keyword, "Thumb::MTime") == 0) {
+                    mtime_ok = value == mtime;
                 }
             }
         }

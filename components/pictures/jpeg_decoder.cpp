@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,9 +96,10 @@ struct Job {
     ExifFacts exif;
     JDIMENSION stored_width = 0;
     JDIMENSION stored_height = 0;
-    RgbImage image;           // the target before orientation
-    std::vector<uint8_t> row; // one decoded row as the library gives it
-    std::vector<uint8_t> rgb; // the same row as RGB
+    RgbImage image;                    // the target before orientation
+    std::vector<uint8_t> row;          // one decoded row as the library gives it
+    std::vector<uint8_t> rgb;          // the same row as RGB
+    std::optional<RowSampler> sampler; // here, not on the stack: a jump skips destructors
     std::string error;
 };
 
@@ -137,8 +139,9 @@ void cmyk_to_rgb(const uint8_t* cmyk, uint8_t* rgb, size_t pixels) {
     }
 }
 
-// Steps that may jump back to run_job. Returns false with job.error set
-// when the picture is refused for a reason of ours.
+// Steps that may jump back to run_job, so nothing with a destructor lives
+// on their stack: it would never run. Returns false with job.error set when
+// the picture is refused for a reason of ours.
 bool decode_steps(Job& job) {
     jpeg_decompress_struct& info = job.info;
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
@@ -189,7 +192,7 @@ bool decode_steps(Job& job) {
         job.error = "out of memory";
         return false;
     }
-    RowSampler sampler(info.output_width, info.output_height, job.image);
+    RowSampler& sampler = job.sampler.emplace(info.output_width, info.output_height, job.image);
     while (info.output_scanline < info.output_height) {
         const int64_t y = info.output_scanline;
         JSAMPROW rows[1] = {job.row.data()};

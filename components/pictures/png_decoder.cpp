@@ -21,6 +21,9 @@ namespace {
 // claiming more than a few megabytes that way.
 constexpr size_t chunk_size_limit = 8u << 20;
 constexpr size_t chunk_cache_limit = 32u << 20;
+// Rows are decoded one at a time, but a row is as wide as the picture: this
+// many pixels at most keeps a row's buffers within 32 MiB.
+constexpr uint32_t max_png_width = 1u << 22;
 // An interlaced picture is held whole before it is sampled, up to this.
 constexpr int64_t interlaced_raster_limit = int64_t{256} << 20;
 
@@ -74,6 +77,8 @@ std::string reason(int code) {
         return "damaged file (bad checksum)";
     case SPNG_EMEM:
         return "out of memory";
+    case SPNG_EUSER_WIDTH:
+        return "picture too wide";
     default:
         return std::string("cannot decode PNG: ") + spng_strerror(code);
     }
@@ -90,6 +95,7 @@ bool open_png(Context& context, FileReader& reader, int fd, spng_ihdr& header, s
     }
     reader.fd = fd;
     spng_set_chunk_limits(context.ctx, chunk_size_limit, chunk_cache_limit);
+    spng_set_image_limits(context.ctx, max_png_width, 0x7fffffff);
     if (const int code = spng_set_png_stream(context.ctx, read_file, &reader); code != 0) {
         error = reason(code);
         return false;

@@ -2,12 +2,13 @@
 //
 // Every colour type and bit depth decodes (grey, palette, RGB, with alpha or
 // a tRNS colour), 16-bit samples rounded to 8 bits, transparency flattened on
-// the target's background. A picture that is not interlaced is read row by
-// row and sampled to the target as it goes, so memory follows the target;
-// an interlaced one is decoded whole first, and refused when its raster
-// would exceed 256 MiB or the size limit of image_buffer.h. CRC errors, truncation and
-// malformed chunks become the reason of an empty result; libspng prints
-// nothing.
+// the target's background (truncated, as ImageMagick flattens). A picture
+// that is not interlaced is read row by row and sampled to the target as it
+// goes, so memory follows the target and one source row (pictures wider than
+// 4 Mi pixels are refused); an interlaced one is decoded whole first, and
+// refused when its raster would exceed 256 MiB or the size limit of
+// image_buffer.h. CRC errors, truncation and malformed chunks become the
+// reason of an empty result; libspng prints nothing.
 #pragma once
 
 #include "components/pictures/decoded_picture.h"

@@ -113,6 +113,7 @@ std::vector<Hostile> hostile_files() {
         {"truncated png", png.substr(0, png.size() / 2), "truncated"},
         {"png with a bad checksum", bad_crc, "checksum"},
         {"huge png header on a tiny file", png_header_only(30000, 30000), "PNG"},
+        {"png wider than any row buffer", png_header_only(0x10000000, 19), "too wide"},
         {"ppm header only", "P6 30000 30000 255\n", "PPM"},
     };
 }

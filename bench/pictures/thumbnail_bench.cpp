@@ -1,0 +1,245 @@
+// 256-pixel thumbnails of the generated folder (picture_folder.h):
+//   Folder/orrery     the decode workers, one thread per processor
+//   Folder/vips       vipsthumbnail --size 256, one process per processor,
+//                     each given its share of the files (the anchor)
+//   One/thumbnail     one picture's thumbnail on one thread
+//   One/full_decode   the same picture decoded whole, on one thread
+//   DiskCache/cold    the workers with an empty shared thumbnail cache
+//   DiskCache/warm    the same folder again, every thumbnail cached
+// After the runs, the ratios next to their anchors.
+#include "components/pictures/disk_thumbnails.h"
+#include "components/pictures/picture_decoder.h"
+#include "components/pictures/thumbnail_workers.h"
+#include "picture_folder.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace orrery;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string folder;
+std::vector<std::string> pictures;
+std::map<std::string, double> seconds; // figure name -> seconds
+
+std::vector<ThumbnailJob> jobs(int32_t width) {
+    std::vector<ThumbnailJob> all;
+    for (const std::string& path : pictures) {
+        all.push_back(ThumbnailJob{
+            path + "@" + std::to_string(width),
+            MediaItem{.name = path, .path = path, .width = 4000, .height = 3000}, width});
+    }
+    return all;
+}
+
+// Seconds for the workers to make every thumbnail; failures are an error.
+double run_workers(DiskThumbnails* disk, benchmark::State& state) {
+    ThumbnailWorkers workers(ThumbnailWorkers::default_threads(), Background{}, disk, [] {});
+    const auto start = Clock::now();
+    workers.want(jobs(256));
+    workers.wait_idle();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    for (const FinishedThumbnail& done : workers.take_finished()) {
+        if (done.image.width != 256) {
+            state.SkipWithError(("no thumbnail: " + done.error).c_str());
+        }
+    }
+    return elapsed;
+}
+
+void BM_FolderOrrery(benchmark::State& state) {
+    for (auto _ : state) {
+        const double elapsed = run_workers(nullptr, state);
+        state.SetIterationTime(elapsed);
+        seconds["orrery"] = elapsed;
+    }
+    state.counters["pictures"] = double(pictures.size());
+    state.counters["threads"] = ThumbnailWorkers::default_threads();
+}
+
+void BM_FolderVips(benchmark::State& state) {
+    if (system("command -v vipsthumbnail >/dev/null 2>&1") != 0) {
+        state.SkipWithError("vipsthumbnail is missing (Debian package libvips-tools)");
+        return;
+    }
+    const unsigned processes = ThumbnailWorkers::default_threads();
+    for (auto _ : state) {
+        const std::string out = bench_pictures::fresh_folder("orrery-bench-vips");
+        const std::string pattern = out + "/%s.jpg";
+        const auto start = Clock::now();
+        std::vector<pid_t> children;
+        for (unsigned p = 0; p < processes; ++p) {
+            std::vector<std::string> args{"vipsthumbnail", "--size", "256", "-o", pattern};
+            for (size_t i = p; i < pictures.size(); i += processes) {
+                args.push_back(pictures[i]);
+            }
+            const pid_t child = fork();
+            if (child == 0) {
+                std::vector<char*> argv;
+                for (std::string& arg : args) {
+                    argv.push_back(arg.data());
+                }
+                argv.push_back(nullptr);
+                execvp("vipsthumbnail", argv.data());
+                _exit(127);
+            }
+            children.push_back(child);
+        }
+        bool ok = true;
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds["vips"] = elapsed;
+        std::filesystem::remove_all(out);
+        if (!ok) {
+            state.SkipWithError("vipsthumbnail failed");
+        }
+    }
+    state.counters["processes"] = processes;
+}
+
+// One picture after another, on this thread; the mean per picture.
+template <typename Decode>
+void one_by_one(benchmark::State& state, const char* figure, Decode decode) {
+    size_t next = 0;
+    double total = 0;
+    int64_t count = 0;
+    for (auto _ : state) {
+        const std::string& path = pictures[next++ % std::min<size_t>(pictures.size(), 16)];
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const auto start = Clock::now();
+        const DecodedPicture picture = decode(fd);
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        close(fd);
+        if (picture.image.width == 0) {
+            state.SkipWithError(picture.error.c_str());
+            break;
+        }
+        state.SetIterationTime(elapsed);
+        total += elapsed;
+        ++count;
+    }
+    if (count > 0) {
+        seconds[figure] = total / double(count);
+    }
+}
+
+void BM_OneThumbnail(benchmark::State& state) {
+    one_by_one(state, "one_thumbnail", [](int fd) {
+        return decode_picture(fd,
+                              DecodeTarget{.width = 256,
+                                           .background = {},
+                                           .embedded = EmbeddedThumbnail::use_when_large_enough});
+    });
+}
+
+void BM_OneFullDecode(benchmark::State& state) {
+    one_by_one(state, "one_full_decode", [](int fd) {
+        return decode_picture(
+            fd,
+            DecodeTarget{.width = 4000, .background = {}, .embedded = EmbeddedThumbnail::ignore});
+    });
+}
+
+std::string disk_root;
+
+void BM_DiskCacheCold(benchmark::State& state) {
+    for (auto _ : state) {
+        disk_root = bench_pictures::fresh_folder("orrery-bench-thumbnails");
+        DiskThumbnails disk(disk_root);
+        const double elapsed = run_workers(&disk, state);
+        state.SetIterationTime(elapsed);
+        seconds["cold"] = elapsed;
+    }
+}
+
+void BM_DiskCacheWarm(benchmark::State& state) {
+    if (disk_root.empty()) {
+        state.SkipWithError("runs after DiskCache/cold");
+        return;
+    }
+    for (auto _ : state) {
+        DiskThumbnails disk(disk_root);
+        const double elapsed = run_workers(&disk, state);
+        state.SetIterationTime(elapsed);
+        seconds["warm"] = elapsed;
+    }
+    std::filesystem::remove_all(disk_root);
+}
+
+BENCHMARK(BM_FolderOrrery)
+    ->Name("Folder/orrery")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderVips)
+    ->Name("Folder/vips")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneThumbnail)
+    ->Name("One/thumbnail")
+    ->Iterations(32)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneFullDecode)
+    ->Name("One/full_decode")
+    ->Iterations(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiskCacheCold)
+    ->Name("DiskCache/cold")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiskCacheWarm)
+    ->Name("DiskCache/warm")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void print_ratio(const char* what, const char* over, const char* under, const char* anchor) {
+    if (seconds.count(over) && seconds.count(under) && seconds[under] > 0) {
+        std::printf("%-44s %8.2fx   (%s)\n", what, seconds[over] / seconds[under], anchor);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    pictures = bench_pictures::picture_folder(folder);
+    if (pictures.empty()) {
+        std::fprintf(stderr, "cannot make the pictures in %s\n", folder.c_str());
+        return 1;
+    }
+    std::printf("%zu pictures of 4000 x 3000 in %s\n", pictures.size(), folder.c_str());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (seconds.count("orrery")) {
+        std::printf("%-44s %8.2f s    (anchor: at most 5 s for 1000 pictures; %.2f s scaled)\n",
+                    "folder, orrery workers", seconds["orrery"],
+                    seconds["orrery"] * 1000.0 / double(pictures.size()));
+    }
+    print_ratio("vipsthumbnail / orrery, whole folder", "vips", "orrery", "anchor: at least 1.5x");
+    print_ratio("full decode / thumbnail, one picture", "one_full_decode", "one_thumbnail",
+                "single thread");
+    print_ratio("cold / warm shared thumbnail cache", "cold", "warm", "anchor: at least 20x");
+    return 0;
+}
