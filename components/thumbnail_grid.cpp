@@ -172,6 +172,7 @@ bool XThumbnailGrid::take_finished() {
     }
     std::vector<FinishedThumbnail> finished = workers->take_finished();
     for (FinishedThumbnail& done : finished) {
+        made.insert(done.key);
         if (done.image.width != 0) {
             cache.put(std::move(done.key), std::move(done.image));
         } else {
@@ -198,6 +199,11 @@ void XThumbnailGrid::paint() {
     // Decode the visible range first, so the status line counts it; what
     // the workers make is asked for, in tile order.
     const GridLayout grid = layout();
+    const ViewKey view{grid.first, grid.end, thumb_size};
+    if (!(view == view_)) {
+        made.clear();
+        view_ = view;
+    }
     std::vector<ThumbnailJob> on_screen;
     std::vector<ThumbnailJob> beyond; // the margin rows, asked for after the tiles shown
     for (int64_t i = grid.first; i < grid.end; ++i) {
@@ -207,7 +213,7 @@ void XThumbnailGrid::paint() {
             continue;
         }
         std::string key = thumbnail_key(item, thumb_size);
-        if (cache.find(key) == nullptr && failures.count(key) == 0) {
+        if (cache.find(key) == nullptr && failures.count(key) == 0 && made.count(key) == 0) {
             const bool shown = tile_drawn(bounds_of(*this), thumb_size, tile_origin(grid, i));
             (shown ? on_screen : beyond).push_back(ThumbnailJob{std::move(key), item, thumb_size});
         }

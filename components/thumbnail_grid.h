@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace orrery {
@@ -35,6 +36,11 @@ struct XThumbnailGrid : XComponent {
     size_t skipped = 0;                  // files named but not shown; in the status line
     ThumbnailWorkers* workers = nullptr; // null: every thumbnail is made in paint
     std::unordered_map<std::string, std::string> failures; // thumbnail key -> reason
+    // Keys made since the visible range or tile size last changed: one the
+    // cache evicted meanwhile (its budget below a screenful) is not asked
+    // for again until the view changes, so a small budget cannot keep the
+    // workers busy for ever.
+    std::unordered_set<std::string> made;
 
     // Moves the workers' finished thumbnails into the cache (or their
     // reasons into `failures`). True when there were any.
@@ -52,6 +58,15 @@ struct XThumbnailGrid : XComponent {
     bool hit(int32_t x, int32_t y, uint32_t button);
 
     GridLayout layout() const;
+
+private:
+    struct ViewKey {
+        int64_t first = 0;
+        int64_t end = 0;
+        int32_t thumb_size = 0;
+        friend bool operator==(const ViewKey&, const ViewKey&) = default;
+    };
+    ViewKey view_; // the view `made` belongs to
 };
 
 // The status line: tile size, visible and total tiles, cached thumbnails,

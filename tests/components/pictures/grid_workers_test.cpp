@@ -130,4 +130,25 @@ TEST_F(GridWorkersTest, AFileThatDoesNotDecodeShowsItsReasonAndTheStatusCountsSk
     grid.workers = nullptr;
 }
 
+TEST_F(GridWorkersTest, ABudgetBelowAScreenfulDoesNotKeepTheWorkersBusy) {
+    grid.cache = ThumbnailCache(1); // holds only the newest thumbnail
+    ThumbnailWorkers workers(2, Background{}, nullptr, [] {});
+    grid.workers = &workers;
+    grid.paint();
+    workers.wait_idle();
+    EXPECT_TRUE(grid.take_finished());
+    EXPECT_EQ(grid.cache.size(), 1u);
+    // Everything in view was made once: nothing is asked for again.
+    grid.paint();
+    EXPECT_TRUE(workers.idle());
+    workers.wait_idle();
+    EXPECT_FALSE(grid.take_finished());
+    // A new view asks again.
+    grid.hit(300, 300, 5);
+    grid.paint();
+    workers.wait_idle();
+    EXPECT_TRUE(grid.take_finished());
+    grid.workers = nullptr;
+}
+
 } // namespace
