@@ -116,10 +116,14 @@ void paint_tile(XThumbnailGrid& grid, const GridLayout& layout, int64_t index) {
     if (index == grid.selected) {
         paint_selection(grid, tile, h);
     }
+    // File names are cut to their tile; the generated items' names are
+    // drawn whole, as they always were.
     const TileOrigin origin = caption_origin(tile, h);
-    const Style style = current_style(grid);
-    draw_label(grid, clamp_to_int32(origin.x), clamp_to_int32(origin.y),
-               fit_caption(style.font, caption, int64_t{grid.thumb_size} + caption_overhang),
+    const std::string_view shown = item.path.empty()
+                                       ? std::string_view(caption)
+                                       : fit_caption(current_style(grid).font, caption,
+                                                     int64_t{grid.thumb_size} + caption_overhang);
+    draw_label(grid, clamp_to_int32(origin.x), clamp_to_int32(origin.y), shown,
                theme_rgb(ThemeSlot::muted, default_muted));
 }
 

@@ -6,8 +6,9 @@
 // `workers` set, the thumbnails of items naming files are made off the
 // loop instead: a paint asks the workers for the visible ones it lacks (in
 // tile order, replacing earlier requests) and shows a placeholder square
-// until take_finished brings them in. Captions are cut to fit their tile; a
-// file that did not decode shows the reason as its caption. Scrolling is by
+// until take_finished brings them in. The captions of items naming files
+// are cut to fit their tile; a file that did not decode shows the reason as
+// its caption. Scrolling is by
 // the mouse wheel; no scroll bar is drawn.
 #pragma once
 

@@ -130,6 +130,26 @@ TEST_F(GridWorkersTest, AFileThatDoesNotDecodeShowsItsReasonAndTheStatusCountsSk
     grid.workers = nullptr;
 }
 
+TEST_F(GridWorkersTest, FileNamesAreCutToTheirTile) {
+    grid.items[0].name = "a-rather-long-file-name-for-a-small-tile.png";
+    grid.thumb_size = 64;
+    ThumbnailWorkers workers(2, Background{}, nullptr, [] {});
+    grid.workers = &workers;
+    grid.paint();
+    workers.wait_idle();
+    grid.take_finished();
+    grid.paint();
+    const std::string shown(fit_caption(font, grid.items[0].name, 64 + 8));
+    ASSERT_LT(shown.size(), grid.items[0].name.size());
+    EXPECT_LE(XTextWidth(font, shown.data(), int(shown.size())), 72);
+    EXPECT_GT(XTextWidth(font, grid.items[0].name.data(), int(shown.size()) + 1), 72);
+    const Pixels pixels = read();
+    const TileOrigin caption = caption_origin(tile_origin(grid.layout(), 0), 64);
+    EXPECT_TRUE(
+        text_drawn(pixels, int(caption.x), int(caption.y), shown, rgb_pixel(100, 100, 100)));
+    grid.workers = nullptr;
+}
+
 TEST_F(GridWorkersTest, ABudgetBelowAScreenfulDoesNotKeepTheWorkersBusy) {
     grid.cache = ThumbnailCache(1); // holds only the newest thumbnail
     ThumbnailWorkers workers(2, Background{}, nullptr, [] {});
