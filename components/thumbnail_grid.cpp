@@ -167,6 +167,10 @@ std::string_view fit_caption(const XFontStruct* font, std::string_view text, int
             high = middle - 1;
         }
     }
+    // Never half a UTF-8 character.
+    while (low > 0 && low < text.size() && (static_cast<unsigned char>(text[low]) & 0xC0) == 0x80) {
+        --low;
+    }
     return text.substr(0, low);
 }
 

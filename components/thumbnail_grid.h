@@ -76,7 +76,8 @@ private:
 std::string grid_status_text(int32_t thumb_size, size_t visible, size_t total, size_t cached,
                              size_t skipped = 0);
 
-// The longest start of `text` that `font` draws within `width` pixels.
+// The longest start of `text` that `font` draws within `width` pixels,
+// never ending inside a UTF-8 character.
 std::string_view fit_caption(const XFontStruct* font, std::string_view text, int64_t width);
 
 } // namespace orrery

@@ -150,6 +150,19 @@ TEST_F(GridWorkersTest, FileNamesAreCutToTheirTile) {
     grid.workers = nullptr;
 }
 
+TEST_F(GridWorkersTest, CaptionsAreNeverCutInsideACharacter) {
+    const std::string name = "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"
+                             "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4.png";
+    for (int64_t width = 0; width < 120; ++width) {
+        const std::string_view cut = fit_caption(font, name, width);
+        ASSERT_EQ(cut, name.substr(0, cut.size()));
+        if (cut.size() < 28) {
+            EXPECT_EQ(cut.size() % 2, 0u) << width;
+        }
+    }
+    EXPECT_EQ(fit_caption(nullptr, name, 1), name);
+}
+
 TEST_F(GridWorkersTest, ABudgetBelowAScreenfulDoesNotKeepTheWorkersBusy) {
     grid.cache = ThumbnailCache(1); // holds only the newest thumbnail
     ThumbnailWorkers workers(2, Background{}, nullptr, [] {});
