@@ -1,12 +1,15 @@
 // 256-pixel thumbnails of the generated folder (picture_folder.h):
-//   Folder/orrery     the decode workers, one thread per processor
-//   Folder/vips       vipsthumbnail --size 256, one process per processor,
-//                     each given its share of the files (the anchor)
-//   One/thumbnail     one picture's thumbnail on one thread
-//   One/full_decode   the same picture decoded whole, on one thread
-//   DiskCache/cold    the workers with an empty shared thumbnail cache
-//   DiskCache/warm    the same folder again, every thumbnail cached
-// After the runs, the ratios next to their anchors.
+//   Folder/side_by_side  the decode workers (one thread per processor) and
+//                        vipsthumbnail --size 256 (one process per
+//                        processor, each given its share of the files), in
+//                        turn for ORRERY_BENCH_ROUNDS rounds (3), so that a
+//                        change in the machine's load falls on both
+//   One/thumbnail        one picture's thumbnail on one thread
+//   One/full_decode      the same picture decoded whole, on one thread
+//   DiskCache/rounds     the workers with an empty shared thumbnail cache,
+//                        then again with it full, for as many rounds
+// After the runs, the medians of the rounds and their ratios next to their
+// anchors.
 #include "components/pictures/disk_thumbnails.h"
 #include "components/pictures/picture_decoder.h"
 #include "components/pictures/thumbnail_workers.h"
@@ -17,8 +20,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -59,59 +64,85 @@ double run_workers(DiskThumbnails* disk, benchmark::State& state) {
     return elapsed;
 }
 
-void BM_FolderOrrery(benchmark::State& state) {
+// Seconds for vipsthumbnail, one process per processor; negative when it
+// failed.
+double run_vips() {
+    const unsigned processes = ThumbnailWorkers::default_threads();
+    const std::string out = bench_pictures::fresh_folder("orrery-bench-vips");
+    const std::string pattern = out + "/%s.jpg";
+    const auto start = Clock::now();
+    std::vector<pid_t> children;
+    for (unsigned p = 0; p < processes; ++p) {
+        std::vector<std::string> args{"vipsthumbnail", "--size", "256", "-o", pattern};
+        for (size_t i = p; i < pictures.size(); i += processes) {
+            args.push_back(pictures[i]);
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (std::string& arg : args) {
+                argv.push_back(arg.data());
+            }
+            argv.push_back(nullptr);
+            execvp("vipsthumbnail", argv.data());
+            _exit(127);
+        }
+        children.push_back(child);
+    }
+    bool ok = true;
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    std::filesystem::remove_all(out);
+    return ok ? elapsed : -1;
+}
+
+int rounds() {
+    const char* text = std::getenv("ORRERY_BENCH_ROUNDS");
+    const int n = text != nullptr ? std::atoi(text) : 3;
+    return n > 0 ? n : 3;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_FolderSideBySide(benchmark::State& state) {
+    const bool vips = system("command -v vipsthumbnail >/dev/null 2>&1") == 0;
+    std::vector<double> ours, theirs, ratios;
     for (auto _ : state) {
-        const double elapsed = run_workers(nullptr, state);
-        state.SetIterationTime(elapsed);
-        seconds["orrery"] = elapsed;
+        double total = 0;
+        for (int round = 0; round < rounds(); ++round) {
+            ours.push_back(run_workers(nullptr, state));
+            total += ours.back();
+            if (vips) {
+                const double elapsed = run_vips();
+                if (elapsed < 0) {
+                    state.SkipWithError("vipsthumbnail failed");
+                    return;
+                }
+                theirs.push_back(elapsed);
+                ratios.push_back(elapsed / ours.back());
+            }
+        }
+        state.SetIterationTime(total / double(ours.size()));
+    }
+    seconds["orrery"] = median(ours);
+    state.counters["orrery_s"] = median(ours);
+    if (vips) {
+        seconds["vips"] = median(theirs);
+        seconds["vips_ratio"] = median(ratios);
+        state.counters["vips_s"] = median(theirs);
+        state.counters["ratio"] = median(ratios);
+    } else {
+        std::printf("vipsthumbnail is missing (Debian package libvips-tools): no anchor\n");
     }
     state.counters["pictures"] = double(pictures.size());
     state.counters["threads"] = ThumbnailWorkers::default_threads();
-}
-
-void BM_FolderVips(benchmark::State& state) {
-    if (system("command -v vipsthumbnail >/dev/null 2>&1") != 0) {
-        state.SkipWithError("vipsthumbnail is missing (Debian package libvips-tools)");
-        return;
-    }
-    const unsigned processes = ThumbnailWorkers::default_threads();
-    for (auto _ : state) {
-        const std::string out = bench_pictures::fresh_folder("orrery-bench-vips");
-        const std::string pattern = out + "/%s.jpg";
-        const auto start = Clock::now();
-        std::vector<pid_t> children;
-        for (unsigned p = 0; p < processes; ++p) {
-            std::vector<std::string> args{"vipsthumbnail", "--size", "256", "-o", pattern};
-            for (size_t i = p; i < pictures.size(); i += processes) {
-                args.push_back(pictures[i]);
-            }
-            const pid_t child = fork();
-            if (child == 0) {
-                std::vector<char*> argv;
-                for (std::string& arg : args) {
-                    argv.push_back(arg.data());
-                }
-                argv.push_back(nullptr);
-                execvp("vipsthumbnail", argv.data());
-                _exit(127);
-            }
-            children.push_back(child);
-        }
-        bool ok = true;
-        for (const pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        }
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        seconds["vips"] = elapsed;
-        std::filesystem::remove_all(out);
-        if (!ok) {
-            state.SkipWithError("vipsthumbnail failed");
-        }
-    }
-    state.counters["processes"] = processes;
 }
 
 // One picture after another, on this thread; the mean per picture.
@@ -157,39 +188,29 @@ void BM_OneFullDecode(benchmark::State& state) {
     });
 }
 
-std::string disk_root;
-
-void BM_DiskCacheCold(benchmark::State& state) {
+void BM_DiskCacheRounds(benchmark::State& state) {
+    std::vector<double> cold, warm, ratios;
     for (auto _ : state) {
-        disk_root = bench_pictures::fresh_folder("orrery-bench-thumbnails");
-        DiskThumbnails disk(disk_root);
-        const double elapsed = run_workers(&disk, state);
-        state.SetIterationTime(elapsed);
-        seconds["cold"] = elapsed;
+        for (int round = 0; round < rounds(); ++round) {
+            const std::string root = bench_pictures::fresh_folder("orrery-bench-thumbnails");
+            DiskThumbnails disk(root);
+            cold.push_back(run_workers(&disk, state));
+            warm.push_back(run_workers(&disk, state));
+            ratios.push_back(cold.back() / warm.back());
+            std::filesystem::remove_all(root);
+        }
+        state.SetIterationTime(median(cold) + median(warm));
     }
+    seconds["cold"] = median(cold);
+    seconds["warm"] = median(warm);
+    seconds["cache_ratio"] = median(ratios);
+    state.counters["cold_s"] = median(cold);
+    state.counters["warm_s"] = median(warm);
+    state.counters["ratio"] = median(ratios);
 }
 
-void BM_DiskCacheWarm(benchmark::State& state) {
-    if (disk_root.empty()) {
-        state.SkipWithError("runs after DiskCache/cold");
-        return;
-    }
-    for (auto _ : state) {
-        DiskThumbnails disk(disk_root);
-        const double elapsed = run_workers(&disk, state);
-        state.SetIterationTime(elapsed);
-        seconds["warm"] = elapsed;
-    }
-    std::filesystem::remove_all(disk_root);
-}
-
-BENCHMARK(BM_FolderOrrery)
-    ->Name("Folder/orrery")
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FolderVips)
-    ->Name("Folder/vips")
+BENCHMARK(BM_FolderSideBySide)
+    ->Name("Folder/side_by_side")
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -203,13 +224,8 @@ BENCHMARK(BM_OneFullDecode)
     ->Iterations(16)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DiskCacheCold)
-    ->Name("DiskCache/cold")
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DiskCacheWarm)
-    ->Name("DiskCache/warm")
+BENCHMARK(BM_DiskCacheRounds)
+    ->Name("DiskCache/rounds")
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -232,14 +248,24 @@ int main(int argc, char** argv) {
     std::printf("%zu pictures of 4000 x 3000 in %s\n", pictures.size(), folder.c_str());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    const double scale = 1000.0 / double(pictures.size());
     if (seconds.count("orrery")) {
-        std::printf("%-44s %8.2f s    (anchor: at most 5 s for 1000 pictures; %.2f s scaled)\n",
-                    "folder, orrery workers", seconds["orrery"],
-                    seconds["orrery"] * 1000.0 / double(pictures.size()));
+        std::printf("%-44s %8.2f s    (anchor: at most 5 s for 1000; %.2f s scaled to 1000)\n",
+                    "folder, orrery workers (median)", seconds["orrery"],
+                    seconds["orrery"] * scale);
     }
-    print_ratio("vipsthumbnail / orrery, whole folder", "vips", "orrery", "anchor: at least 1.5x");
+    if (seconds.count("vips")) {
+        std::printf("%-44s %8.2f s\n", "folder, vipsthumbnail (median)", seconds["vips"]);
+        std::printf("%-44s %8.2fx   (anchor: at least 1.5x)\n",
+                    "vipsthumbnail / orrery (median of rounds)", seconds["vips_ratio"]);
+    }
     print_ratio("full decode / thumbnail, one picture", "one_full_decode", "one_thumbnail",
                 "single thread");
-    print_ratio("cold / warm shared thumbnail cache", "cold", "warm", "anchor: at least 20x");
+    if (seconds.count("cache_ratio")) {
+        std::printf("%-44s %8.2f s / %.3f s\n", "shared thumbnail cache, cold / warm (median)",
+                    seconds["cold"], seconds["warm"]);
+        std::printf("%-44s %8.2fx   (anchor: at least 20x)\n", "cold / warm (median of rounds)",
+                    seconds["cache_ratio"]);
+    }
     return 0;
 }

@@ -92,6 +92,10 @@ bool write_png(int fd, const RgbImage& image, const std::string& uri, const std:
         return false;
     }
     spng_set_png_file(ctx, out);
+    // The Sub filter only: a cached thumbnail is read far more often than
+    // written, and undoing Sub costs a fraction of the adaptive choice's
+    // Paeth rows, for files a little larger.
+    spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_SUB);
     spng_ihdr ihdr{};
     ihdr.width = static_cast<uint32_t>(image.width);
     ihdr.height = static_cast<uint32_t>(image.height);

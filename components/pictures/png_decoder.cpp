@@ -163,8 +163,13 @@ DecodedPicture decode_png(int fd, const DecodeTarget& target) {
         return DecodedPicture{RgbImage{}, "picture too large at this size"};
     }
     const bool sixteen = header.bit_depth == 16;
-    const int format = sixteen ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
-    const size_t pixel_bytes = sixteen ? 8 : 4;
+    // Opaque 8-bit RGB, the common case (and every thumbnail this program
+    // writes), is taken as it is; everything else through RGBA.
+    spng_trns transparency{};
+    const bool plain = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR && header.bit_depth == 8 &&
+                       spng_get_trns(context.ctx, &transparency) != 0;
+    const int format = plain ? SPNG_FMT_RGB8 : sixteen ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
+    const size_t pixel_bytes = plain ? 3 : sixteen ? 8 : 4;
     const bool interlaced = header.interlace_method != 0;
     if (interlaced &&
         (!image_size_acceptable(header.width, header.height) ||
@@ -195,9 +200,12 @@ DecodedPicture decode_png(int fd, const DecodeTarget& target) {
         }
         for (uint32_t y = 0; y < header.height && !sampler.done(); ++y) {
             if (sampler.wants(y)) {
-                flatten_row(samples.data() + y * row_bytes, sixteen, target.background, rgb.data(),
-                            header.width);
-                sampler.take(y, rgb.data());
+                const uint8_t* row = samples.data() + y * row_bytes;
+                if (!plain) {
+                    flatten_row(row, sixteen, target.background, rgb.data(), header.width);
+                    row = rgb.data();
+                }
+                sampler.take(y, row);
             }
         }
         return finish(context, std::move(image));
@@ -214,8 +222,12 @@ DecodedPicture decode_png(int fd, const DecodeTarget& target) {
             return DecodedPicture{RgbImage{}, reason(code)};
         }
         if (sampler.wants(y)) {
-            flatten_row(samples.data(), sixteen, target.background, rgb.data(), header.width);
-            sampler.take(y, rgb.data());
+            if (plain) {
+                sampler.take(y, samples.data());
+            } else {
+                flatten_row(samples.data(), sixteen, target.background, rgb.data(), header.width);
+                sampler.take(y, rgb.data());
+            }
         }
         if (code == SPNG_EOI) {
             break;
