@@ -4,7 +4,7 @@
 #include "components/image_source.h"
 #include "components/painting.h"
 #include "components/preview_fit.h"
-#include "support/component_canvas_test.h"
+#include "support/component_paint_test.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 #include "support/test_theme.h"
@@ -96,10 +96,10 @@ TEST(PreviewFit, CaptionCarriesTheStoredZoom) {
     EXPECT_EQ(preview_caption(item, 1.0), std::string(145, 'n') + "  0x400  zoom ");
 }
 
-class ImagePreviewTest : public WindowCanvasTest {
+class ImagePreviewTest : public PilotWindowPaintTest {
 protected:
     void SetUp() override {
-        WindowCanvasTest::SetUp();
+        PilotWindowPaintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }

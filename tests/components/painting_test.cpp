@@ -3,7 +3,7 @@
 #include "components/painting.h"
 #include "components/pixel_cache.h"
 #include "components/theme.h"
-#include "support/component_canvas_test.h"
+#include "support/component_paint_test.h"
 #include "support/test_theme.h"
 
 #include <cmath>
@@ -15,10 +15,10 @@ namespace {
 
 // A component drawing into the canvas, with one "default" style as the pilot
 // builds it (its own fill differs from the panel's).
-class PaintingTest : public ComponentCanvasTest<440, 340> {
+class PaintingTest : public ComponentPaintTest<440, 340> {
 protected:
     void SetUp() override {
-        ComponentCanvasTest::SetUp();
+        ComponentPaintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }

@@ -6,7 +6,7 @@
 #include "components/theme.h"
 #include "components/thumbnail_grid.h"
 #include "render/rounded_rect.h"
-#include "support/component_canvas_test.h"
+#include "support/component_paint_test.h"
 #include "support/gc_probe.h"
 #include "support/test_theme.h"
 
@@ -125,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The grid drawing into the pilot's window with the pilot's "default" style
 // and the core font "fixed".
-class ThumbnailGridPaintTest : public WindowCanvasTest {
+class ThumbnailGridPaintTest : public PilotWindowPaintTest {
 protected:
     static constexpr uint32_t surface = 0xF6F8FA; // the panel's fill without a theme
     static constexpr uint32_t accent = 0x0969DA;
 
     void SetUp() override {
-        WindowCanvasTest::SetUp();
+        PilotWindowPaintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }

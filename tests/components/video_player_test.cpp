@@ -3,7 +3,7 @@
 #include "components/player_layout.h"
 #include "components/player_text.h"
 #include "components/video_player.h"
-#include "support/component_canvas_test.h"
+#include "support/component_paint_test.h"
 #include "support/test_theme.h"
 #include "support/xlib_rules.h"
 
@@ -127,10 +127,10 @@ PlayerColours colours_for(const Theme* theme) {
             rgb_pixel(90, 91, 92), rgb_pixel(230, 231, 232), rgb_pixel(140, 141, 142)};
 }
 
-class VideoPlayerTest : public WindowCanvasTest {
+class VideoPlayerTest : public PilotWindowPaintTest {
 protected:
     void SetUp() override {
-        WindowCanvasTest::SetUp();
+        PilotWindowPaintTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }

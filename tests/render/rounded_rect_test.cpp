@@ -2,7 +2,7 @@
 
 #include "render/rounded_rect.h"
 #include "render/smooth_shape_config.h"
-#include "support/canvas_test.h"
+#include "support/true_color_pixmap_test.h"
 #include "support/xlib_rules.h"
 #include "x_shape_calls.h"
 
@@ -32,16 +32,16 @@ Style shape_style(int radius, int line_width = 1) {
     return style;
 }
 
-class RoundedRectTest : public CanvasTest<440, 340> {
+class RoundedRectTest : public TrueColorPixmapTest<440, 340> {
 protected:
     void SetUp() override {
-        CanvasTest::SetUp();
+        TrueColorPixmapTest::SetUp();
         // With the master switch off the variable has no effect.
         setenv("TARN_ROUNDED", "1", 1);
     }
     void TearDown() override {
         unsetenv("TARN_ROUNDED");
-        CanvasTest::TearDown();
+        TrueColorPixmapTest::TearDown();
     }
 };
 

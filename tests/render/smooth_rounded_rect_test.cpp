@@ -7,8 +7,8 @@
 #include "render/shape_plan.h"
 #include "render/smooth_rounded_rect.h"
 #include "render/smooth_shape_config.h"
-#include "support/canvas_test.h"
 #include "support/gc_probe.h"
+#include "support/true_color_pixmap_test.h"
 #include "x_shape_calls.h"
 
 #include <cmath>
@@ -70,10 +70,10 @@ Comparison compare(const Pixels& canvas, const ShapeSpec& form, int left, int to
     return result;
 }
 
-class SmoothShapeTest : public CanvasTest<canvas_w, canvas_h> {
+class SmoothShapeTest : public TrueColorPixmapTest<canvas_w, canvas_h> {
 protected:
     void SetUp() override {
-        CanvasTest::SetUp();
+        TrueColorPixmapTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
@@ -86,7 +86,7 @@ protected:
             release_smooth_shapes(display);
         }
         smooth_shape_config().enabled = false;
-        CanvasTest::TearDown();
+        TrueColorPixmapTest::TearDown();
     }
 
     // The GC has no clip: a fill over the whole canvas reaches every pixel.

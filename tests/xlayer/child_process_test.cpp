@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/held_child.h"
+
 #include <tarn/child_process.h>
 #include <windows.h>
 
@@ -13,44 +15,19 @@
 
 namespace {
 
-// A child that exits with `code` once released, registered with the table
-// through a handle that may wait on it.
-class Child {
+// A child that exits with `code` once released, with a handle that may
+// wait on it, for registering with the table.
+class Child : public HeldChild {
 public:
-    explicit Child(int code) {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[1]);
-            char c;
-            while (read(fds[0], &c, 1) < 0) {
-            }
-            _exit(code);
-        }
-        close(fds[0]);
-        release_fd_ = fds[1];
+    explicit Child(int code) : HeldChild(code) {
         handle_ = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
-                              static_cast<DWORD>(pid_));
+                              static_cast<DWORD>(HeldChild::pid()));
         EXPECT_NE(handle_, nullptr);
     }
-    ~Child() {
-        if (release_fd_ >= 0) {
-            close(release_fd_);
-        }
-        waitpid(pid_, nullptr, WNOHANG);
-    }
-    int32_t pid() const { return pid_; }
+    int32_t pid() const { return HeldChild::pid(); }
     HANDLE handle() const { return handle_; }
-    void release() {
-        EXPECT_EQ(write(release_fd_, "x", 1), 1);
-        close(release_fd_);
-        release_fd_ = -1;
-    }
 
 private:
-    pid_t pid_ = -1;
-    int release_fd_ = -1;
     HANDLE handle_ = nullptr;
 };
 

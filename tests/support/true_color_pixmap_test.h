@@ -14,7 +14,7 @@
 #include <vector>
 
 template <int Width, int Height>
-class CanvasTest : public XDisplayTest {
+class TrueColorPixmapTest : public XDisplayTest {
 protected:
     static constexpr int canvas_width = Width;
     static constexpr int canvas_height = Height;

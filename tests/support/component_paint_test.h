@@ -8,7 +8,7 @@
 #include "components/component.h"
 #include "components/media_item.h"
 #include "components/theme.h"
-#include "support/canvas_test.h"
+#include "support/true_color_pixmap_test.h"
 
 #include <X11/Xutil.h>
 #include <cstddef>
@@ -18,9 +18,9 @@
 using namespace orrery;
 
 template <int Width, int Height>
-class ComponentCanvasTest : public CanvasTest<Width, Height> {
+class ComponentPaintTest : public TrueColorPixmapTest<Width, Height> {
 protected:
-    using Canvas = CanvasTest<Width, Height>;
+    using Canvas = TrueColorPixmapTest<Width, Height>;
     using Canvas::display;
     using Canvas::gc;
     using Canvas::pixmap;
@@ -140,7 +140,7 @@ protected:
 };
 
 // Whole components at their places in the pilot's window.
-using WindowCanvasTest = ComponentCanvasTest<pilot_window_width, pilot_window_height>;
+using PilotWindowPaintTest = ComponentPaintTest<pilot_window_width, pilot_window_height>;
 
 // Pixels of `picture` placed with its top-left at (x, y) that differ from
 // it, leaving out squares of side `corner` in the picture's four corners.
