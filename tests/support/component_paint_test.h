@@ -1,7 +1,7 @@
-// A canvas fixture for painting components: the canvas's pixmap and GC, a
-// style set with one "default" style as the pilot builds it without a theme,
-// and the core font "fixed" to give that style. Ordinary Xlib calls only, so
-// it runs on either Xlib.
+// A fixture for painting components into a TrueColorPixmapTest's pixmap and
+// GC: a style set with one "default" style as the pilot builds it without a
+// theme, and the core font "fixed" to give that style. Ordinary Xlib calls
+// only, so it runs on either Xlib.
 #pragma once
 
 #include "app/window_size.h"
@@ -139,7 +139,8 @@ protected:
     XFontStruct* font = nullptr;
 };
 
-// Whole components at their places in the pilot's window.
+// Whole components painted at their places in a pixmap of the pilot's
+// window size.
 using PilotWindowPaintTest = ComponentPaintTest<pilot_window_width, pilot_window_height>;
 
 // Pixels of `picture` placed with its top-left at (x, y) that differ from
