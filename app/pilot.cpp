@@ -112,7 +112,7 @@ void run_event_loop(const PilotWindow& pilot) {
 }
 
 void paint_frame(const PilotWindow& pilot, Drawable target) {
-    const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});
+    const Rgb bg = theme_color(ThemeSlot::bg);
     const uint32_t pixel = alloc_pixel(pilot.display, pilot.screen, bg.red, bg.green, bg.blue);
     XSetForeground(pilot.display, pilot.gc, pixel);
     XFillRectangle(pilot.display, target, pilot.gc, 0, 0, pilot_window_width, pilot_window_height);

@@ -23,7 +23,7 @@ int64_t item_count(size_t count) {
 
 } // namespace
 
-GridLayout grid_layout(GridBounds bounds, int32_t thumb_size, int32_t scroll, size_t count) {
+GridLayout grid_layout(Box bounds, int32_t thumb_size, int32_t scroll, size_t count) {
     GridLayout layout;
     const int64_t t = thumb_size;
     const int64_t n = item_count(count);
@@ -75,11 +75,11 @@ std::optional<int64_t> tile_at(const GridLayout& layout, int32_t thumb_size, int
     return std::nullopt;
 }
 
-bool tile_drawn(const GridBounds& bounds, int32_t thumb_size, TileOrigin tile) {
+bool tile_drawn(const Box& bounds, int32_t thumb_size, TileOrigin tile) {
     return tile.y + thumb_size < int64_t{bounds.bottom} - 7;
 }
 
-GridBox selection_outline(TileOrigin tile, int32_t thumb_size, int64_t picture_height) {
+Box selection_outline(TileOrigin tile, int32_t thumb_size, int64_t picture_height) {
     return {tile.x - outline_gap, tile.y - outline_gap, tile.x + thumb_size + outline_gap,
             tile.y + picture_height + outline_gap};
 }
@@ -88,7 +88,7 @@ TileOrigin caption_origin(TileOrigin tile, int64_t picture_height) {
     return {tile.x, tile.y + picture_height + 16};
 }
 
-GridHeader grid_header(GridBounds bounds) {
+GridHeader grid_header(Box bounds) {
     const int64_t l = bounds.left;
     const int64_t t = bounds.top;
     GridHeader header;
@@ -101,7 +101,7 @@ GridHeader grid_header(GridBounds bounds) {
     return header;
 }
 
-GridBox slider_knob(const GridHeader& header, int32_t thumb_size) {
+Box slider_knob(const GridHeader& header, int32_t thumb_size) {
     const double offset =
         (static_cast<double>(thumb_size) - min_thumb_size) * 0.00390625 * track_length;
     const auto k = static_cast<int64_t>(std::trunc(offset));

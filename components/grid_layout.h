@@ -13,26 +13,21 @@
 // those of 32-bit arithmetic.
 #pragma once
 
+#include "render/box.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 namespace orrery {
 
-struct GridBounds {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0; // exclusive
-    int32_t bottom = 0;
-};
-
 // Offsets of the tile area inside the grid's rectangle.
 inline constexpr int32_t grid_inset_x = 16;
 inline constexpr int32_t grid_inset_y = 72;
 
 struct GridLayout {
-    int64_t row_pitch = 0;    // T + 28: tile, caption and gap
-    int64_t column_pitch = 0; // T + 12
+    int64_t row_pitch = 0;    // thumb_size + 28: tile, caption and gap
+    int64_t column_pitch = 0; // thumb_size + 12: tile and gap
     int64_t columns = 1;      // at least 1
     int64_t rows = 0;
     int64_t viewport = 0;   // height of the tile area
@@ -56,7 +51,7 @@ struct TileOrigin {
 
 // The layout of `count` tiles of edge `thumb_size` scrolled by `scroll`. The
 // range is empty when there are no items or the row pitch is not positive.
-GridLayout grid_layout(GridBounds bounds, int32_t thumb_size, int32_t scroll, size_t count);
+GridLayout grid_layout(Box bounds, int32_t thumb_size, int32_t scroll, size_t count);
 
 // Top-left corner of tile `index`'s square (index within the visible range).
 TileOrigin tile_origin(const GridLayout& layout, int64_t index);
@@ -68,24 +63,11 @@ std::optional<int64_t> tile_at(const GridLayout& layout, int32_t thumb_size, int
 // Whether a tile of the visible range at `tile` is drawn: the lowest rows of
 // the range may lie below the drawable part of the grid (they can still be
 // selected).
-bool tile_drawn(const GridBounds& bounds, int32_t thumb_size, TileOrigin tile);
-
-// A rectangle, right and bottom exclusive.
-struct GridBox {
-    int64_t left = 0;
-    int64_t top = 0;
-    int64_t right = 0;
-    int64_t bottom = 0;
-
-    bool contains(int64_t x, int64_t y) const {
-        return left <= x && x < right && top <= y && y < bottom;
-    }
-    friend bool operator==(const GridBox&, const GridBox&) = default;
-};
+bool tile_drawn(const Box& bounds, int32_t thumb_size, TileOrigin tile);
 
 // The box the selection's outline is stroked on: 3 pixels outside the
 // tile's picture of `picture_height` rows.
-GridBox selection_outline(TileOrigin tile, int32_t thumb_size, int64_t picture_height);
+Box selection_outline(TileOrigin tile, int32_t thumb_size, int64_t picture_height);
 
 // Where the caption of a tile with a picture of `picture_height` rows starts
 // (the left end of its baseline).
@@ -99,15 +81,15 @@ inline constexpr int32_t max_thumb_size = 320;
 struct GridHeader {
     TileOrigin title; // left ends of the texts' baselines
     TileOrigin status;
-    GridBox track;       // the slider's track
-    GridBox slider_zone; // presses here set the tile size
+    Box track;       // the slider's track
+    Box slider_zone; // presses here set the tile size
 };
 
-GridHeader grid_header(GridBounds bounds);
+GridHeader grid_header(Box bounds);
 
 // The knob's bounding box at `thumb_size`: its centre runs along the track
 // from its left end at min_thumb_size to its right end at max_thumb_size.
-GridBox slider_knob(const GridHeader& header, int32_t thumb_size);
+Box slider_knob(const GridHeader& header, int32_t thumb_size);
 
 // The tile size a press at x on the slider sets, rounded to the nearest.
 int32_t slider_thumb_size(const GridHeader& header, int64_t x);

@@ -1,5 +1,4 @@
 #include "components/image_preview.h"
-#include "components/theme_rgb.h"
 
 #include "components/image_source.h"
 #include "components/painting.h"
@@ -13,9 +12,6 @@ namespace orrery {
 
 namespace {
 
-constexpr ThemeColor default_title{20, 20, 20};
-constexpr ThemeColor default_caption{100, 100, 100};
-
 constexpr int32_t area_inset_x = 16;
 constexpr int32_t area_inset_top = 40;
 constexpr int32_t area_margin_height = 84; // top inset plus caption band
@@ -24,21 +20,21 @@ constexpr int32_t caption_baseline = 16;   // above the bottom
 constexpr int64_t band_rows = 32;
 
 // The drawable's extent, or nothing when it cannot be had.
-std::optional<PixelRect> drawable_bounds(Display* display, Drawable drawable) {
+std::optional<Box> drawable_bounds(Display* display, Drawable drawable) {
     Window root = 0;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
     if (XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth) == 0) {
         return std::nullopt;
     }
-    return PixelRect{0, 0, int64_t{width}, int64_t{height}};
+    return Box{0, 0, int64_t{width}, int64_t{height}};
 }
 
 } // namespace
 
 void XImagePreview::draw_picture(const PictureSource& source, PictureRequest request, int32_t x,
                                  int32_t y) const {
-    const std::optional<PixelRect> bounds = drawable_bounds(display, window);
+    const std::optional<Box> bounds = drawable_bounds(display, window);
     if (!bounds) {
         const PicturePart part = source.part(request);
         put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
@@ -48,8 +44,7 @@ void XImagePreview::draw_picture(const PictureSource& source, PictureRequest req
     // Only what lands on the drawable is made and sent: at high zoom the
     // picture is many times the window. It goes in bands of rows small
     // enough to stay in the processor's cache from making to sending.
-    const PixelRect visible{bounds->left - x, bounds->top - y, bounds->right - x,
-                            bounds->bottom - y};
+    const Box visible{bounds->left - x, bounds->top - y, bounds->right - x, bounds->bottom - y};
     request.part = visible;
     for (int64_t band = visible.top; band < visible.bottom; band += band_rows) {
         request.part.top = band;
@@ -64,14 +59,18 @@ void XImagePreview::paint() {
     if (!visible) {
         return;
     }
-    paint_panel(*this, left, top, right, bottom);
+    paint_panel(*this, bounds);
+    const auto left = static_cast<int32_t>(bounds.left);
+    const auto top = static_cast<int32_t>(bounds.top);
+    const auto bottom = static_cast<int32_t>(bounds.bottom);
     draw_label(*this, left + area_inset_x, top + title_baseline, "Image preview",
-               theme_rgb(ThemeSlot::fg, default_title));
+               theme_color(ThemeSlot::fg));
 
     const int32_t area_x = left + area_inset_x;
     const int32_t area_y = top + area_inset_top;
     const PicturePlacement placement = place_picture(
-        width() - 2 * area_inset_x, height() - area_margin_height, item.width, item.height, zoom);
+        static_cast<int32_t>(bounds.width()) - 2 * area_inset_x,
+        static_cast<int32_t>(bounds.height()) - area_margin_height, item.width, item.height, zoom);
     const PictureSource source(item);
     switch (placement.fit) {
     case PictureFit::fitted:
@@ -98,7 +97,7 @@ void XImagePreview::paint() {
     }
 
     draw_label(*this, left + area_inset_x, bottom - caption_baseline, preview_caption(item, zoom),
-               theme_rgb(ThemeSlot::muted, default_caption));
+               theme_color(ThemeSlot::muted));
 }
 
 } // namespace orrery

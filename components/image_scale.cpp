@@ -26,15 +26,8 @@ RowMap row_map(const PictureRequest& request, int64_t natural_height) {
     return {natural_height, request.height > 0 ? int64_t{request.height} : natural_height};
 }
 
-PixelRect clip_part(const PictureRequest& request, const RowMap& map) {
-    const PixelRect& part = request.part;
-    PixelRect clipped{std::max<int64_t>(part.left, 0), std::max<int64_t>(part.top, 0),
-                      std::min<int64_t>(part.right, request.width),
-                      std::min<int64_t>(part.bottom, map.height)};
-    if (clipped.empty()) {
-        return PixelRect{};
-    }
-    return clipped;
+Box clip_part(const PictureRequest& request, const RowMap& map) {
+    return request.part.intersect(Box{0, 0, request.width, map.height});
 }
 
 } // namespace orrery

@@ -8,27 +8,16 @@
 #pragma once
 
 #include "components/media_item.h"
+#include "render/box.h"
 
 #include <cstdint>
 #include <limits>
 
 namespace orrery {
 
-// A rectangle of pixels, right and bottom exclusive.
-struct PixelRect {
-    int64_t left = 0;
-    int64_t top = 0;
-    int64_t right = 0;
-    int64_t bottom = 0;
-
-    int64_t width() const { return right - left; }
-    int64_t height() const { return bottom - top; }
-    bool empty() const { return right <= left || bottom <= top; }
-};
-
 // Every pixel of any picture.
-inline constexpr PixelRect whole_picture{0, 0, std::numeric_limits<int64_t>::max(),
-                                         std::numeric_limits<int64_t>::max()};
+inline constexpr Box whole_picture{0, 0, std::numeric_limits<int64_t>::max(),
+                                   std::numeric_limits<int64_t>::max()};
 
 // What to make of a source: its picture at `width` columns with the source's
 // aspect ratio (its natural height, scaled_height), then resampled to
@@ -37,7 +26,7 @@ inline constexpr PixelRect whole_picture{0, 0, std::numeric_limits<int64_t>::max
 struct PictureRequest {
     int32_t width = 0;  // at least 1
     int32_t height = 0; // 0: the natural height
-    PixelRect part = whole_picture;
+    Box part = whole_picture;
 };
 
 // A part of a picture, and where it lies in the whole: its top-left pixel is
@@ -74,6 +63,6 @@ RowMap row_map(const PictureRequest& request, int64_t natural_height);
 
 // The part of the requested picture (request.width x map.height) that lies
 // inside request.part; empty when none does.
-PixelRect clip_part(const PictureRequest& request, const RowMap& map);
+Box clip_part(const PictureRequest& request, const RowMap& map);
 
 } // namespace orrery

@@ -1,5 +1,4 @@
 #include "components/painting.h"
-#include "components/theme_rgb.h"
 
 #include "components/pixel_format.h"
 #include "components/rgb_to_pixels.h"
@@ -18,9 +17,6 @@ namespace orrery {
 
 namespace {
 
-constexpr ThemeColor default_surface{246, 248, 250};
-constexpr ThemeColor default_text{20, 20, 20};
-constexpr ThemeColor default_border{120, 120, 120};
 constexpr double panel_radius_factor = 0.65;
 
 // Pixels on their way to the screen. Grows to the largest picture drawn on
@@ -56,9 +52,9 @@ bool has_all_pixels(const RgbImage& image) {
 Style panel_style(const XComponent& component) {
     const double e = line_height(component);
     Style style = current_style(component);
-    style.fill_rgb = theme_rgb(ThemeSlot::surface, default_surface);
-    style.text_rgb = theme_rgb(ThemeSlot::fg, default_text);
-    style.stroke_rgb = theme_rgb(ThemeSlot::border, default_border);
+    style.fill_rgb = theme_color(ThemeSlot::surface);
+    style.text_rgb = theme_color(ThemeSlot::fg);
+    style.stroke_rgb = theme_color(ThemeSlot::border);
     style.fill_pixel = component_pixel(component, style.fill_rgb);
     style.text_pixel = component_pixel(component, style.text_rgb);
     style.stroke_pixel = component_pixel(component, style.stroke_rgb);
@@ -66,10 +62,9 @@ Style panel_style(const XComponent& component) {
     return style;
 }
 
-void paint_panel(const XComponent& component, int32_t left, int32_t top, int32_t right,
-                 int32_t bottom) {
-    paint_rounded_rect(component.display, component.window, component.gc, panel_style(component),
-                       left, top, right, bottom);
+void paint_panel(const XComponent& component, const Box& box) {
+    paint_rounded_rect(component.display, component.window, component.gc,
+                       shape_style(panel_style(component)), box);
 }
 
 void draw_label(const XComponent& component, int32_t x, int32_t y, std::string_view text, Rgb rgb) {

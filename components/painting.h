@@ -17,10 +17,9 @@ namespace orrery {
 // heights.
 Style panel_style(const XComponent& component);
 
-// The rounded, outlined panel background of a rectangle (right and bottom
-// exclusive). Leaves the GC's foreground and line width changed.
-void paint_panel(const XComponent& component, int32_t left, int32_t top, int32_t right,
-                 int32_t bottom);
+// The rounded, outlined panel background of `box`. Leaves the GC's
+// foreground and line width changed.
+void paint_panel(const XComponent& component, const Box& box);
 
 // Draws `text` unchanged, unclipped, with (x, y) the left end of its
 // baseline, in the current style's font. Nothing without a font or text.

@@ -74,7 +74,7 @@ PicturePart make_placeholder_part(const MediaItem& item, const PictureRequest& r
     }
     const int64_t width = request.width;
     const RowMap rows = row_map(request, placeholder_height(item, request.width));
-    const PixelRect part = clip_part(request, rows);
+    const Box part = clip_part(request, rows);
     if (part.empty() || !image_size_acceptable(part.width(), part.height())) {
         return PicturePart{};
     }

@@ -10,7 +10,7 @@ constexpr int64_t inset = 16;
 
 } // namespace
 
-PlayerLayout player_layout(PlayerBounds bounds) {
+PlayerLayout player_layout(Box bounds) {
     const int64_t l = bounds.left, t = bounds.top, r = bounds.right, b = bounds.bottom;
     PlayerLayout layout;
     layout.title = {l + inset, t + 28};

@@ -256,7 +256,7 @@ private:
 class RowMaker {
 public:
     RowMaker(const PpmHeader& header, const SampleScale& scale, RasterWindow& window,
-             const PixelRect& part, int32_t width)
+             const Box& part, int32_t width)
         : header_(header), scale_(scale), window_(window) {
         columns_.resize(static_cast<size_t>(part.width()));
         for (int64_t i = part.left; i < part.right; ++i) {
@@ -393,7 +393,7 @@ PicturePart read_ppm(int fd, const PictureRequest& request) {
     }
     const RowMap rows =
         row_map(request, scaled_height(header->width, header->height, request.width));
-    const PixelRect part = clip_part(request, rows);
+    const Box part = clip_part(request, rows);
     if (part.empty() || !image_size_acceptable(part.width(), part.height())) {
         return PicturePart{};
     }

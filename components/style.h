@@ -1,8 +1,8 @@
-// The drawing style record. Plain data: the shape renderer draws with it, so
-// this header includes nothing else of the component framework.
+// The drawing style record, and the part of it the shape renderer reads.
 #pragma once
 
 #include "render/rgb.h"
+#include "render/shape_style.h"
 
 #include <X11/Xlib.h>
 #include <cstdint>
@@ -27,5 +27,20 @@ struct Style {
     XFontStruct* font = nullptr; // not owned; null draws no text
     std::string name;
 };
+
+// What the shape renderer reads of `style`.
+inline ShapeStyle shape_style(const Style& style) {
+    ShapeStyle shape;
+    shape.fill_pixel = style.fill_pixel;
+    shape.stroke_pixel = style.stroke_pixel;
+    shape.fill_rgb = style.fill_rgb;
+    shape.stroke_rgb = style.stroke_rgb;
+    shape.smooth = style.smooth;
+    shape.radius = style.radius;
+    shape.line_width = style.line_width;
+    shape.font_height =
+        style.font != nullptr ? int64_t{style.font->ascent} + style.font->descent : 0;
+    return shape;
+}
 
 } // namespace orrery

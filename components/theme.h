@@ -3,15 +3,11 @@
 // program that embeds the components; it sets the pointer once at start-up.
 #pragma once
 
+#include "render/rgb.h"
+
 #include <cstdint>
 
 namespace orrery {
-
-struct ThemeColor {
-    uint8_t red;
-    uint8_t green;
-    uint8_t blue;
-};
 
 // Colour slots, the index into Theme::colors.
 enum class ThemeSlot : int {
@@ -31,15 +27,24 @@ struct Theme {
     const char* name;        // display name
     const char* description; // one line in the theme list
     bool dark;
-    ThemeColor colors[theme_color_count];
+    Rgb colors[theme_color_count];
 };
 
-// The chosen theme, or null when none is: painters then use their own
-// built-in colours. Set at most once, before painting starts.
+// The colours painters use while no theme is chosen: a light theme.
+const Theme& default_theme();
+
+// The chosen theme, or null when none is: painters then use the default
+// theme. Set at most once, before painting starts.
 const Theme* current_theme();
 void set_current_theme(const Theme* theme);
 
-// The colour of `slot` in the current theme, or `fallback` without a theme.
-ThemeColor theme_color(ThemeSlot slot, ThemeColor fallback);
+// The colour of `slot` in the current theme, or in the default theme
+// without one.
+Rgb theme_color(ThemeSlot slot);
+
+// The colour of `slot` in the current theme, or `fallback` without a theme:
+// for parts drawn in a colour of their own (light text on a dark video area)
+// when no theme is chosen.
+Rgb theme_color(ThemeSlot slot, Rgb fallback);
 
 } // namespace orrery

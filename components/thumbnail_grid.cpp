@@ -1,5 +1,4 @@
 #include "components/thumbnail_grid.h"
-#include "components/theme_rgb.h"
 
 #include "components/painting.h"
 #include "components/style_set.h"
@@ -16,12 +15,9 @@ namespace orrery {
 
 namespace {
 
-constexpr ThemeColor default_title{20, 20, 20};
-constexpr ThemeColor default_track{255, 255, 255};
-constexpr ThemeColor default_accent{9, 105, 218};
-constexpr ThemeColor default_muted{100, 100, 100};
-constexpr ThemeColor default_highlight_fill{255, 255, 255};
-constexpr ThemeColor default_highlight_text{0, 0, 0};
+constexpr Rgb default_track{255, 255, 255};
+constexpr Rgb default_highlight_fill{255, 255, 255};
+constexpr Rgb default_highlight_text{0, 0, 0};
 
 constexpr char title[] = "Thumbnail grid (virtualized, lazy cache)";
 
@@ -36,41 +32,32 @@ int32_t clamp_to_int32(int64_t value) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-GridBounds bounds_of(const XComponent& component) {
-    return {component.left, component.top, component.right, component.bottom};
-}
-
 void paint_slider(const XThumbnailGrid& grid, const GridHeader& header) {
-    const Style track = make_style(grid, theme_rgb(ThemeSlot::border, default_track),
-                                   theme_rgb(ThemeSlot::fg, default_title), 5);
-    fill_rounded_rect(grid.display, grid.window, grid.gc, track, clamp_to_int32(header.track.left),
-                      clamp_to_int32(header.track.top), clamp_to_int32(header.track.right),
-                      clamp_to_int32(header.track.bottom));
+    const Style track = make_style(grid, theme_color(ThemeSlot::border, default_track),
+                                   theme_color(ThemeSlot::fg), 5);
+    fill_rounded_rect(grid.display, grid.window, grid.gc, shape_style(track), header.track);
 
-    const GridBox knob = slider_knob(header, grid.thumb_size);
-    XSetForeground(grid.display, grid.gc,
-                   component_pixel(grid, theme_rgb(ThemeSlot::accent, default_accent)));
+    const Box knob = slider_knob(header, grid.thumb_size);
+    XSetForeground(grid.display, grid.gc, component_pixel(grid, theme_color(ThemeSlot::accent)));
     XFillArc(grid.display, grid.window, grid.gc, clamp_to_int32(knob.left),
-             clamp_to_int32(knob.top), static_cast<unsigned>(knob.right - knob.left),
-             static_cast<unsigned>(knob.bottom - knob.top), 0, 360 * degrees);
+             clamp_to_int32(knob.top), static_cast<unsigned>(knob.width()),
+             static_cast<unsigned>(knob.height()), 0, 360 * degrees);
 }
 
 // The accent outline around a selected tile's picture (height h).
 void paint_selection(const XThumbnailGrid& grid, TileOrigin tile, int64_t h) {
     const auto r = static_cast<int64_t>(std::lround(line_height(grid) * outline_radius_factor));
-    Style style = make_style(grid, theme_rgb(ThemeSlot::surface, default_highlight_fill),
-                             theme_rgb(ThemeSlot::fg, default_highlight_text), clamp_to_int32(r));
-    style.stroke_pixel = component_pixel(grid, theme_rgb(ThemeSlot::accent, default_accent));
+    Style style = make_style(grid, theme_color(ThemeSlot::surface, default_highlight_fill),
+                             theme_color(ThemeSlot::fg, default_highlight_text), clamp_to_int32(r));
+    style.stroke_pixel = component_pixel(grid, theme_color(ThemeSlot::accent));
     style.line_width = outline_width;
-    const GridBox box = selection_outline(tile, grid.thumb_size, h);
-    stroke_rounded_rect(grid.display, grid.window, grid.gc, style, clamp_to_int32(box.left),
-                        clamp_to_int32(box.top), clamp_to_int32(box.right),
-                        clamp_to_int32(box.bottom));
+    const Box box = selection_outline(tile, grid.thumb_size, h);
+    stroke_rounded_rect(grid.display, grid.window, grid.gc, shape_style(style), box);
 }
 
 void paint_tile(XThumbnailGrid& grid, const GridLayout& layout, int64_t index) {
     const TileOrigin tile = tile_origin(layout, index);
-    if (!tile_drawn(bounds_of(grid), grid.thumb_size, tile)) {
+    if (!tile_drawn(grid.bounds, grid.thumb_size, tile)) {
         return;
     }
     const MediaItem& item = grid.items[static_cast<size_t>(index)];
@@ -84,7 +71,7 @@ void paint_tile(XThumbnailGrid& grid, const GridLayout& layout, int64_t index) {
     }
     const TileOrigin caption = caption_origin(tile, h);
     draw_label(grid, clamp_to_int32(caption.x), clamp_to_int32(caption.y), item.name,
-               theme_rgb(ThemeSlot::muted, default_muted));
+               theme_color(ThemeSlot::muted));
 }
 
 } // namespace
@@ -100,17 +87,17 @@ std::string grid_status_text(int32_t thumb_size, size_t visible, size_t total, s
 }
 
 GridLayout XThumbnailGrid::layout() const {
-    return grid_layout(bounds_of(*this), thumb_size, scroll, items.size());
+    return grid_layout(bounds, thumb_size, scroll, items.size());
 }
 
 void XThumbnailGrid::paint() {
     if (!visible) {
         return;
     }
-    paint_panel(*this, left, top, right, bottom);
-    const GridHeader header = grid_header(bounds_of(*this));
+    paint_panel(*this, bounds);
+    const GridHeader header = grid_header(bounds);
     draw_label(*this, clamp_to_int32(header.title.x), clamp_to_int32(header.title.y), title,
-               theme_rgb(ThemeSlot::fg, default_title));
+               theme_color(ThemeSlot::fg));
     paint_slider(*this, header);
 
     // Decode the visible range first, so the status line counts it.
@@ -121,7 +108,7 @@ void XThumbnailGrid::paint() {
     const std::string status = grid_status_text(
         thumb_size, static_cast<size_t>(grid.visible_count()), items.size(), cache.size());
     draw_label(*this, clamp_to_int32(header.status.x), clamp_to_int32(header.status.y), status,
-               theme_rgb(ThemeSlot::muted, default_muted));
+               theme_color(ThemeSlot::muted));
 
     for (int64_t i = grid.first; i < grid.end; ++i) {
         paint_tile(*this, grid, i);
@@ -143,7 +130,7 @@ bool XThumbnailGrid::hit(int32_t x, int32_t y, uint32_t button) {
         scroll = clamp_to_int32(std::clamp<int64_t>(scroll + pitch, 0, most));
         return true;
     }
-    const GridHeader header = grid_header(bounds_of(*this));
+    const GridHeader header = grid_header(bounds);
     if (header.slider_zone.contains(x, y)) {
         thumb_size = slider_thumb_size(header, x);
         return true;

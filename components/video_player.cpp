@@ -1,5 +1,4 @@
 #include "components/video_player.h"
-#include "components/theme_rgb.h"
 
 #include "components/painting.h"
 #include "components/player_layout.h"
@@ -17,14 +16,10 @@ namespace orrery {
 
 namespace {
 
-constexpr ThemeColor default_video_fill{0, 0, 0};
-constexpr ThemeColor default_video_text{255, 255, 255};
-constexpr ThemeColor default_symbol{9, 105, 218};
-constexpr ThemeColor default_track_fill{255, 255, 255};
-constexpr ThemeColor default_dark_text{20, 20, 20};
-constexpr ThemeColor default_progress_fill{9, 105, 218};
-constexpr ThemeColor default_light_text{255, 255, 255};
-constexpr ThemeColor default_muted{100, 100, 100};
+constexpr Rgb default_video_fill{0, 0, 0};
+constexpr Rgb default_video_text{255, 255, 255};
+constexpr Rgb default_track_fill{255, 255, 255};
+constexpr Rgb default_light_text{255, 255, 255};
 
 constexpr double video_radius_factor = 0.9; // of a line height
 
@@ -38,9 +33,8 @@ int32_t to_int32(int64_t value) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-void fill_box(const XComponent& c, const Style& style, const PlayerBox& box) {
-    fill_rounded_rect(c.display, c.window, c.gc, style, to_int32(box.left), to_int32(box.top),
-                      to_int32(box.right), to_int32(box.bottom));
+void fill_box(const XComponent& c, const Style& style, const Box& box) {
+    fill_rounded_rect(c.display, c.window, c.gc, shape_style(style), box);
 }
 
 } // namespace
@@ -49,21 +43,21 @@ void XVideoPlayer::paint() {
     if (!visible) {
         return;
     }
-    const PlayerLayout layout = player_layout({left, top, right, bottom});
-    const Rgb fg_dark = theme_rgb(ThemeSlot::fg, default_dark_text);
-    const Rgb fg_light = theme_rgb(ThemeSlot::fg, default_light_text);
+    const PlayerLayout layout = player_layout(bounds);
+    const Rgb fg_dark = theme_color(ThemeSlot::fg);
+    const Rgb fg_light = theme_color(ThemeSlot::fg, default_light_text);
 
-    paint_panel(*this, left, top, right, bottom);
+    paint_panel(*this, bounds);
     draw_label(*this, to_int32(layout.title.x), to_int32(layout.title.y), "Video player", fg_dark);
 
     const int32_t video_radius =
         static_cast<int32_t>(std::lround(line_height(*this) * video_radius_factor));
     fill_box(
         *this,
-        make_style(*this, theme_rgb(ThemeSlot::bg, default_video_fill), fg_light, video_radius),
+        make_style(*this, theme_color(ThemeSlot::bg, default_video_fill), fg_light, video_radius),
         layout.video);
 
-    const Rgb accent = theme_rgb(ThemeSlot::accent, default_symbol);
+    const Rgb accent = theme_color(ThemeSlot::accent);
     XSetForeground(display, gc, component_pixel(*this, accent));
     if (!playing) {
         XPoint points[3] = {x_point(layout.play_symbol[0]), x_point(layout.play_symbol[1]),
@@ -72,17 +66,16 @@ void XVideoPlayer::paint() {
     }
 
     fill_box(*this,
-             make_style(*this, theme_rgb(ThemeSlot::border, default_track_fill), fg_dark,
+             make_style(*this, theme_color(ThemeSlot::border, default_track_fill), fg_dark,
                         player_bar_radius),
              layout.track);
     const auto track_width = to_int32(layout.track.right - layout.track.left);
     if (const auto fill = progress_fill_width(track_width, position, item.duration)) {
         // Not clamped to the track: a position past the duration runs beyond it.
-        PlayerBox bar = layout.track;
+        Box bar = layout.track;
         bar.right = bar.left + *fill;
         fill_box(*this,
-                 make_style(*this, theme_rgb(ThemeSlot::accent, default_progress_fill), fg_light,
-                            player_bar_radius),
+                 make_style(*this, theme_color(ThemeSlot::accent), fg_light, player_bar_radius),
                  bar);
     }
 
@@ -91,8 +84,7 @@ void XVideoPlayer::paint() {
                          volume),
                fg_dark);
     draw_label(*this, to_int32(layout.backend_line.x), to_int32(layout.backend_line.y),
-               backend_line(backend_name, backend_path, item.path),
-               theme_rgb(ThemeSlot::muted, default_muted));
+               backend_line(backend_name, backend_path, item.path), theme_color(ThemeSlot::muted));
 }
 
 } // namespace orrery

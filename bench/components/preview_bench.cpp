@@ -43,10 +43,7 @@ struct Session {
         preview.window = window;
         preview.gc = styles.gc;
         preview.styles = &styles;
-        preview.left = 740;
-        preview.top = 12;
-        preview.right = 1188;
-        preview.bottom = 430;
+        preview.bounds = orrery::Box{740, 12, 1188, 430};
         preview.name = "XImagePreview";
         preview.item =
             MediaItem{.name = "photo-4.ppm", .path = "", .width = 640, .height = 400, .index = 4};

@@ -10,12 +10,12 @@ using namespace orrery;
 
 namespace {
 
-constexpr GridBounds pilot{12, 12, 724, 748};
+constexpr Box pilot{12, 12, 724, 748};
 constexpr int32_t most = std::numeric_limits<int32_t>::max();
 
 struct Case {
     const char* label;
-    GridBounds bounds;
+    Box bounds;
     int32_t thumb_size;
     int32_t scroll;
     size_t count;
@@ -107,9 +107,9 @@ TEST(GridHeader, PilotPlacesTitleSliderAndStatus) {
     const GridHeader header = grid_header({12, 12, 724, 748});
     EXPECT_EQ(header.title, (TileOrigin{28, 40}));
     EXPECT_EQ(header.status, (TileOrigin{440, 64}));
-    EXPECT_EQ(header.track, (GridBox{28, 52, 420, 64}));
+    EXPECT_EQ(header.track, (Box{28, 52, 420, 64}));
     // Presses count when 15 < x - left <= 408 and 35 < y - top <= 60.
-    EXPECT_EQ(header.slider_zone, (GridBox{28, 48, 421, 73}));
+    EXPECT_EQ(header.slider_zone, (Box{28, 48, 421, 73}));
 }
 
 TEST(GridHeader, KnobCentreAndSliderSizeFollowTheTrack) {
@@ -120,7 +120,7 @@ TEST(GridHeader, KnobCentreAndSliderSizeFollowTheTrack) {
     };
     const Case knobs[] = {{64, 20}, {65, 21}, {128, 118}, {192, 216}, {320, 412}, {0, -78}};
     for (const Case& c : knobs) {
-        EXPECT_EQ(slider_knob(header, c.thumb), (GridBox{c.knob_left, 48, c.knob_left + 16, 64}))
+        EXPECT_EQ(slider_knob(header, c.thumb), (Box{c.knob_left, 48, c.knob_left + 16, 64}))
             << "T " << c.thumb;
     }
     struct Press {
@@ -134,7 +134,7 @@ TEST(GridHeader, KnobCentreAndSliderSizeFollowTheTrack) {
 }
 
 TEST(GridLayoutTiles, HitDrawnOutlineAndCaption) {
-    const GridBounds pilot{12, 12, 724, 748};
+    const Box pilot{12, 12, 724, 748};
     const GridLayout layout = grid_layout(pilot, 128, 0, 224);
     struct Press {
         int64_t x, y;
@@ -150,7 +150,7 @@ TEST(GridLayoutTiles, HitDrawnOutlineAndCaption) {
     // The fifth row starts at y 708: 708 + 128 is not above 748 - 7.
     EXPECT_TRUE(tile_drawn(pilot, 128, tile_origin(layout, 12)));
     EXPECT_FALSE(tile_drawn(pilot, 128, tile_origin(layout, 16)));
-    EXPECT_EQ(selection_outline({448, 84}, 128, 80), (GridBox{445, 81, 579, 167}));
+    EXPECT_EQ(selection_outline({448, 84}, 128, 80), (Box{445, 81, 579, 167}));
     EXPECT_EQ(caption_origin({448, 84}, 80), (TileOrigin{448, 180}));
 }
 

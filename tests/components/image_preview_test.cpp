@@ -22,7 +22,7 @@ namespace {
 MediaItem photo_4() {
     return MediaItem{.name = "photo-4.ppm", .path = "", .width = 640, .height = 400, .index = 4};
 }
-constexpr Box pilot_rect{740, 12, 1188, 430};
+constexpr ::Box pilot_rect{740, 12, 1188, 430};
 const uint32_t panel_surface = rgb_pixel(246, 248, 250);
 
 TEST(PreviewFit, PlacesThePictureInTheArea) {
@@ -247,8 +247,8 @@ TEST_F(ImagePreviewTest, PictureEqualsTheWholePictureDrawnUnclippedAtEveryKeyZoo
             // Where the picture leaves the caption uncovered, the caption
             // drawn a second time is not the reference: smoothed glyphs blend
             // their edges again.
-            const Box picture{756 + p.x, 52 + p.y, 756 + p.x + p.width, 52 + p.y + p.height};
-            const Box caption_box = text_box(756, 414, caption.size());
+            const ::Box picture{756 + p.x, 52 + p.y, 756 + p.x + p.width, 52 + p.y + p.height};
+            const ::Box caption_box = text_box(756, 414, caption.size());
             int differing = 0;
             for (int y = 0; y < canvas_height; ++y) {
                 for (int x = 0; x < canvas_width; ++x) {
@@ -286,7 +286,7 @@ TEST_F(ImagePreviewTest, ItemsWithoutSizeOrAreaGetTheOnePixelColumn) {
     struct Case {
         const char* label;
         MediaItem item;
-        Box rect;
+        ::Box rect;
         int column_height;
     };
     const Case cases[] = {
@@ -381,7 +381,7 @@ TEST_F(ImagePreviewTest, TitleAndCaptionInTheirColoursInsideTheirBoxes) {
     };
     use_fixed_font();
     const std::string caption = "photo-4.ppm  640x400  zoom 0.01x";
-    const Box picture{756 + 197, 52 + 160, 756 + 197 + 21, 52 + 160 + 13};
+    const ::Box picture{756 + 197, 52 + 160, 756 + 197 + 21, 52 + 160 + 13};
     for (const Case& c : cases) {
         set_current_theme(c.theme);
         clear();
@@ -389,8 +389,8 @@ TEST_F(ImagePreviewTest, TitleAndCaptionInTheirColoursInsideTheirBoxes) {
         preview.paint();
         const Pixels pixels = read();
         const char* label = c.theme ? "theme" : "no theme";
-        const Box title_box = text_box(756, 40, 13);
-        const Box caption_box = text_box(756, 414, caption.size());
+        const ::Box title_box = text_box(756, 40, 13);
+        const ::Box caption_box = text_box(756, 414, caption.size());
         const InkCount title = count_ink(pixels, pilot_rect, c.title, {title_box}, {picture});
         const InkCount under = count_ink(pixels, pilot_rect, c.caption, {caption_box}, {picture});
         EXPECT_GT(title.inside, 0) << label;

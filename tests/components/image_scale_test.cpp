@@ -132,7 +132,7 @@ TEST(ImageScale, RequestedHeightResamplesTheNaturalRows) {
 }
 
 // The pixels of `whole` inside `part`, the rule for what a part must be.
-RgbImage cut(const RgbImage& whole, const PixelRect& part) {
+RgbImage cut(const RgbImage& whole, const Box& part) {
     RgbImage out;
     out.width = static_cast<int32_t>(part.width());
     out.height = static_cast<int32_t>(part.height());
@@ -153,8 +153,8 @@ TEST(ImageScale, PartsAreThePixelsOfTheWholeInsideThem) {
     struct Case {
         const char* what;
         int32_t width, height;
-        PixelRect part;
-        PixelRect clipped; // empty: nothing of the picture inside
+        Box part;
+        Box clipped; // empty: nothing of the picture inside
     };
     const Case cases[] = {
         {"inside", 80, 0, {3, 4, 50, 30}, {3, 4, 50, 30}},
@@ -186,7 +186,7 @@ TEST(ImageScale, PartsAreThePixelsOfTheWholeInsideThem) {
                 EXPECT_TRUE(part.image.pixels.empty()) << what;
                 continue;
             }
-            PixelRect clipped = c.clipped;
+            Box clipped = c.clipped;
             if (clipped.bottom == to_the_bottom) {
                 clipped.bottom = whole.height;
             }
@@ -210,8 +210,8 @@ TEST(ImageScale, WidthBelowOneAndOversizedOutputsGiveTheEmptyImage) {
     EXPECT_EQ(load_image(square, 9000).width, 0) << "9000 x 9000 pixels";
     // A part within the bounds of a picture beyond them is made: at width
     // 9000 the 2 x 2 source's pixels meet at column and row 4500.
-    const PicturePart part = load_image_part(
-        square, PictureRequest{.width = 9000, .part = PixelRect{4495, 4498, 4505, 4501}});
+    const PicturePart part =
+        load_image_part(square, PictureRequest{.width = 9000, .part = Box{4495, 4498, 4505, 4501}});
     EXPECT_EQ(part.left, 4495);
     EXPECT_EQ(part.top, 4498);
     ASSERT_EQ(part.image.width, 10);

@@ -22,7 +22,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        place(component, Box{0, 0, 0, 0}, "XTestComponent");
+        place(component, ::Box{0, 0, 0, 0}, "XTestComponent");
     }
 
     XComponent component;
@@ -77,7 +77,7 @@ TEST_F(PaintingTest, PanelIsFilledInSurfaceAndOutlinedInBorder) {
     for (const Case& c : cases) {
         set_current_theme(c.theme);
         clear();
-        paint_panel(component, 20, 20, 220, 120); // no font: radius 10
+        paint_panel(component, orrery::Box{20, 20, 220, 120}); // no font: radius 10
         const Pixels pixels = read();
         const char* label = c.theme ? "theme" : "no theme";
         EXPECT_EQ(pixels(120, 70), c.fill) << label;
@@ -96,7 +96,7 @@ TEST_F(PaintingTest, PanelWithoutAnyStyleStillDraws) {
     empty.display = display;
     empty.screen = screen;
     component.styles = &empty;
-    paint_panel(component, 20, 20, 220, 120);
+    paint_panel(component, orrery::Box{20, 20, 220, 120});
     const Pixels pixels = read();
     EXPECT_EQ(pixels(120, 70), rgb_pixel(246, 248, 250));
     EXPECT_EQ(pixels(120, 20), rgb_pixel(120, 120, 120));
@@ -132,7 +132,7 @@ TEST_F(PaintingTest, LabelNeedsAFontAndText) {
         // Ink only inside the text's box: from the baseline's left end,
         // ascent above to descent below, at most max_bounds.width per byte.
         // Smoothed glyphs blend their edges with the background.
-        const Box box = text_box(x, y, c.text.size());
+        const ::Box box = text_box(x, y, c.text.size());
         int inside = 0, outside = 0;
         for (int py = 0; py < pixels.height(); ++py) {
             for (int px = 0; px < pixels.width(); ++px) {

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         {.width = 320},
         {.width = varied},
         {.width = varied, .height = int32_t{data[0]} % 5 + 1},
-        {.width = varied, .part = PixelRect{data[0] % 3, data[0] % 4, varied / 2, 9}},
+        {.width = varied, .part = Box{data[0] % 3, data[0] % 4, varied / 2, 9}},
     };
     for (const PictureRequest& request : requests) {
         check_shape(read_ppm(fd, request), request);

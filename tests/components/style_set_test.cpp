@@ -60,6 +60,48 @@ TEST(CurrentStyle, BlankWithoutAStyleSet) {
     EXPECT_EQ(line_height(component), 16);
 }
 
+// The renderer reads each shape field from the matching style field, with
+// the font's whole height (ascent + descent) for its radius, 0 without one.
+TEST(ShapeStyle, CarriesTheFieldsTheRendererReads) {
+    XFontStruct font{};
+    font.ascent = 11;
+    font.descent = 4;
+    Style style;
+    style.fill_pixel = 0x102030;
+    style.stroke_pixel = 0x405060;
+    style.border_pixel = 0x777777;
+    style.text_pixel = 0x888888;
+    style.fill_rgb = {16, 32, 48};
+    style.stroke_rgb = {64, 80, 96};
+    style.smooth = true;
+    style.radius = 7;
+    style.line_width = 3;
+    style.font = &font;
+    const ShapeStyle shape = shape_style(style);
+    EXPECT_EQ(shape.fill_pixel, 0x102030u);
+    EXPECT_EQ(shape.stroke_pixel, 0x405060u);
+    EXPECT_EQ(shape.fill_rgb, (Rgb{16, 32, 48}));
+    EXPECT_EQ(shape.stroke_rgb, (Rgb{64, 80, 96}));
+    EXPECT_TRUE(shape.smooth);
+    EXPECT_EQ(shape.radius, 7);
+    EXPECT_EQ(shape.line_width, 3);
+    EXPECT_EQ(shape.font_height, 15);
+    style.font = nullptr;
+    EXPECT_EQ(shape_style(style).font_height, 0);
+}
+
+// Without a theme, painters take the default theme's colours.
+TEST(ThemeColor, WithoutAThemeIsTheDefaultTheme) {
+    const Theme* saved = current_theme();
+    set_current_theme(nullptr);
+    for (int slot = 0; slot <= static_cast<int>(ThemeSlot::muted); ++slot) {
+        EXPECT_EQ(theme_color(static_cast<ThemeSlot>(slot)), default_theme().colors[slot]) << slot;
+    }
+    EXPECT_EQ(theme_color(ThemeSlot::muted), (Rgb{100, 100, 100}));
+    EXPECT_EQ(theme_color(ThemeSlot::fg, Rgb{1, 2, 3}), (Rgb{1, 2, 3}));
+    set_current_theme(saved);
+}
+
 TEST(LineHeight, FontHeightRaisedToSixteen) {
     struct Case {
         int ascent, descent; // -1: no font

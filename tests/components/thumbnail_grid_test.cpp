@@ -23,15 +23,12 @@ namespace {
 constexpr int32_t most = std::numeric_limits<int32_t>::max();
 
 // Where the pilot places the grid.
-constexpr Box pilot_rect{12, 12, 724, 748};
+constexpr ::Box pilot_rect{12, 12, 724, 748};
 
 // The grid as the pilot places it, without a display: the hit test draws
 // nothing.
 void place_without_display(XThumbnailGrid& grid) {
-    grid.left = pilot_rect.left;
-    grid.top = pilot_rect.top;
-    grid.right = pilot_rect.right;
-    grid.bottom = pilot_rect.bottom;
+    grid.bounds = orrery::Box{pilot_rect.left, pilot_rect.top, pilot_rect.right, pilot_rect.bottom};
     grid.name = "XThumbnailGrid";
     grid.items = sample_photos();
 }
@@ -278,12 +275,13 @@ TEST_F(ThumbnailGridPaintTest, SelectionOutlineIsTheRenderersRoundedOutline) {
         outline.line_width = 3;
         // 0.9 line heights: 14 with the X server's "fixed".
         outline.radius = static_cast<int32_t>(std::lround(line_height(grid) * 0.9));
-        stroke_rounded_rect(display, pixmap, gc, outline, int32_t(tile.x) - 3, int32_t(tile.y) - 3,
-                            int32_t(tile.x) + 128 + 3, int32_t(tile.y) + c.picture_height + 3);
+        stroke_rounded_rect(
+            display, pixmap, gc, shape_style(outline),
+            orrery::Box{tile.x - 3, tile.y - 3, tile.x + 128 + 3, tile.y + c.picture_height + 3});
         const Pixels expected = read();
 
         EXPECT_EQ(count_differences(selected, expected), 0) << "selected " << c.selected;
-        const Box tiles{24, 70, canvas_width, canvas_height};
+        const ::Box tiles{24, 70, canvas_width, canvas_height};
         EXPECT_GT(count_ink(selected, tiles, accent, {tiles}).inside, 4 * 100)
             << "selected " << c.selected;
     }
@@ -326,7 +324,7 @@ TEST_F(ThumbnailGridPaintTest, TextsAppearInTheirColoursInsideTheirBoxes) {
         {"caption in the fourth row", 28, 552 + 80 + 16, 12, rgb_pixel(100, 100, 100)},
     };
     for (const Case& c : cases) {
-        const Box box = text_box(c.x, c.y, c.length);
+        const ::Box box = text_box(c.x, c.y, c.length);
         EXPECT_GT(count_ink(pixels, box, c.ink, {box}).inside, 0) << c.label;
     }
     // The status line is drawn after the visible range was decoded, so it
@@ -366,7 +364,7 @@ TEST_F(ThumbnailGridPaintTest, ItemWithoutAPictureKeepsCaptionAndOutline) {
     EXPECT_EQ(pixels(512, 167), surface);
     EXPECT_EQ(pixels(512, 215), accent);
     EXPECT_EQ(pixels(579, 200), accent);
-    const Box caption = text_box(448, 228, 11);
+    const ::Box caption = text_box(448, 228, 11);
     EXPECT_GT(count_ink(pixels, caption, rgb_pixel(100, 100, 100), {caption}).inside, 0);
 }
 

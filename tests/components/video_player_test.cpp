@@ -14,7 +14,7 @@ using namespace orrery;
 
 namespace {
 
-constexpr Box pilot_rect{740, 446, 1188, 748};
+constexpr ::Box pilot_rect{740, 446, 1188, 748};
 const uint32_t panel_surface = rgb_pixel(246, 248, 250);
 
 TEST(PlayerText, TimeLine) {
@@ -80,11 +80,11 @@ TEST(PlayerText, ProgressFillWidth) {
 TEST(PlayerLayout, PilotPlacesItsPartsAndControls) {
     const PlayerLayout layout = player_layout({740, 446, 1188, 748});
     EXPECT_EQ(layout.title, (PlayerPoint{756, 474}));
-    EXPECT_EQ(layout.video, (PlayerBox{756, 486, 1172, 672}));
+    EXPECT_EQ(layout.video, (orrery::Box{756, 486, 1172, 672}));
     EXPECT_EQ(layout.play_symbol[0], (PlayerPoint{942, 549}));
     EXPECT_EQ(layout.play_symbol[1], (PlayerPoint{942, 609}));
     EXPECT_EQ(layout.play_symbol[2], (PlayerPoint{998, 579}));
-    EXPECT_EQ(layout.track, (PlayerBox{756, 684, 1172, 696}));
+    EXPECT_EQ(layout.track, (orrery::Box{756, 684, 1172, 696}));
     EXPECT_EQ(layout.time_line, (PlayerPoint{756, 720}));
     EXPECT_EQ(layout.backend_line, (PlayerPoint{756, 738}));
 }
@@ -149,8 +149,8 @@ protected:
 };
 
 // The triangle's box and the video area, both right and bottom exclusive.
-constexpr Box triangle_box{942, 549, 999, 610};
-constexpr Box video_area{756, 486, 1172, 672};
+constexpr ::Box triangle_box{942, 549, 999, 610};
+constexpr ::Box video_area{756, 486, 1172, 672};
 
 TEST_F(VideoPlayerTest, VideoAreaTriangleAndTrackAtTheirPlaces) {
     const Theme& theme = test_theme();
@@ -259,7 +259,7 @@ TEST_F(VideoPlayerTest, ProgressFillFollowsThePosition) {
         const Pixels pixels = read();
         // The bar's rounded ends are filled arcs.
         const int end = c.fill_end + fill_edge_slack;
-        const Box fill{756, 684, end, 696 + fill_edge_slack};
+        const ::Box fill{756, 684, end, 696 + fill_edge_slack};
         const InkCount ink = count_ink(pixels, {0, 0, canvas_width, canvas_height}, accent, {fill});
         EXPECT_EQ(ink.outside, 0) << c.position;
         if (c.fill_end == 0) {
@@ -314,9 +314,9 @@ TEST_F(VideoPlayerTest, TextsInTheirColoursInsideTheirBoxes) {
         clear();
         player.paint();
         const Pixels pixels = read();
-        const Box title = text_box(756, 474, 12);
-        const Box time = text_box(756, 720, std::string(c.time).size());
-        const Box line = text_box(756, 738, backend.size());
+        const ::Box title = text_box(756, 474, 12);
+        const ::Box time = text_box(756, 720, std::string(c.time).size());
+        const ::Box line = text_box(756, 738, backend.size());
         const InkCount fg = count_ink(pixels, pilot_rect, colours.text, {title, time});
         const InkCount time_ink = count_ink(pixels, time, colours.text, {time});
         const InkCount muted = count_ink(pixels, pilot_rect, colours.muted, {line});

@@ -1,7 +1,5 @@
-#include "components/style_set.h"
-#include "components/theme_rgb.h"
-
 #include "components/component.h"
+
 #include "components/pixel_cache.h"
 #include "components/theme.h"
 
@@ -12,7 +10,6 @@ namespace orrery {
 namespace {
 
 constexpr int32_t min_line_height = 16;
-constexpr ThemeColor default_border{120, 120, 120};
 
 } // namespace
 
@@ -44,7 +41,7 @@ uint32_t component_pixel(const XComponent& component, Rgb rgb) {
 
 Style make_style(const XComponent& component, Rgb fill_rgb, Rgb text_rgb, int32_t radius) {
     Style style = current_style(component);
-    const Rgb stroke_rgb = theme_rgb(ThemeSlot::border, default_border);
+    const Rgb stroke_rgb = theme_color(ThemeSlot::border);
     style.fill_pixel = component_pixel(component, fill_rgb);
     style.text_pixel = component_pixel(component, text_rgb);
     style.stroke_pixel = component_pixel(component, stroke_rgb);
