@@ -1,8 +1,8 @@
 #include "components/painting.h"
 
 #include "components/pixel_format.h"
-#include "components/rgb_to_pixels.h"
 #include "components/theme.h"
+#include "render/kernels/kernels.h"
 #include "render/rounded_rect.h"
 
 #include <X11/Xutil.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "components/rgb_to_pixels.h"
+#include "render/kernels/variants.h"
 
 #include <cstdint>
 #include <cstring>
@@ -17,21 +17,30 @@ namespace {
 TEST(RgbToPixels, ScalarPacksRedGreenBlueUnderAnOpaqueTopByte) {
     const uint8_t rgb[] = {0x01, 0x02, 0x03, 0xFF, 0x00, 0x80, 0, 0, 0};
     uint32_t out[3] = {};
-    rgb_to_pixels(PixelKernel::scalar, rgb, out, 3);
+    rgb_to_pixels_scalar(rgb, out, 3);
     EXPECT_EQ(out[0], 0xFF010203u);
     EXPECT_EQ(out[1], 0xFFFF0080u);
     EXPECT_EQ(out[2], 0xFF000000u);
 }
 
-TEST(RgbToPixels, TheBestKernelIsSupported) {
-    EXPECT_TRUE(pixel_kernel_supported(best_pixel_kernel()));
-    EXPECT_TRUE(pixel_kernel_supported(PixelKernel::scalar));
+// The entry point decides on its first call, for a variant this processor
+// runs, and converts as the scalar loop does.
+TEST(RgbToPixels, TheDecidedVariantIsUsableAndAgrees) {
+    const uint8_t rgb[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                           19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+    uint32_t expected[12] = {}, got[12] = {};
+    rgb_to_pixels_scalar(rgb, expected, 12);
+    rgb_to_pixels(rgb, got, 12);
+    EXPECT_TRUE(variant_usable(rgb_to_pixels_variant())) << variant_name(rgb_to_pixels_variant());
+    EXPECT_EQ(std::vector<uint32_t>(got, got + 12), std::vector<uint32_t>(expected, expected + 12));
+    EXPECT_TRUE(variant_usable(KernelVariant::scalar));
+    EXPECT_FALSE(variant_usable(KernelVariant::undecided));
 }
 
-class RgbToPixelsKernel : public ::testing::TestWithParam<PixelKernel> {
+class RgbToPixelsKernel : public ::testing::TestWithParam<KernelVariant> {
 protected:
     void SetUp() override {
-        if (!pixel_kernel_supported(GetParam())) {
+        if (!variant_usable(GetParam())) {
             GTEST_SKIP() << "this processor lacks the kernel's instructions";
         }
     }
@@ -57,8 +66,8 @@ TEST_P(RgbToPixelsKernel, MatchesTheScalarLoopOnRandomInputs) {
             // One extra pixel on each side shows writes outside the run.
             std::vector<uint32_t> expected(count + 2, 0x12345678u);
             std::vector<uint32_t> got(count + 2, 0x12345678u);
-            rgb_to_pixels(PixelKernel::scalar, rgb.data() + offset, expected.data() + 1, count);
-            rgb_to_pixels(GetParam(), rgb.data() + offset, got.data() + 1, count);
+            rgb_to_pixels_scalar(rgb.data() + offset, expected.data() + 1, count);
+            rgb_to_pixels_with(GetParam(), rgb.data() + offset, got.data() + 1, count);
             ASSERT_EQ(got, expected) << count << " pixels at offset " << offset;
         }
     }
@@ -79,26 +88,18 @@ TEST_P(RgbToPixelsKernel, ReadsNothingPastTheLastPixel) {
             rgb[i] = static_cast<uint8_t>(i * 7);
         }
         std::vector<uint32_t> expected(count), got(count);
-        rgb_to_pixels(PixelKernel::scalar, rgb, expected.data(), count);
-        rgb_to_pixels(GetParam(), rgb, got.data(), count);
+        rgb_to_pixels_scalar(rgb, expected.data(), count);
+        rgb_to_pixels_with(GetParam(), rgb, got.data(), count);
         ASSERT_EQ(got, expected) << count;
     }
     munmap(mapping, 2 * page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, RgbToPixelsKernel,
-                         ::testing::Values(PixelKernel::scalar, PixelKernel::ssse3,
-                                           PixelKernel::avx2),
-                         [](const ::testing::TestParamInfo<PixelKernel>& info) {
-                             switch (info.param) {
-                             case PixelKernel::ssse3:
-                                 return std::string("ssse3");
-                             case PixelKernel::avx2:
-                                 return std::string("avx2");
-                             case PixelKernel::scalar:
-                                 break;
-                             }
-                             return std::string("scalar");
+                         ::testing::Values(KernelVariant::scalar, KernelVariant::ssse3,
+                                           KernelVariant::avx2),
+                         [](const ::testing::TestParamInfo<KernelVariant>& info) {
+                             return std::string(variant_name(info.param));
                          });
 
 } // namespace

@@ -1,5 +1,6 @@
-// Built with -mssse3; called only on processors that have it.
-#include "components/rgb_to_pixels_kernels.h"
+// The SSSE3 variant of the picture conversion. This file alone is compiled
+// with -mssse3; the dispatcher calls it only where the processor has SSSE3.
+#include "render/kernels/variants.h"
 
 #include <immintrin.h>
 

@@ -1,7 +1,7 @@
 // The conversion of a window-sized picture (1200 x 760, what the preview
 // sends at high zoom) from RGB bytes to 32-bit pixels, each kernel next to
 // memset of the 32-bit output from the same run.
-#include "components/rgb_to_pixels.h"
+#include "render/kernels/variants.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +26,8 @@ void MemsetOutput(benchmark::State& state) {
 }
 BENCHMARK(MemsetOutput)->Unit(benchmark::kMicrosecond);
 
-void Convert(benchmark::State& state, PixelKernel kernel) {
-    if (!pixel_kernel_supported(kernel)) {
+void Convert(benchmark::State& state, KernelVariant kernel) {
+    if (!variant_usable(kernel)) {
         state.SkipWithError("not supported on this processor");
         return;
     }
@@ -37,15 +37,15 @@ void Convert(benchmark::State& state, PixelKernel kernel) {
     }
     std::vector<uint32_t> out(pixel_count);
     for (auto _ : state) {
-        rgb_to_pixels(kernel, rgb.data(), out.data(), pixel_count);
+        rgb_to_pixels_with(kernel, rgb.data(), out.data(), pixel_count);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixel_count * 4));
 }
-BENCHMARK_CAPTURE(Convert, scalar, PixelKernel::scalar)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Convert, ssse3, PixelKernel::ssse3)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Convert, avx2, PixelKernel::avx2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Convert, scalar, KernelVariant::scalar)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Convert, ssse3, KernelVariant::ssse3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Convert, avx2, KernelVariant::avx2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
