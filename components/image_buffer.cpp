@@ -27,4 +27,23 @@ RgbImage allocate_image(int64_t width, int64_t height) {
     return image;
 }
 
+std::optional<PartStart> start_part(const PictureRequest& request, int64_t natural_height) {
+    if (request.width < 1) {
+        return std::nullopt;
+    }
+    PartStart start;
+    start.rows = row_map(request, natural_height);
+    start.part = clip_part(request, start.rows);
+    if (start.part.empty()) {
+        return std::nullopt;
+    }
+    start.result.image = allocate_image(start.part.width(), start.part.height());
+    if (start.result.image.width == 0) {
+        return std::nullopt;
+    }
+    start.result.left = start.part.left;
+    start.result.top = start.part.top;
+    return start;
+}
+
 } // namespace orrery

@@ -8,9 +8,11 @@
 // of an exception.
 #pragma once
 
+#include "components/image_scale.h"
 #include "components/media_item.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace orrery {
 
@@ -26,5 +28,20 @@ bool image_size_acceptable(int64_t width, int64_t height);
 // or the memory cannot be had. The pixels are not set: the caller writes
 // every one.
 RgbImage allocate_image(int64_t width, int64_t height);
+
+// The opening every picture producer shares: which natural rows the request
+// shows, the part of the requested picture to make, and the result with the
+// part's place set and its image allocated (pixels not set).
+struct PartStart {
+    RowMap rows;
+    Box part;
+    PicturePart result;
+};
+
+// The start of `request` for a picture of `natural_height` rows at the
+// requested width; none when the request has no width, nothing of the picture
+// lies inside its part, the part is not an acceptable size or the memory
+// cannot be had.
+std::optional<PartStart> start_part(const PictureRequest& request, int64_t natural_height);
 
 } // namespace orrery

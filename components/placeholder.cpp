@@ -3,6 +3,7 @@
 #include "components/image_buffer.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace orrery {
@@ -69,22 +70,14 @@ int64_t placeholder_height(const MediaItem& item, int32_t width) {
 }
 
 PicturePart make_placeholder_part(const MediaItem& item, const PictureRequest& request) {
-    if (request.width < 1) {
+    std::optional<PartStart> start = start_part(request, placeholder_height(item, request.width));
+    if (!start) {
         return PicturePart{};
     }
     const int64_t width = request.width;
-    const RowMap rows = row_map(request, placeholder_height(item, request.width));
-    const Box part = clip_part(request, rows);
-    if (part.empty() || !image_size_acceptable(part.width(), part.height())) {
-        return PicturePart{};
-    }
-    PicturePart result;
-    result.left = part.left;
-    result.top = part.top;
-    result.image = allocate_image(part.width(), part.height());
-    if (result.image.width == 0) {
-        return PicturePart{};
-    }
+    const RowMap& rows = start->rows;
+    const Box& part = start->part;
+    PicturePart& result = start->result;
     // Unsigned arithmetic: only the low 8 bits matter, and any index must
     // wrap instead of overflowing.
     const uint32_t seed = item.index == 0 ? 1u : static_cast<uint32_t>(item.index);
@@ -130,7 +123,7 @@ PicturePart make_placeholder_part(const MediaItem& item, const PictureRequest& r
         write_row(out, t.columns.data(), t.green.data(), ramp(seed * 91, n, rows.natural_height),
                   diagonals, stride);
     }
-    return result;
+    return std::move(result);
 }
 
 RgbImage make_placeholder(const MediaItem& item, int32_t width) {

@@ -9,6 +9,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace orrery {
@@ -391,20 +392,15 @@ PicturePart read_ppm(int fd, const PictureRequest& request) {
     if (!header || request.width < 1 || !raster_complete(fd, *header)) {
         return PicturePart{};
     }
-    const RowMap rows =
-        row_map(request, scaled_height(header->width, header->height, request.width));
-    const Box part = clip_part(request, rows);
-    if (part.empty() || !image_size_acceptable(part.width(), part.height())) {
+    std::optional<PartStart> start =
+        start_part(request, scaled_height(header->width, header->height, request.width));
+    if (!start) {
         return PicturePart{};
     }
-    PicturePart result;
-    result.left = part.left;
-    result.top = part.top;
+    const RowMap& rows = start->rows;
+    const Box& part = start->part;
+    PicturePart& result = start->result;
     try {
-        result.image = allocate_image(part.width(), part.height());
-        if (result.image.width == 0) {
-            return PicturePart{};
-        }
         const SampleScale scale(header->max_value);
         RasterWindow window(fd, header->raster_offset + header->raster_bytes);
         RowMaker maker(*header, scale, window, part, request.width);
@@ -428,7 +424,7 @@ PicturePart read_ppm(int fd, const PictureRequest& request) {
     } catch (const std::bad_alloc&) {
         return PicturePart{};
     }
-    return result;
+    return std::move(result);
 }
 
 } // namespace orrery
