@@ -7,9 +7,9 @@
 #include "app/theme_select.h"
 #include "app/window_size.h"
 #include "app/x_error_trap.h"
-#include "components/font_cache.h"
-#include "components/pixel_cache.h"
-#include "components/theme.h"
+#include "components/framework/font_cache.h"
+#include "components/framework/pixel_cache.h"
+#include "components/framework/theme.h"
 #include "render/smooth_rounded_rect.h"
 
 #include <X11/X.h>

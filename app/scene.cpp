@@ -1,11 +1,11 @@
 #include "app/scene.h"
 
 #include "app/sample_data.h"
-#include "components/font_cache.h"
-#include "components/pixel_cache.h"
-#include "components/playback_backend.h"
-#include "components/player_layout.h"
-#include "components/theme.h"
+#include "components/framework/font_cache.h"
+#include "components/framework/pixel_cache.h"
+#include "components/framework/theme.h"
+#include "components/player/playback_backend.h"
+#include "components/player/player_layout.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "shapes/sheet.h"
 
 #include "app/theme_catalogue.h"
-#include "components/pixel_cache.h"
-#include "components/style.h"
+#include "components/framework/pixel_cache.h"
+#include "components/framework/style.h"
 #include "render/rounded_rect.h"
 #include "render/shape_path.h"
 #include "render/smooth_rounded_rect.h"

@@ -3,7 +3,7 @@
 // includes the transfer and the server's drawing. At zoom 8 the fitted
 // picture is 3328 x 2080; only what lands on the window is made and sent, so
 // the zoom-1 repaint is the anchor for the zoom-8 one.
-#include "components/image_preview.h"
+#include "components/preview/image_preview.h"
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>

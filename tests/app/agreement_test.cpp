@@ -7,7 +7,7 @@
 
 #include "app/scene.h"
 #include "app/theme_catalogue.h"
-#include "components/font_cache.h"
+#include "components/framework/font_cache.h"
 #include "support/pixels.h"
 #include "support/process.h"
 #include "support/x_server.h"

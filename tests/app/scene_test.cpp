@@ -3,8 +3,8 @@
 #include "app/sample_data.h"
 #include "app/scene.h"
 #include "app/window_size.h"
-#include "components/font_cache.h"
-#include "components/theme.h"
+#include "components/framework/font_cache.h"
+#include "components/framework/theme.h"
 #include "support/x_call_counts.h"
 #include "support/x_display.h"
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "app/window_size.h"
-#include "components/component.h"
-#include "components/media_item.h"
-#include "components/theme.h"
+#include "components/framework/component.h"
+#include "components/framework/theme.h"
+#include "components/pictures/media_item.h"
 #include "support/canvas_test.h"
 
 #include <X11/Xutil.h>
