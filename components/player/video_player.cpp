@@ -17,7 +17,6 @@ namespace orrery {
 namespace {
 
 constexpr Rgb default_video_fill{0, 0, 0};
-constexpr Rgb default_video_text{255, 255, 255};
 constexpr Rgb default_track_fill{255, 255, 255};
 constexpr Rgb default_light_text{255, 255, 255};
 
