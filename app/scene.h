@@ -2,10 +2,10 @@
 // fixed layout and sample data, and the routing of presses and zoom keys.
 #pragma once
 
-#include "components/image_preview.h"
-#include "components/style_set.h"
-#include "components/thumbnail_grid.h"
-#include "components/video_player.h"
+#include "components/framework/style_set.h"
+#include "components/grid/thumbnail_grid.h"
+#include "components/player/video_player.h"
+#include "components/preview/image_preview.h"
 
 #include <X11/Xlib.h>
 #include <cstdint>

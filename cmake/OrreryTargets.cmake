@@ -53,17 +53,24 @@ function(orrery_xlib_program name variant)
   endif()
 endfunction()
 
-# orrery_portable_library(NAME SOURCES ... [DEPENDS portable-lib ...] [LIBS lib ...])
+# orrery_portable_library(NAME SOURCES ... VIEW folder ... [DEPENDS portable-lib ...]
+#                         [LIBS lib ...])
 # Portable Xlib code is compiled once per Xlib, as NAME_x11 and NAME_xlayer.
+# VIEW lists the folders (from the repository root) its sources and its
+# users may include from: its own and those below it (orrery_include_view).
 # DEPENDS names other portable libraries (without suffix); each variant links
 # the variant of the same Xlib.
 function(orrery_portable_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;VIEW;DEPENDS;LIBS" ${ARGN})
+  if(NOT ARG_VIEW)
+    message(FATAL_ERROR "portable library ${name}: no VIEW folders")
+  endif()
+  orrery_include_view(view NAME ${name} BASE ${PROJECT_SOURCE_DIR} FOLDERS ${ARG_VIEW})
   orrery_xlib_variants(variants)
   foreach(variant IN LISTS variants)
     set(target ${name}_${variant})
     add_library(${target} STATIC ${ARG_SOURCES})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC ${view})
     orrery_warnings(${target})
     orrery_link_xlib(${target} ${variant})
     foreach(dep IN LISTS ARG_DEPENDS)

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "app/window_size.h"
-#include "components/component.h"
-#include "components/media_item.h"
-#include "components/theme.h"
+#include "components/framework/component.h"
+#include "components/framework/theme.h"
+#include "components/pictures/media_item.h"
 #include "support/true_color_pixmap_test.h"
 
 #include <X11/Xutil.h>
@@ -59,16 +59,13 @@ protected:
     }
 
     // Fills `component`'s base as the pilot does, at the given rectangle.
-    void place(XComponent& component, const Box& rect, const char* name) {
+    void place(XComponent& component, const ::Box& rect, const char* name) {
         component.display = display;
         component.screen = screen;
         component.window = pixmap;
         component.gc = gc;
         component.styles = &styles;
-        component.left = rect.left;
-        component.top = rect.top;
-        component.right = rect.right;
-        component.bottom = rect.bottom;
+        component.bounds = orrery::Box{rect.left, rect.top, rect.right, rect.bottom};
         component.visible = true;
         component.name = name;
     }
@@ -87,9 +84,9 @@ protected:
 
     // Where a text drawn in `font` with its baseline's left end at (x, y) may
     // put ink.
-    Box text_box(int x, int y, size_t length) const {
-        return Box{x, y - font->ascent, x + font->max_bounds.width * static_cast<int>(length),
-                   y + font->descent};
+    ::Box text_box(int x, int y, size_t length) const {
+        return ::Box{x, y - font->ascent, x + font->max_bounds.width * static_cast<int>(length),
+                     y + font->descent};
     }
 
     // Whether the ink of `colour` inside the text's box is exactly what
@@ -99,7 +96,7 @@ protected:
     // out; an X server's bitmap fonts cover every pixel fully or not at all.
     ::testing::AssertionResult text_drawn(const Pixels& pixels, int x, int y,
                                           const std::string& text, uint32_t colour) {
-        const Box box = text_box(x, y, text.size());
+        const ::Box box = text_box(x, y, text.size());
         const int w = box.right - box.left, h = box.bottom - box.top;
         Pixmap reference = XCreatePixmap(display, pixmap, w, h, static_cast<unsigned>(this->depth));
         GC own = XCreateGC(display, reference, 0, nullptr);
