@@ -5,9 +5,9 @@
 #include "display/surface.h"
 #include "display/window_frame.h"
 #include "events/window_proc.h"
-#include "graphics/font_registry.h"
+#include "fonts/font_registry.h"
 #include "graphics/gc.h"
-#include "graphics/gdi_caches.h"
+#include "graphics/gdi/gdi_caches.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 // starts again at 1. All of this is touched only under the layer lock.
 #pragma once
 
-#include "graphics/dc_state.h"
+#include "display/dc_state.h"
 
 #include <X11/Xlib.h>
 #include <windows.h>

@@ -4,8 +4,8 @@
 // radials.
 #include "display/lock.h"
 #include "graphics/arc_geometry.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
 
 using namespace tarn::xlayer;
 

@@ -6,8 +6,8 @@
 // is painted with its background pixel, as an X server does, through the
 // GC's clip like the copy; a pixmap destination keeps its pixels there.
 #include "display/lock.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
 
 #include <algorithm>
 #include <vector>

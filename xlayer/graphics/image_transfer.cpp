@@ -5,11 +5,11 @@
 // applies. Source pixels outside the image read as 0, as do drawable
 // pixels outside the drawable. Pixels are stored as 0x00RRGGBB. Every
 // coordinate plus extent is computed in 64 bits.
+#include "display/draw_count.h"
 #include "display/lock.h"
 #include "display/surface.h"
-#include "graphics/draw_count.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
 #include "graphics/image_pixels.h"
 
 #include <X11/Xlib.h>

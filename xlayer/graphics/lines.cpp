@@ -4,8 +4,8 @@
 // one SetPixelV in the foreground colour (whatever the line width, and not
 // through the raster operation).
 #include "display/lock.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
 #include "graphics/point_list.h"
 
 using namespace tarn::xlayer;

@@ -1,10 +1,10 @@
 // Pixmaps: off-screen drawables in the drawable table, with 32-bit pixels
 // whatever their depth. Depth-1 pixmaps hold the values 0 and 1 and serve
 // as clip masks.
+#include "display/draw_count.h"
 #include "display/lock.h"
 #include "display/surface.h"
-#include "graphics/draw_count.h"
-#include "graphics/gdi_caches.h"
+#include "graphics/gdi/gdi_caches.h"
 
 #include <X11/Xlib.h>
 

@@ -6,9 +6,9 @@
 // Rectangle with the null pen, whose box one pixel larger fills the same
 // pixels through the raster operation.
 #include "display/lock.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
-#include "graphics/gdi_mapping.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
+#include "graphics/gdi/gdi_mapping.h"
 
 using namespace tarn::xlayer;
 

@@ -1,9 +1,9 @@
 // Text on its baseline in the foreground colour, with no background box:
 // XDrawImageString draws exactly as XDrawString does.
-#include "display/text.h"
 #include "display/lock.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
+#include "display/utf8_to_utf16.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
 
 #include <string>
 

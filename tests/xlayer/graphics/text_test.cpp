@@ -1,9 +1,9 @@
 // Fonts from X names, their metrics and ids, text widths, and text drawn on
 // its baseline.
-#include "tests/xlayer/graphics/graphics_fixture.h"
+#include "graphics_fixture.h"
 
-#include "graphics/font_name.h"
-#include "graphics/font_registry.h"
+#include "fonts/font_name.h"
+#include "fonts/font_registry.h"
 
 #include <algorithm>
 #include <climits>

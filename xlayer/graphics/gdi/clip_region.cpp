@@ -1,4 +1,4 @@
-#include "graphics/clip_region.h"
+#include "graphics/gdi/clip_region.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,9 @@
 // XLoadQueryFont, XFreeFont and XTextWidth: X font names mapped on to two
 // platform faces, measured on a memory DC of their own.
 #include "display/lock.h"
-#include "display/text.h"
-#include "graphics/font_name.h"
-#include "graphics/font_registry.h"
+#include "display/utf8_to_utf16.h"
+#include "fonts/font_name.h"
+#include "fonts/font_registry.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "display/text.h"
+#include "display/utf8_to_utf16.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "graphics/font_registry.h"
+#include "fonts/font_registry.h"
 
 namespace tarn::xlayer {
 

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "display/drawables.h"
-#include "graphics/gc.h"
+#include "graphics/gdi/gc_record.h"
 
 #include <windows.h>
 

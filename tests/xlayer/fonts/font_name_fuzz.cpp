@@ -1,7 +1,7 @@
 // libFuzzer target for the X font-name reader; built and run by scripts/fuzz.
 // The input up to its first NUL byte is the name. Any crash, sanitizer report
 // or broken rule is a fault.
-#include "graphics/font_name.h"
+#include "fonts/font_name.h"
 
 #include <cstdint>
 #include <cstdlib>

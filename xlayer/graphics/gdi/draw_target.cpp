@@ -1,4 +1,4 @@
-#include "graphics/draw_target.h"
+#include "graphics/gdi/draw_target.h"
 
 #include "display/display.h"
 

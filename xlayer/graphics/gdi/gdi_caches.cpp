@@ -1,6 +1,6 @@
-#include "graphics/gdi_caches.h"
+#include "graphics/gdi/gdi_caches.h"
 
-#include "graphics/gdi_budget.h"
+#include "graphics/gdi/gdi_budget.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "graphics/font_name.h"
+#include "fonts/font_name.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 #include "display/lock.h"
 #include "display/present.h"
 #include "display/surface.h"
-#include "display/text.h"
+#include "display/utf8_to_utf16.h"
 #include "display/window_frame.h"
 
 #include <cstring>

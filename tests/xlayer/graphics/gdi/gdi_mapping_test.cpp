@@ -1,7 +1,7 @@
 // The GC-to-GDI tables: colours, pen styles, raster operations.
 #include <gtest/gtest.h>
 
-#include "graphics/gdi_mapping.h"
+#include "graphics/gdi/gdi_mapping.h"
 
 using namespace tarn::xlayer;
 

@@ -5,7 +5,7 @@
 
 #include "display/drawables.h"
 #include "display/lock.h"
-#include "graphics/gc.h"
+#include "graphics/gdi/gc_record.h"
 
 #include <X11/Xlib.h>
 

@@ -1,10 +1,10 @@
-#include "graphics/gc_realization.h"
+#include "graphics/gdi/gc_realization.h"
 
 #include "display/surface.h"
-#include "graphics/clip_region.h"
-#include "graphics/font_registry.h"
-#include "graphics/gdi_caches.h"
-#include "graphics/gdi_mapping.h"
+#include "fonts/font_registry.h"
+#include "graphics/gdi/clip_region.h"
+#include "graphics/gdi/gdi_caches.h"
+#include "graphics/gdi/gdi_mapping.h"
 
 #include <span>
 

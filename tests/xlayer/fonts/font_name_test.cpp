@@ -1,5 +1,5 @@
 // What X font names ask of the platform.
-#include "graphics/font_name.h"
+#include "fonts/font_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The realisation of GCs: which pens it makes, what the caches share, what
 // a full cache does, how clip masks become regions, and that nothing leaks.
-#include "tests/xlayer/graphics/graphics_fixture.h"
+#include "graphics_fixture.h"
 
 #include "display/drawables.h"
-#include "graphics/gdi_budget.h"
-#include "graphics/gdi_caches.h"
-#include "graphics/gdi_mapping.h"
+#include "graphics/gdi/gdi_budget.h"
+#include "graphics/gdi/gdi_caches.h"
+#include "graphics/gdi/gdi_mapping.h"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 // the mask pixmap's id, its draw count and the clip origin.
 #pragma once
 
-#include "graphics/dc_state.h"
-#include "graphics/gdi_object_cache.h"
+#include "display/dc_state.h"
+#include "graphics/gdi/gdi_object_cache.h"
 
 #include <windows.h>
 
