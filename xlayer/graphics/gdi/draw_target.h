@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <type_traits>
 
 namespace tarn::xlayer {
 
@@ -31,7 +32,9 @@ DrawTarget resolve_target(Drawable drawable, GC gc);
 GC gc_or_default(GC gc);
 
 // One drawing call: takes the layer lock, resolves the target and draws on
-// it. 0 when there is no target, else 1.
+// it. 0 when there is no target; else 1, or what `draw` returns when it
+// returns a status of its own (a call that needs more than the target, such
+// as a copy's source, returns 0 when that is missing).
 template <typename Draw>
 int draw_on(Drawable drawable, GC gc, Draw&& draw) {
     LayerLock lock = lock_layer();
@@ -39,8 +42,12 @@ int draw_on(Drawable drawable, GC gc, Draw&& draw) {
     if (!t) {
         return 0;
     }
-    draw(t);
-    return 1;
+    if constexpr (std::is_void_v<std::invoke_result_t<Draw&, const DrawTarget&>>) {
+        draw(t);
+        return 1;
+    } else {
+        return draw(t);
+    }
 }
 
 // A list call: each item drawn as a call of its own, skipped when there is
