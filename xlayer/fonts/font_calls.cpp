@@ -1,5 +1,6 @@
 // XLoadQueryFont, XFreeFont and XTextWidth: X font names mapped on to two
 // platform faces, measured on a memory DC of their own.
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/utf8_to_utf16.h"
 #include "fonts/font_name.h"
@@ -14,7 +15,9 @@ namespace tarn::xlayer {
 namespace {
 
 // Ids count up from 1 for the life of the process and are never reused.
-Font next_font_id = 1;
+struct FontIds {
+    Font next = 1;
+};
 
 struct Metrics {
     TEXTMETRICW text{};
@@ -74,6 +77,7 @@ using namespace tarn::xlayer;
 
 XFontStruct* XLoadQueryFont(Display*, const char* name) {
     LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
     FontRequest request = parse_font_name(name);
     HFONT font =
         CreateFontW(request.height, 0, 0, 0, request.weight, request.italic, FALSE, FALSE,
@@ -90,7 +94,7 @@ XFontStruct* XLoadQueryFont(Display*, const char* name) {
     bool fixed = request.face == FontFace::fixed_pitch;
     auto info = std::make_unique<XFontStruct>();
     *info = XFontStruct{};
-    info->fid = next_font_id++;
+    info->fid = state.process_part<FontIds>().next++;
     info->min_char_or_byte2 = 32;
     info->max_char_or_byte2 = 255;
     info->min_bounds = bounds(fixed ? metrics.m.cx : metrics.text.tmAveCharWidth, metrics.text);
@@ -98,7 +102,7 @@ XFontStruct* XLoadQueryFont(Display*, const char* name) {
     info->ascent = metrics.text.tmAscent;
     info->descent = metrics.text.tmDescent;
     XFontStruct* result = info.release();
-    font_registry()[result->fid] = FontEntry{font, result};
+    font_registry(state)[result->fid] = FontEntry{font, result};
     return result;
 }
 
@@ -107,7 +111,8 @@ int XFreeFont(Display*, XFontStruct* font_struct) {
         return 0;
     }
     LayerLock lock = lock_layer();
-    release_font(font_struct->fid);
+    LayerState& state = layer_state(lock);
+    release_font(state, font_struct->fid);
     return 1;
 }
 
@@ -116,9 +121,10 @@ int XTextWidth(XFontStruct* font_struct, const char* string, int count) {
         return 0;
     }
     LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
     int32_t estimate = clamp_to_int(int64_t{count} * font_struct->max_bounds.width);
-    auto found = font_registry().find(font_struct->fid);
-    if (found == font_registry().end() || !found->second.font) {
+    auto found = font_registry(state).find(font_struct->fid);
+    if (found == font_registry(state).end() || !found->second.font) {
         return estimate;
     }
     std::u16string text = utf8_to_utf16(string, static_cast<size_t>(count));

@@ -1,5 +1,7 @@
 #include "fonts/font_registry.h"
 
+#include "display/layer_state.h"
+
 namespace tarn::xlayer {
 
 namespace {
@@ -12,27 +14,34 @@ void destroy(FontEntry& entry) {
     entry = {};
 }
 
+// A part of the display's state: closing the display destroys it, and
+// with it every font.
+struct FontRegistry {
+    FontRegistry() = default;
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
+    ~FontRegistry() {
+        for (auto& [id, entry] : entries) {
+            destroy(entry);
+        }
+    }
+
+    std::map<Font, FontEntry> entries;
+};
+
 } // namespace
 
-std::map<Font, FontEntry>& font_registry() {
-    static auto* registry = new std::map<Font, FontEntry>;
-    return *registry;
+std::map<Font, FontEntry>& font_registry(LayerState& state) {
+    return state.display_part<FontRegistry>().entries;
 }
 
-void release_font(Font id) {
-    auto& registry = font_registry();
+void release_font(LayerState& state, Font id) {
+    auto& registry = font_registry(state);
     const auto it = registry.find(id);
     if (it != registry.end()) {
         destroy(it->second);
         registry.erase(it);
     }
-}
-
-void release_all_fonts() {
-    for (auto& [id, entry] : font_registry()) {
-        destroy(entry);
-    }
-    font_registry().clear();
 }
 
 } // namespace tarn::xlayer

@@ -17,12 +17,12 @@ struct FontEntry {
     XFontStruct* info = nullptr; // allocated with new
 };
 
-std::map<Font, FontEntry>& font_registry();
+class LayerState;
+
+// The fonts of the open display; they are released with it.
+std::map<Font, FontEntry>& font_registry(LayerState& state);
 
 // Deletes one entry's GDI font and XFontStruct and forgets it.
-void release_font(Font id);
-
-// Releases every font; the display is closing.
-void release_all_fonts();
+void release_font(LayerState& state, Font id);
 
 } // namespace tarn::xlayer

@@ -53,7 +53,7 @@ std::vector<RECT> uncopied(const Box& wanted, const Box& copied, int64_t dx, int
 int XCopyArea(Display*, Drawable src, Drawable dest, GC gc, int src_x, int src_y, unsigned width,
               unsigned height, int dest_x, int dest_y) {
     return draw_on(dest, gc, [&](const DrawTarget& t) {
-        DrawableRecord* source = find_drawable(src);
+        DrawableRecord* source = find_drawable(*t.layer, src);
         if (!source || !source->hdc) {
             return 0;
         }
@@ -61,7 +61,7 @@ int XCopyArea(Display*, Drawable src, Drawable dest, GC gc, int src_x, int src_y
         Box copied = intersect(wanted, Box{0, 0, source->width, source->height});
         int64_t dx = int64_t{dest_x} - src_x, dy = int64_t{dest_y} - src_y;
         {
-            GcRealization r(*t.record, *t.gc, Fill::brush);
+            GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
             if (!copied.empty()) {
                 BitBlt(r.dc(), clamp_to_int(copied.left + dx), clamp_to_int(copied.top + dy),
                        static_cast<int>(copied.right - copied.left),
@@ -73,7 +73,7 @@ int XCopyArea(Display*, Drawable src, Drawable dest, GC gc, int src_x, int src_y
         if (t.record->is_window && !parts.empty()) {
             _XGC background = *t.gc;
             background.foreground = t.record->background;
-            GcRealization r(*t.record, background, Fill::brush);
+            GcRealization r(*t.layer, *t.record, background, Fill::brush);
             for (const RECT& part : parts) {
                 if (r.brush()) {
                     FillRect(r.dc(), &part, r.brush());

@@ -3,7 +3,7 @@
 // A GC only stores drawing attributes; no GDI object exists for it. Each
 // drawing call turns the GC into GDI state for the length of that call (the
 // realisation). The layer owns every GC from XCreateGC to XFreeGC or the
-// closing of the display. Callers hold the layer lock.
+// closing of the display.
 #pragma once
 
 #include "graphics/gdi/gc_record.h"
@@ -14,13 +14,13 @@
 
 namespace tarn::xlayer {
 
+class LayerState;
+
 // True when `gc` is a GC of the open display (made and not yet freed).
-bool is_live_gc(GC gc);
+bool is_live_gc(LayerState& state, GC gc);
 
-// How many GCs exist.
-size_t live_gc_count();
-
-// Destroys every GC; the display is closing.
-void release_all_gcs();
+// How many GCs exist. They are destroyed with the display's state when the
+// display closes.
+size_t live_gc_count(LayerState& state);
 
 } // namespace tarn::xlayer

@@ -13,14 +13,14 @@ using namespace tarn::xlayer;
 namespace {
 
 void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
-    GcRealization r(*t.record, *t.gc, Fill::brush);
+    GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
     MoveToEx(r.dc(), x1, y1, nullptr);
     LineTo(r.dc(), x2, y2);
     SetPixelV(r.dc(), x2, y2, r.color());
 }
 
 void draw_point(const DrawTarget& t, int x, int y) {
-    GcRealization r(*t.record, *t.gc, Fill::brush);
+    GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
     SetPixelV(r.dc(), x, y, r.color());
 }
 
@@ -50,7 +50,7 @@ int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mod
     }
     const std::vector<POINT> path = absolute_points(points, npoints, mode);
     return draw_on(d, gc, [&](const DrawTarget& t) {
-        GcRealization r(*t.record, *t.gc, Fill::brush);
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
         Polyline(r.dc(), path.data(), static_cast<int>(path.size()));
         SetPixelV(r.dc(), path.back().x, path.back().y, r.color());
     });
@@ -72,7 +72,7 @@ int XFillPolygon(Display*, Drawable d, GC gc, XPoint* points, int npoints, int, 
     }
     const std::vector<POINT> vertices = absolute_points(points, npoints, mode);
     return draw_on(d, gc, [&](const DrawTarget& t) {
-        GcRealization r(*t.record, *t.gc, Fill::brush);
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
         Polygon(r.dc(), vertices.data(), static_cast<int>(vertices.size()));
     });
 }

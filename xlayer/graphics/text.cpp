@@ -18,7 +18,7 @@ int draw_text(Drawable d, GC gc, int x, int y, const char* string, int length) {
     return draw_on(d, gc, [&](const DrawTarget& t) {
         // Exactly `length` bytes; an embedded NUL ends the text there.
         std::u16string text = utf8_to_utf16(string ? string : "", static_cast<size_t>(length));
-        GcRealization r(*t.record, *t.gc, Fill::brush);
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
         r.align_to_baseline();
         TextOutW(r.dc(), x, y, text.data(), static_cast<int>(text.size()));
     });

@@ -1,5 +1,6 @@
 // Clearing part of a window to its background, with an optional exposure.
 #include "display/drawables.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
 #include "events/event_queue.h"
@@ -25,7 +26,8 @@ int expose_extent(int64_t extent) {
 extern "C" int XClearArea(Display* /*display*/, Window w, int x, int y, unsigned int width,
                           unsigned int height, Bool exposures) {
     LayerLock lock = lock_layer();
-    DrawableRecord* r = find_drawable(w);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* r = find_drawable(state, w);
     if (r == nullptr || !r->has_surface()) {
         return 0;
     }
@@ -40,7 +42,7 @@ extern "C" int XClearArea(Display* /*display*/, Window w, int x, int y, unsigned
         e.xexpose.y = y;
         e.xexpose.width = expose_extent(right - x);
         e.xexpose.height = expose_extent(bottom - y);
-        enqueue_event(e);
+        enqueue_event(state, e);
     }
     return 1;
 }

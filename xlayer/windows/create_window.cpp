@@ -2,6 +2,7 @@
 // with a backing store filled with its background.
 #include "display/display.h"
 #include "display/drawables.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
 #include "display/window_frame.h"
@@ -15,10 +16,11 @@ extern "C" Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x
                                       unsigned int /*border_width*/, uint32_t /*border*/,
                                       uint32_t background) {
     LayerLock lock = lock_layer();
-    if (display == nullptr || current_display() == nullptr) {
+    LayerState& state = layer_state(lock);
+    if (display == nullptr || state.display() == nullptr) {
         XOpenDisplay(nullptr);
     }
-    if (!drawable_table().has_free_id() || width < 1 || height < 1 ||
+    if (!state.drawables().has_free_id() || width < 1 || height < 1 ||
         width > unsigned(max_surface_side) || height > unsigned(max_surface_side)) {
         return 0;
     }
@@ -42,7 +44,7 @@ extern "C" Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x
         return 0;
     }
     record->hwnd = hwnd;
-    const Window id = drawable_table().add(std::move(record));
+    const Window id = state.drawables().add(std::move(record));
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(id));
     return id;
 }

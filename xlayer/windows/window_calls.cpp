@@ -1,6 +1,7 @@
 // Operations on windows: showing, placing, naming and querying them.
 #include "display/display.h"
 #include "display/drawables.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/present.h"
 #include "display/surface.h"
@@ -14,8 +15,8 @@ using namespace tarn::xlayer;
 namespace {
 
 // The record of a window that still has its Win32 window, or null.
-DrawableRecord* live_window(Window w) {
-    DrawableRecord* r = find_drawable(w);
+DrawableRecord* live_window(LayerState& state, Window w) {
+    DrawableRecord* r = find_drawable(state, w);
     return r != nullptr && r->hwnd != nullptr ? r : nullptr;
 }
 
@@ -30,7 +31,8 @@ extern "C" {
 
 int XDestroyWindow(Display* /*display*/, Window w) {
     LayerLock lock = lock_layer();
-    DrawableRecord* r = find_drawable(w);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* r = find_drawable(state, w);
     if (r == nullptr) {
         return 0;
     }
@@ -51,7 +53,8 @@ int XDestroyWindow(Display* /*display*/, Window w) {
 
 int XMapWindow(Display* /*display*/, Window w) {
     LayerLock lock = lock_layer();
-    DrawableRecord* r = live_window(w);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* r = live_window(state, w);
     if (r == nullptr) {
         return 0;
     }
@@ -60,7 +63,7 @@ int XMapWindow(Display* /*display*/, Window w) {
     UpdateWindow(r->hwnd);
     // Updating may have run the window procedure, which can destroy nothing
     // but may resize; look the record up again.
-    if (DrawableRecord* shown = live_window(w)) {
+    if (DrawableRecord* shown = live_window(state, w)) {
         present_window(*shown);
     }
     return 1;
@@ -68,7 +71,8 @@ int XMapWindow(Display* /*display*/, Window w) {
 
 int XUnmapWindow(Display* /*display*/, Window w) {
     LayerLock lock = lock_layer();
-    DrawableRecord* r = live_window(w);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* r = live_window(state, w);
     if (r == nullptr) {
         return 0;
     }
@@ -79,7 +83,8 @@ int XUnmapWindow(Display* /*display*/, Window w) {
 
 int XStoreName(Display* /*display*/, Window w, const char* window_name) {
     LayerLock lock = lock_layer();
-    if (DrawableRecord* r = live_window(w)) {
+    LayerState& state = layer_state(lock);
+    if (DrawableRecord* r = live_window(state, w)) {
         const std::u16string title = utf8_to_utf16(window_name);
         SetWindowTextW(r->hwnd, title.c_str());
     }
@@ -88,7 +93,8 @@ int XStoreName(Display* /*display*/, Window w, const char* window_name) {
 
 int XSelectInput(Display* /*display*/, Window w, int32_t event_mask) {
     LayerLock lock = lock_layer();
-    if (DrawableRecord* r = find_drawable(w)) {
+    LayerState& state = layer_state(lock);
+    if (DrawableRecord* r = find_drawable(state, w)) {
         r->event_mask = static_cast<uint32_t>(event_mask);
     }
     return 1;
@@ -96,7 +102,8 @@ int XSelectInput(Display* /*display*/, Window w, int32_t event_mask) {
 
 int XSetWindowBackground(Display* /*display*/, Window w, uint32_t background_pixel) {
     LayerLock lock = lock_layer();
-    if (DrawableRecord* r = find_drawable(w)) {
+    LayerState& state = layer_state(lock);
+    if (DrawableRecord* r = find_drawable(state, w)) {
         r->background = background_pixel;
     }
     return 1;
@@ -104,7 +111,8 @@ int XSetWindowBackground(Display* /*display*/, Window w, uint32_t background_pix
 
 int XClearWindow(Display* /*display*/, Window w) {
     LayerLock lock = lock_layer();
-    DrawableRecord* r = find_drawable(w);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* r = find_drawable(state, w);
     if (r == nullptr || !r->has_surface()) {
         return 0;
     }
@@ -114,7 +122,8 @@ int XClearWindow(Display* /*display*/, Window w) {
 
 int XMoveWindow(Display* /*display*/, Window w, int x, int y) {
     LayerLock lock = lock_layer();
-    if (DrawableRecord* r = live_window(w)) {
+    LayerState& state = layer_state(lock);
+    if (DrawableRecord* r = live_window(state, w)) {
         SetWindowPos(r->hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return 1;
@@ -122,7 +131,8 @@ int XMoveWindow(Display* /*display*/, Window w, int x, int y) {
 
 int XResizeWindow(Display* /*display*/, Window w, unsigned int width, unsigned int height) {
     LayerLock lock = lock_layer();
-    DrawableRecord* r = live_window(w);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* r = live_window(state, w);
     if (r == nullptr || !valid_size(width, height)) {
         return 0;
     }
@@ -131,7 +141,7 @@ int XResizeWindow(Display* /*display*/, Window w, unsigned int width, unsigned i
     // new size, and may queue a ConfigureNotify.
     SetWindowPos(r->hwnd, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (DrawableRecord* resized = live_window(w)) {
+    if (DrawableRecord* resized = live_window(state, w)) {
         resize_surface(*resized, int32_t(width), int32_t(height));
     }
     return 1;
@@ -146,7 +156,8 @@ int XMoveResizeWindow(Display* display, Window w, int x, int y, unsigned int wid
 
 int XRaiseWindow(Display* /*display*/, Window w) {
     LayerLock lock = lock_layer();
-    if (DrawableRecord* r = live_window(w)) {
+    LayerState& state = layer_state(lock);
+    if (DrawableRecord* r = live_window(state, w)) {
         SetWindowPos(r->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetForegroundWindow(r->hwnd);
     }
@@ -157,7 +168,8 @@ Status XGetGeometry(Display* /*display*/, Drawable d, Window* root_return, int* 
                     int* y_return, unsigned int* width_return, unsigned int* height_return,
                     unsigned int* border_width_return, unsigned int* depth_return) {
     LayerLock lock = lock_layer();
-    const DrawableRecord* r = find_drawable(d);
+    LayerState& state = layer_state(lock);
+    const DrawableRecord* r = find_drawable(state, d);
     if (r == nullptr) {
         return 0;
     }
@@ -187,7 +199,8 @@ Status XGetGeometry(Display* /*display*/, Drawable d, Window* root_return, int* 
 
 Status XGetWindowAttributes(Display* /*display*/, Window w, XWindowAttributes* attributes) {
     LayerLock lock = lock_layer();
-    const DrawableRecord* r = find_drawable(w);
+    LayerState& state = layer_state(lock);
+    const DrawableRecord* r = find_drawable(state, w);
     if (r == nullptr || attributes == nullptr) {
         return 0;
     }
@@ -200,7 +213,7 @@ Status XGetWindowAttributes(Display* /*display*/, Window w, XWindowAttributes* a
     attributes->width = r->width;
     attributes->height = r->height;
     attributes->depth = static_cast<int>(r->depth);
-    Display* display = current_display();
+    Display* display = state.display();
     attributes->visual = display != nullptr ? &display->visual : nullptr;
     attributes->root = root_window_id;
     attributes->c_class = InputOutput;

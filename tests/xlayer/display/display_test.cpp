@@ -50,7 +50,7 @@ TEST_F(DisplayTest, IdsCountUpAndCloseForgetsThemAndTheirGdiObjects) {
     XCreateGC(display, first, 0, nullptr);
     XCloseDisplay(display);
     for (XID id : {1u, 2u, 3u, 4u}) {
-        EXPECT_EQ(xlayer::find_drawable(id), nullptr) << id;
+        EXPECT_EQ(drawable_record(id), nullptr) << id;
         EXPECT_EQ(XGetGeometry(display, id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr),
                   0)
@@ -66,7 +66,7 @@ TEST_F(DisplayTest, CreateWithoutDisplayOpensIt) {
     const Window w = XCreateSimpleWindow(nullptr, 1, 0, 0, 10, 10, 0, 0, 0);
     display = XOpenDisplay(nullptr);
     EXPECT_EQ(w, 2u);
-    EXPECT_NE(xlayer::find_drawable(1), nullptr);
+    EXPECT_NE(drawable_record(1), nullptr);
 }
 
 TEST_F(DisplayTest, ManyDialogsStayWithinTheGdiQuota) {
@@ -119,7 +119,7 @@ TEST_F(DisplayTest, GdiFailuresLeaveNothingBehind) {
         EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), full);
         // A resize that cannot make the new surface keeps the old one working.
         EXPECT_EQ(XResizeWindow(display, kept, 60, 40), 1);
-        const xlayer::DrawableRecord* r = xlayer::find_drawable(kept);
+        const xlayer::DrawableRecord* r = drawable_record(kept);
         ASSERT_TRUE(r->has_surface());
         EXPECT_EQ(r->width, 30);
         EXPECT_EQ(GetObjectType(r->hdc), static_cast<DWORD>(OBJ_MEMDC));
@@ -150,7 +150,7 @@ TEST_F(DisplayTest, FlushPresentsEveryMappedWindow) {
     const Window shown = XCreateSimpleWindow(display, 1, 0, 0, 4, 3, 0, 0, 0x102030);
     const Window hidden = XCreateSimpleWindow(display, 1, 0, 0, 4, 3, 0, 0, 0x405060);
     XMapWindow(display, shown);
-    xlayer::DrawableRecord* r = xlayer::find_drawable(shown);
+    xlayer::DrawableRecord* r = drawable_record(shown);
     GdiFlush();
     r->pixels[5] = 0xFFEEDD;
     EXPECT_EQ(XFlush(display), 0);
@@ -187,7 +187,7 @@ TEST_F(DisplayTest, FlushPresentsEveryMappedWindow) {
 // also with no window to present.
 TEST_F(DisplayTest, FlushWithoutMappedWindowsCompletesGdiDrawing) {
     const Window w = XCreateSimpleWindow(display, 1, 0, 0, 8, 8, 0, 0, 0x000000);
-    xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+    xlayer::DrawableRecord* r = drawable_record(w);
     GdiFlush();
     HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
     RECT all{0, 0, 8, 8};
@@ -209,8 +209,8 @@ TEST_F(DisplayTest, CallsOnUnknownIdsChangeNothing) {
     EXPECT_EQ(XMoveWindow(display, 77, 1, 1), 1);
     EXPECT_EQ(XRaiseWindow(display, 77), 1);
     EXPECT_EQ(XSetWindowBackground(display, 77, 1), 1);
-    EXPECT_EQ(xlayer::find_drawable(77), nullptr);
-    EXPECT_EQ(xlayer::find_drawable(0), nullptr);
+    EXPECT_EQ(drawable_record(77), nullptr);
+    EXPECT_EQ(drawable_record(0), nullptr);
 }
 
 } // namespace

@@ -191,8 +191,8 @@ TEST_F(KeyMasks, KeyEventsCarryTheVirtualKeyAndTheCursorInClientCoordinates) {
 TEST_F(KeyMasks, LookupCutsTextToTheBufferAndAddsNoNul) {
     XEvent e{};
     e.xkey.type = KeyPress;
-    const uint32_t serial = xlayer::enqueue_event(e);
-    xlayer::key_text_table().record(serial, {0xE9, std::string("\xc3\xa9")});
+    const uint32_t serial = xlayer::enqueue_event(layer_state(), e);
+    xlayer::key_text_table(layer_state()).record(serial, {0xE9, std::string("\xc3\xa9")});
     XEvent queued;
     XNextEvent(display, &queued);
     char buffer[4] = {'x', 'x', 'x', 'x'};

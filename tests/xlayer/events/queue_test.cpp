@@ -14,7 +14,7 @@ void queue(std::initializer_list<int> event_types) {
         XEvent e{};
         e.type = type;
         e.xany.window = 2;
-        xlayer::enqueue_event(e);
+        xlayer::enqueue_event(layer_state(), e);
     }
 }
 
@@ -37,7 +37,7 @@ TEST_F(Queue, SerialsCountUpByOneWhateverTheType) {
     for (size_t i = 1; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].xany.serial, seen[i - 1].xany.serial + 1);
     }
-    EXPECT_EQ(seen.back().xany.serial, xlayer::last_serial());
+    EXPECT_EQ(seen.back().xany.serial, xlayer::last_serial(layer_state()));
 }
 
 TEST_F(Queue, CheckTypedTakesTheFirstOfItsType) {
@@ -102,9 +102,9 @@ TEST_F(Queue, SyncDiscardsAndNullArgumentsChangeNothing) {
 
 TEST_F(Queue, WithoutADisplayEventsAreDroppedAndReadersReturn) {
     XCloseDisplay(display);
-    const uint32_t before = xlayer::last_serial();
+    const uint32_t before = xlayer::last_serial(layer_state());
     queue({Expose});
-    EXPECT_EQ(xlayer::last_serial(), before + 1);
+    EXPECT_EQ(xlayer::last_serial(layer_state()), before + 1);
     EXPECT_EQ(XPending(nullptr), 0);
     XEvent e;
     e.type = Expose;

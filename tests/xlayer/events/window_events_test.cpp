@@ -166,7 +166,7 @@ TEST_F(WindowEvents, PaintingPresentsTheBackingStoreAndReportsExposeWhenSelected
     for (long mask : {long(ExposureMask), 0L}) {
         SCOPED_TRACE(mask);
         const Window w = shown_window(0, 0, 60, 40, mask, 0x00AA00);
-        const xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+        const xlayer::DrawableRecord* r = drawable_record(w);
         GdiFlush();
         r->pixels[0] = 0x123456; // drawn, not yet flushed
         RECT damage{10, 5, 30, 25};
@@ -264,7 +264,7 @@ TEST_F(WindowEvents, ClearAreaClearsThePartInsideAndExposesTheAreaAsked) {
         {INT_MAX, 0, UINT_MAX, 0, 0, 0, 0, 0, INT_MAX, 40},
     };
     const Window w = shown_window(0, 0, 50, 40, ExposureMask, 0x111111);
-    xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+    xlayer::DrawableRecord* r = drawable_record(w);
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
         GdiFlush();

@@ -158,11 +158,11 @@ TEST_F(GcTest, FreeingTheDefaultGcClearsItOnce) {
     // The GCs of a closed display are gone with it.
     XCreateGC(display, 1, 0, nullptr);
     XCreateGC(display, 1, 0, nullptr);
-    EXPECT_EQ(xlayer::live_gc_count(), 2u);
+    EXPECT_EQ(xlayer::live_gc_count(layer_state()), 2u);
     XCloseDisplay(display);
-    EXPECT_EQ(xlayer::live_gc_count(), 0u);
+    EXPECT_EQ(xlayer::live_gc_count(layer_state()), 0u);
     display = XOpenDisplay(nullptr);
-    EXPECT_EQ(xlayer::live_gc_count(), 1u);
+    EXPECT_EQ(xlayer::live_gc_count(layer_state()), 1u);
     EXPECT_NE(DefaultGC(display, 0), nullptr);
 }
 

@@ -58,7 +58,7 @@ TEST_F(TextTest, FixedFacesHaveOneWidth) {
 TEXTMETRICW platform_metrics(const XFontStruct* font, SIZE* m) {
     TEXTMETRICW metrics{};
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ before = SelectObject(dc, xlayer::font_registry().at(font->fid).font);
+    HGDIOBJ before = SelectObject(dc, xlayer::font_registry(layer_state()).at(font->fid).font);
     EXPECT_TRUE(GetTextMetricsW(dc, &metrics));
     EXPECT_TRUE(GetTextExtentPoint32W(dc, u"M", 1, m));
     SelectObject(dc, before);

@@ -40,7 +40,7 @@ TEST_F(WindowLifeTest, NewWindowIsHiddenFilledWithItsBackgroundAndTitledTarn) {
     GetWindowTextW(hwnd, title, 16);
     EXPECT_EQ(std::u16string(title), u"Gr\u00fc\u00dfe");
 
-    const xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+    const xlayer::DrawableRecord* r = drawable_record(w);
     ASSERT_NE(r, nullptr);
     GdiFlush();
     for (size_t i = 0; i < size_t(1200) * 760; ++i) {
@@ -148,19 +148,19 @@ TEST_F(WindowLifeTest, DestroyedWindowReleasesItsBackingStoreAndKeepsItsSize) {
     ASSERT_NE(pixmap, 0u);
     for (XID id : {XID{1}, pixmap}) {
         EXPECT_EQ(XDestroyWindow(display, id), 1) << id;
-        EXPECT_TRUE(xlayer::find_drawable(id)->has_surface()) << id;
+        EXPECT_TRUE(drawable_record(id)->has_surface()) << id;
     }
 }
 
 TEST_F(WindowLifeTest, ResizeKeepsTheTopLeftPixels) {
     const Window w = XCreateSimpleWindow(display, 1, 0, 0, 20, 10, 0, 0, 0x0000FF);
-    xlayer::DrawableRecord* r = xlayer::find_drawable(w);
+    xlayer::DrawableRecord* r = drawable_record(w);
     GdiFlush();
     r->pixels[0] = 0xABCDEF;
     r->pixels[19 + 9 * 20] = 0x111111;
     XSetWindowBackground(display, w, 0x00FF00);
     EXPECT_EQ(XResizeWindow(display, w, 10, 5), 1);
-    r = xlayer::find_drawable(w);
+    r = drawable_record(w);
     EXPECT_EQ(r->width, 10);
     EXPECT_EQ(r->height, 5);
     RECT client{};
@@ -204,7 +204,7 @@ TEST_F(WindowLifeTest, MoveAndRaisePlaceTheOuterWindow) {
     EXPECT_EQ(XMoveResizeWindow(display, b, 5, 6, 70, 30), 1);
     GetWindowRect(hwnd_of(b), &outer);
     EXPECT_EQ(outer.left, 5);
-    EXPECT_EQ(xlayer::find_drawable(b)->width, 70);
+    EXPECT_EQ(drawable_record(b)->width, 70);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The drawable and GC a drawing call works on: a drawable with a surface
-// and the given GC, or the display's default GC for a null one. The caller
-// holds the layer lock, except around draw_on and draw_each_on, which take it.
+// and the given GC, or the display's default GC for a null one, with the
+// layer state the realisation uses. The caller holds the layer lock, except
+// around draw_on and draw_each_on, which take it.
 #pragma once
 
 #include "display/drawables.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "graphics/gdi/gc_record.h"
 
@@ -17,6 +19,7 @@
 namespace tarn::xlayer {
 
 struct DrawTarget {
+    LayerState* layer = nullptr;
     DrawableRecord* record = nullptr;
     _XGC* gc = nullptr;
 
@@ -25,11 +28,11 @@ struct DrawTarget {
 
 // Empty when the drawable is unknown or has no surface, or when there is no
 // GC at all.
-DrawTarget resolve_target(Drawable drawable, GC gc);
+DrawTarget resolve_target(LayerState& layer, Drawable drawable, GC gc);
 
 // The GC to use for `gc`: itself, or the default GC of the open display
 // (null when there is none).
-GC gc_or_default(GC gc);
+GC gc_or_default(LayerState& layer, GC gc);
 
 // One drawing call: takes the layer lock, resolves the target and draws on
 // it. 0 when there is no target; else 1, or what `draw` returns when it
@@ -38,7 +41,7 @@ GC gc_or_default(GC gc);
 template <typename Draw>
 int draw_on(Drawable drawable, GC gc, Draw&& draw) {
     LayerLock lock = lock_layer();
-    DrawTarget t = resolve_target(drawable, gc);
+    DrawTarget t = resolve_target(layer_state(lock), drawable, gc);
     if (!t) {
         return 0;
     }
@@ -56,7 +59,7 @@ template <typename Item, typename Draw>
 void draw_each_on(Drawable drawable, GC gc, const Item* items, int count, Draw&& draw) {
     for (int i = 0; i < count; ++i) {
         LayerLock lock = lock_layer();
-        if (DrawTarget t = resolve_target(drawable, gc)) {
+        if (DrawTarget t = resolve_target(layer_state(lock), drawable, gc)) {
             draw(t, items[i]);
         }
     }

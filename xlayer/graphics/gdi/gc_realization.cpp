@@ -1,5 +1,6 @@
 #include "graphics/gdi/gc_realization.h"
 
+#include "display/layer_state.h"
 #include "display/surface.h"
 #include "fonts/font_registry.h"
 #include "graphics/gdi/clip_region.h"
@@ -33,8 +34,9 @@ HPEN create_pen(const PenKey& key, COLORREF color) {
 
 } // namespace
 
-GcRealization::GcRealization(DrawableRecord& record, const _XGC& gc, Fill fill, Outline outline)
-    : state_(record.dc_state), dc_(record.hdc), color_(gdi_color(gc.foreground)) {
+GcRealization::GcRealization(LayerState& layer, DrawableRecord& record, const _XGC& gc, Fill fill,
+                             Outline outline)
+    : layer_(layer), state_(record.dc_state), dc_(record.hdc), color_(gdi_color(gc.foreground)) {
     if (state_.hdc != dc_) {
         state_ = DcState{};
         state_.hdc = dc_;
@@ -72,10 +74,10 @@ void GcRealization::realize_pen(const _XGC& gc, Outline outline) {
     } else if (state_.pen_is_cached && state_.pen_key == key) {
         pen = state_.pen;
         cached = true;
-    } else if ((pen = pen_cache().find(key))) {
+    } else if ((pen = pen_cache(layer_).find(key))) {
         cached = true;
     } else if ((pen = create_pen(key, color_))) {
-        cached = pen_cache().insert(key, pen);
+        cached = pen_cache(layer_).insert(key, pen);
         pen_owned_ = !cached;
     }
     if (!pen) {
@@ -98,10 +100,10 @@ void GcRealization::realize_brush(const _XGC& gc, Fill fill) {
     } else if (state_.brush_is_cached && state_.brush_pixel == gc.foreground) {
         brush = state_.brush;
         cached = true;
-    } else if ((brush = brush_cache().find(gc.foreground))) {
+    } else if ((brush = brush_cache(layer_).find(gc.foreground))) {
         cached = true;
     } else if ((brush = CreateSolidBrush(color_))) {
-        cached = brush_cache().insert(gc.foreground, brush);
+        cached = brush_cache(layer_).insert(gc.foreground, brush);
         brush_owned_ = !cached;
     }
     if (!brush) {
@@ -133,8 +135,8 @@ void GcRealization::realize_colors(const _XGC& gc) {
 }
 
 void GcRealization::realize_font(const _XGC& gc) {
-    auto found = font_registry().find(gc.font);
-    if (found != font_registry().end() && found->second.font) {
+    auto found = font_registry(layer_).find(gc.font);
+    if (found != font_registry(layer_).end() && found->second.font) {
         previous_font_ = SelectObject(dc_, found->second.font);
     }
 }
@@ -143,17 +145,17 @@ void GcRealization::realize_clip(const _XGC& gc) {
     if (gc.clip_mask != None) {
         // An unknown or freed mask disables clipping, whatever was cached
         // for its id before.
-        DrawableRecord* mask = find_drawable(gc.clip_mask);
+        DrawableRecord* mask = find_drawable(layer_, gc.clip_mask);
         if (!mask || !mask->pixels) {
             return;
         }
         ClipRegionKey key{gc.clip_mask, mask->draw_count, gc.clip_x_origin, gc.clip_y_origin};
-        region_ = find_clip_region(key);
+        region_ = find_clip_region(layer_, key);
         if (!region_) {
             flush_gdi(); // the mask's pixels are read directly
             region_ = region_from_mask(MaskPixels{mask->pixels, mask->width, mask->height},
                                        gc.clip_x_origin, gc.clip_y_origin);
-            region_owned_ = region_ && !cache_clip_region(key, region_);
+            region_owned_ = region_ && !cache_clip_region(layer_, key, region_);
         }
     } else if (gc.has_clip_rects) {
         region_ = region_from_rectangles(gc.clip_rects, gc.clip_x_origin, gc.clip_y_origin);

@@ -3,7 +3,7 @@
 // mode, font, clip region and raster operation. The destructor restores
 // the DC on every way out of the call.
 //
-// Pens, brushes and clip regions come from the process-wide caches; an
+// Pens, brushes and clip regions come from the display's caches; an
 // object the caches cannot take is made for the call and deleted at the
 // end. A cached pen or brush stays selected after the call, so that the
 // next call on the same DC with the same values selects nothing again; the
@@ -20,6 +20,8 @@
 
 namespace tarn::xlayer {
 
+class LayerState;
+
 // Whether the shape calls fill: the outline calls use the null brush.
 enum class Fill { brush, none };
 // Whether the shape calls outline: `none` selects the null pen, for fills
@@ -28,7 +30,7 @@ enum class Outline { pen, none };
 
 class GcRealization {
 public:
-    GcRealization(DrawableRecord& record, const _XGC& gc, Fill fill,
+    GcRealization(LayerState& layer, DrawableRecord& record, const _XGC& gc, Fill fill,
                   Outline outline = Outline::pen);
     ~GcRealization();
     GcRealization(const GcRealization&) = delete;
@@ -55,6 +57,7 @@ private:
     void realize_clip(const _XGC& gc);
     void realize_raster_operation(const _XGC& gc);
 
+    LayerState& layer_;
     DcState& state_;
     HDC dc_;
     COLORREF color_;

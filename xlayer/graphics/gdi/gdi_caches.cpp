@@ -1,5 +1,6 @@
 #include "graphics/gdi/gdi_caches.h"
 
+#include "display/layer_state.h"
 #include "graphics/gdi/gdi_budget.h"
 
 #include <climits>
@@ -7,51 +8,48 @@
 
 namespace tarn::xlayer {
 
-// Never destroyed: their handles live until the process ends.
-PenCache& pen_cache() {
-    static auto* cache = new PenCache(pen_cache_capacity);
-    return *cache;
-}
-
-BrushCache& brush_cache() {
-    static auto* cache = new BrushCache(brush_cache_capacity);
-    return *cache;
-}
-
 namespace {
 
-ClipRegionCache& regions() {
-    static auto* cache = new ClipRegionCache(clip_region_cache_capacity);
-    return *cache;
+struct GdiCaches {
+    PenCache pens{pen_cache_capacity};
+    BrushCache brushes{brush_cache_capacity};
+    ClipRegionCache regions{clip_region_cache_capacity};
+};
+
+ClipRegionCache& regions(LayerState& layer) {
+    return layer.display_part<GdiCaches>().regions;
 }
 
 } // namespace
 
-const ClipRegionCache& clip_region_cache() {
-    return regions();
+PenCache& pen_cache(LayerState& layer) {
+    return layer.display_part<GdiCaches>().pens;
 }
 
-HRGN find_clip_region(const ClipRegionKey& key) {
-    return regions().find(key);
+BrushCache& brush_cache(LayerState& layer) {
+    return layer.display_part<GdiCaches>().brushes;
 }
 
-bool cache_clip_region(const ClipRegionKey& key, HRGN region) {
+const ClipRegionCache& clip_region_cache(LayerState& layer) {
+    return regions(layer);
+}
+
+HRGN find_clip_region(LayerState& layer, const ClipRegionKey& key) {
+    return regions(layer).find(key);
+}
+
+bool cache_clip_region(LayerState& layer, const ClipRegionKey& key, HRGN region) {
     if (key.draw_count > 0) {
-        regions().erase_range(ClipRegionKey{key.mask, 0, INT32_MIN, INT32_MIN},
-                              ClipRegionKey{key.mask, key.draw_count - 1, INT32_MAX, INT32_MAX});
+        regions(layer).erase_range(
+            ClipRegionKey{key.mask, 0, INT32_MIN, INT32_MIN},
+            ClipRegionKey{key.mask, key.draw_count - 1, INT32_MAX, INT32_MAX});
     }
-    return regions().insert(key, region);
+    return regions(layer).insert(key, region);
 }
 
-void forget_clip_regions(uint32_t mask) {
-    regions().erase_range(ClipRegionKey{mask, 0, INT32_MIN, INT32_MIN},
-                          ClipRegionKey{mask, UINT32_MAX, INT32_MAX, INT32_MAX});
-}
-
-void release_gdi_caches() {
-    pen_cache().clear();
-    brush_cache().clear();
-    regions().clear();
+void forget_clip_regions(LayerState& layer, uint32_t mask) {
+    regions(layer).erase_range(ClipRegionKey{mask, 0, INT32_MIN, INT32_MIN},
+                               ClipRegionKey{mask, UINT32_MAX, INT32_MAX, INT32_MAX});
 }
 
 } // namespace tarn::xlayer

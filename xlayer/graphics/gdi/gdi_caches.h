@@ -1,8 +1,9 @@
-// The process-wide pen, brush and clip-region caches of the realisation.
+// The pen, brush and clip-region caches of the realisation.
 //
-// Pens and brushes are keyed by value and live until the display closes,
-// which releases every cache (release_gdi_caches). Clip regions are keyed by
-// the mask pixmap's id, its draw count and the clip origin.
+// Pens and brushes are keyed by value. The caches are a part of the
+// display's state: they live until the display closes, whose drawables
+// (and their DCs) are gone by then, and are destroyed with it. Clip regions
+// are keyed by the mask pixmap's id, its draw count and the clip origin.
 #pragma once
 
 #include "display/dc_state.h"
@@ -29,22 +30,20 @@ using PenCache = GdiObjectCache<PenKey, HPEN>;
 using BrushCache = GdiObjectCache<uint32_t, HBRUSH>;
 using ClipRegionCache = GdiObjectCache<ClipRegionKey, HRGN>;
 
-// The caches; callers hold the layer lock.
-PenCache& pen_cache();
-BrushCache& brush_cache();
-const ClipRegionCache& clip_region_cache();
+class LayerState;
+
+// The caches of the open display.
+PenCache& pen_cache(LayerState& layer);
+BrushCache& brush_cache(LayerState& layer);
+const ClipRegionCache& clip_region_cache(LayerState& layer);
 
 // The region of a clip mask at an origin, cached; null when the cache has
 // none. Entering a region for a mask's new draw count drops the regions of
 // its older counts, which no draw can use again.
-HRGN find_clip_region(const ClipRegionKey& key);
-bool cache_clip_region(const ClipRegionKey& key, HRGN region);
+HRGN find_clip_region(LayerState& layer, const ClipRegionKey& key);
+bool cache_clip_region(LayerState& layer, const ClipRegionKey& key, HRGN region);
 
 // Deletes the cached regions of a freed mask.
-void forget_clip_regions(uint32_t mask);
-
-// Deletes every cached object. Only while no display is open, when no
-// drawable's DC still selects a cached pen or brush.
-void release_gdi_caches();
+void forget_clip_regions(LayerState& layer, uint32_t mask);
 
 } // namespace tarn::xlayer

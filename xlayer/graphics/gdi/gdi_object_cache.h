@@ -1,4 +1,4 @@
-// A process-wide cache of GDI objects by value: pens by colour, width and
+// A cache of GDI objects by value: pens by colour, width and
 // style, brushes by colour, clip regions by mask and origin.
 //
 // Entries are never replaced or evicted; once the cache holds `capacity`
@@ -18,6 +18,8 @@ public:
     explicit GdiObjectCache(size_t capacity) : capacity_(capacity) {}
     GdiObjectCache(const GdiObjectCache&) = delete;
     GdiObjectCache& operator=(const GdiObjectCache&) = delete;
+    // Deletes every object it still holds (see clear).
+    ~GdiObjectCache() { clear(); }
 
     // The cached object for `key`, or null.
     Handle find(const Key& key) const {

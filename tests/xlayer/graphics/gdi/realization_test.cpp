@@ -17,23 +17,23 @@ using xlayer::PenKey;
 class RealizationTest : public GraphicsTest {
 protected:
     void SetUp() override {
-        // Start without cached objects, so that the test can count them.
+        // Start without cached objects, so that the test can count them:
+        // closing the display destroys its caches.
         XCloseDisplay(nullptr);
-        xlayer::release_gdi_caches();
         GraphicsTest::SetUp();
     }
     void TearDown() override {
+        // Closes the display, and the caches go with it: back to where the
+        // test started.
         GraphicsTest::TearDown();
-        // Back to where the test started once the caches are gone too.
-        xlayer::release_gdi_caches();
         EXPECT_EQ(gdi_objects(), gdi_objects_before);
     }
 
     static HPEN cached_pen(uint32_t pixel, int width, DWORD style) {
-        return xlayer::pen_cache().find(PenKey{pixel, width, style});
+        return xlayer::pen_cache(layer_state()).find(PenKey{pixel, width, style});
     }
 
-    HDC dc_of(Drawable d) { return xlayer::find_drawable(d)->hdc; }
+    HDC dc_of(Drawable d) { return drawable_record(d)->hdc; }
 };
 
 constexpr DWORD plain = PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER;
@@ -75,13 +75,14 @@ TEST_F(RealizationTest, EqualValuesShareOnePenAndBrush) {
     Pixmap target = pixmap(10, 10);
     GC first = gc(0x224466, 2), second = gc(0x224466, 2);
     XDrawLine(display, target, first, 0, 0, 9, 9);
-    size_t pens = xlayer::pen_cache().size(), brushes = xlayer::brush_cache().size();
+    size_t pens = xlayer::pen_cache(layer_state()).size(),
+           brushes = xlayer::brush_cache(layer_state()).size();
     DWORD objects = gdi_objects();
     XDrawLine(display, target, second, 0, 9, 9, 0);
     XSetBackground(display, second, 0x999999);
     XFillRectangle(display, target, second, 0, 0, 3, 3);
-    EXPECT_EQ(xlayer::pen_cache().size(), pens);
-    EXPECT_EQ(xlayer::brush_cache().size(), brushes);
+    EXPECT_EQ(xlayer::pen_cache(layer_state()).size(), pens);
+    EXPECT_EQ(xlayer::brush_cache(layer_state()).size(), brushes);
     EXPECT_EQ(gdi_objects(), objects);
 }
 
@@ -89,18 +90,18 @@ TEST_F(RealizationTest, PensBeyondTheCapacityAreMadeForTheirCall) {
     Pixmap target = pixmap(10, 10);
     GC g = gc(0);
     uint32_t colour = 0x010000;
-    while (xlayer::pen_cache().size() < xlayer::pen_cache_capacity) {
+    while (xlayer::pen_cache(layer_state()).size() < xlayer::pen_cache_capacity) {
         XSetForeground(display, g, colour++);
         XDrawPoint(display, target, g, 0, 0);
     }
     DWORD objects = gdi_objects();
-    size_t brushes = xlayer::brush_cache().size();
+    size_t brushes = xlayer::brush_cache(layer_state()).size();
     XSetForeground(display, g, 0xABCDEF);
     XSetLineAttributes(display, g, 1, LineSolid, CapButt, JoinMiter);
     EXPECT_EQ(XDrawLine(display, target, g, 0, 4, 9, 4), 1);
-    EXPECT_EQ(xlayer::pen_cache().size(), xlayer::pen_cache_capacity);
+    EXPECT_EQ(xlayer::pen_cache(layer_state()).size(), xlayer::pen_cache_capacity);
     EXPECT_EQ(cached_pen(0xABCDEF, 1, plain), nullptr);
-    EXPECT_EQ(gdi_objects(), objects + (xlayer::brush_cache().size() - brushes));
+    EXPECT_EQ(gdi_objects(), objects + (xlayer::brush_cache(layer_state()).size() - brushes));
     EXPECT_EQ(drawn(target, 10, 10).count({5, 4}), 1u);
     EXPECT_EQ(pixel(target, 5, 4), 0xABCDEFu);
 }
@@ -154,10 +155,10 @@ TEST_F(ClipMaskTest, ClipsToTheOnesShiftedByTheOrigin) {
 
 TEST_F(ClipMaskTest, ReusesTheRegionWhileTheMaskIsUnchanged) {
     fill_through_mask();
-    size_t regions = xlayer::clip_region_cache().size();
+    size_t regions = xlayer::clip_region_cache(layer_state()).size();
     DWORD objects = gdi_objects();
     fill_through_mask();
-    EXPECT_EQ(xlayer::clip_region_cache().size(), regions);
+    EXPECT_EQ(xlayer::clip_region_cache(layer_state()).size(), regions);
     EXPECT_EQ(gdi_objects(), objects);
 }
 
@@ -166,7 +167,7 @@ TEST_F(ClipMaskTest, RebuildsTheRegionAfterDrawingIntoTheMask) {
     XDrawPoint(display, mask, gc(1), 0, 0);
     EXPECT_EQ(fill_through_mask(), join(block(4, 5, 5, 6), block(3, 4, 3, 4)));
     // The old region is gone from the cache: only the new one is held.
-    EXPECT_EQ(xlayer::clip_region_cache().size(), 1u);
+    EXPECT_EQ(xlayer::clip_region_cache(layer_state()).size(), 1u);
 }
 
 TEST_F(ClipMaskTest, RebuildsTheRegionAfterPuttingAnImageIntoTheMask) {
@@ -196,7 +197,7 @@ TEST_F(ClipMaskTest, AFreedMaskNoLongerClips) {
     fill_through_mask();
     XFreePixmap(display, mask);
     EXPECT_EQ(fill_through_mask(), block(0, 0, 9, 9));
-    EXPECT_EQ(xlayer::clip_region_cache().size(), 0u);
+    EXPECT_EQ(xlayer::clip_region_cache(layer_state()).size(), 0u);
 }
 
 TEST_F(ClipMaskTest, ANewDisplaysMaskIsNotAnOldMasksRegion) {
@@ -230,8 +231,8 @@ TEST_F(RealizationTest, ManyDrawsHoldOnlyWhatTheCachesHold) {
     Pixmap target = pixmap(64, 64);
     Pixmap mask = pixmap(8, 8, 1, 1);
     auto cached_objects = [] {
-        return xlayer::pen_cache().size() + xlayer::brush_cache().size() +
-               xlayer::clip_region_cache().size();
+        return xlayer::pen_cache(layer_state()).size() + xlayer::brush_cache(layer_state()).size() +
+               xlayer::clip_region_cache(layer_state()).size();
     };
     DWORD start = gdi_objects();
     size_t cached_at_start = cached_objects();
@@ -260,14 +261,15 @@ TEST_F(RealizationTest, FullCachesStayWithinTheObjectQuota) {
     Window w = XCreateSimpleWindow(display, RootWindow(display, 0), 0, 0, 1200, 760, 0, 0, 0);
     ASSERT_NE(w, 0u);
     GC g = gc(0);
-    for (uint32_t colour = 1; pen_cache().size() < pen_cache_capacity; ++colour) {
+    for (uint32_t colour = 1; pen_cache(layer_state()).size() < pen_cache_capacity; ++colour) {
         XSetForeground(display, g, colour);
         XDrawPoint(display, w, g, 0, 0);
     }
-    EXPECT_EQ(brush_cache().size(), brush_cache_capacity);
+    EXPECT_EQ(brush_cache(layer_state()).size(), brush_cache_capacity);
     Pixmap mask = pixmap(4, 4, 1, 1);
     XSetClipMask(display, g, mask);
-    for (int origin = 0; clip_region_cache().size() < clip_region_cache_capacity; ++origin) {
+    for (int origin = 0; clip_region_cache(layer_state()).size() < clip_region_cache_capacity;
+         ++origin) {
         XSetClipOrigin(display, g, origin % 1000, origin / 1000);
         XDrawPoint(display, w, g, 0, 0);
     }
