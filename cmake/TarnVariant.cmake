@@ -1,4 +1,4 @@
-# The layer build of the portable code: once Tarn's Xlib exists, every
+# The layer build of the portable code: every
 # portable library and test is built a second time against it (see
 # orrery_xlib_variants). tarn_xlayer is what those variants link.
 add_library(tarn_xlayer INTERFACE)
