@@ -28,8 +28,7 @@ foreach(folder IN LISTS tarn_x11_folders)
   endif()
 endforeach()
 tarn_archive(tarn_x11_archive tarn-x11 ${tarn_x11_libraries})
-tarn_archive(tarn_win32_archive tarn-win32
-  tarn_win32_user tarn_win32_gdi tarn_win32_host tarn_win32_kernel)
+tarn_archive(tarn_win32_archive tarn-win32 ${tarn_win32_libraries})
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/xlayer/include/X11 ${PROJECT_SOURCE_DIR}/xlayer/include/tarn
         DESTINATION include)

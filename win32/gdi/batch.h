@@ -10,7 +10,7 @@
 #pragma once
 
 #include "gdi/objects.h"
-#include "gdi/pixel_ops.h"
+#include "gdi/raster/pixel_ops.h"
 #include "gdi/settings.h"
 
 namespace tarn::gdi {

@@ -1,7 +1,9 @@
-// FillRect, BitBlt and single pixels. None of these use the raster operation.
+// Brush fills for USER's FillRect, BitBlt and single pixels. None of these
+// use the raster operation.
 #include "gdi/batch.h"
+#include "gdi/brush_fill.h"
 #include "gdi/dc.h"
-#include "gdi/pixel_ops.h"
+#include "gdi/raster/pixel_ops.h"
 
 #include <algorithm>
 #include <vector>
@@ -107,11 +109,7 @@ void cancel_if_overwritten(DcObject& dst, DcObject& src, int x, int y, int cx, i
 }
 
 } // namespace
-} // namespace tarn::gdi
-
-using namespace tarn::gdi;
-
-int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+int fill_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     GdiLock lock(gdi_mutex());
     DcObject* dc = find<DcObject>(hDC);
     BrushObject* brush = find<BrushObject>(hbr);
@@ -128,6 +126,10 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     }
     return TRUE;
 }
+
+} // namespace tarn::gdi
+
+using namespace tarn::gdi;
 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
     GdiLock lock(gdi_mutex());

@@ -7,7 +7,7 @@
 // Callers hold the GDI lock.
 #pragma once
 
-#include "gdi/span_set.h"
+#include "gdi/raster/span_set.h"
 
 #include <windows.h>
 

@@ -4,12 +4,12 @@
 // (brush) first and paints each pixel once: the inside without the outline
 // in the brush colour, then the outline in the pen colour, both through the
 // raster operation and the clip.
-#include "gdi/cosmetic_line.h"
 #include "gdi/dc.h"
-#include "gdi/ellipse.h"
+#include "gdi/raster/cosmetic_line.h"
+#include "gdi/raster/ellipse.h"
+#include "gdi/raster/stroke.h"
 #include "gdi/raster_ops.h"
 #include "gdi/shape_cache.h"
-#include "gdi/stroke.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "gdi/batch.h"
 #include "gdi/dc.h"
 #include "gdi/font_face.h"
-#include "gdi/pixel_ops.h"
+#include "gdi/raster/pixel_ops.h"
 
 #include <vector>
 
