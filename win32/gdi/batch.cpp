@@ -70,7 +70,7 @@ ThreadBatch::ThreadBatch() {
 }
 
 ThreadBatch::~ThreadBatch() {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     discard();
     auto& batches = all_batches();
     batches.erase(std::find(batches.begin(), batches.end(), this));

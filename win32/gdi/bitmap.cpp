@@ -83,7 +83,7 @@ using namespace tarn::gdi;
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                 HANDLE hSection, DWORD /*offset*/) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (ppvBits) {
         *ppvBits = nullptr;
     }
@@ -108,7 +108,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (!find<DcObject>(hdc)) {
         return nullptr;
     }

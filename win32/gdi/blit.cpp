@@ -110,7 +110,7 @@ void cancel_if_overwritten(DcObject& dst, DcObject& src, int x, int y, int cx, i
 
 } // namespace
 int fill_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hDC);
     BrushObject* brush = find<BrushObject>(hbr);
     if (!dc || !brush) {
@@ -132,7 +132,7 @@ int fill_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
 using namespace tarn::gdi;
 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dst = find<DcObject>(hdc);
     if (!dst) {
         return FALSE;
@@ -175,7 +175,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
 // SetPixel answers with the colour it set, so it is never batched; SetPixelV
 // may be.
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return CLR_INVALID;
@@ -189,7 +189,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
 }
 
 BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc || !inside_clip(*dc, x, y)) {
         return FALSE;
@@ -200,7 +200,7 @@ BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) {
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc || !inside_clip(*dc, x, y)) {
         return CLR_INVALID;

@@ -140,7 +140,7 @@ using namespace tarn::gdi;
 
 HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height,
                                  std::shared_ptr<OwedPixels> owed) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (!bits || width <= 0 || height <= 0 ||
         (owed && (owed->to != bits ||
                   owed->count != static_cast<size_t>(width) * static_cast<size_t>(height)))) {
@@ -163,17 +163,17 @@ HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height,
 }
 
 void tarn::gdi::settle_owed_pixels(OwedPixels& owed) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     settle(owed);
 }
 
 bool tarn::gdi::pixels_still_owed(const OwedPixels& owed) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     return owed.owed;
 }
 
 BOOL tarn::gdi::set_system_clip(HDC hdc, HRGN region) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     RegionObject* r = find<RegionObject>(region);
     if (!dc || !r) {
@@ -190,7 +190,7 @@ BOOL tarn::gdi::set_system_clip(HDC hdc, HRGN region) {
 }
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (hdc && !find<DcObject>(hdc)) {
         return nullptr;
     }
@@ -203,7 +203,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return FALSE;
@@ -218,7 +218,7 @@ BOOL WINAPI DeleteDC(HDC hdc) {
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return nullptr;
@@ -257,7 +257,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return nullptr;
@@ -283,7 +283,7 @@ namespace {
 
 template <class T, class F>
 T with_dc(HDC hdc, T failure, F&& f) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     return dc ? f(*dc) : failure;
 }

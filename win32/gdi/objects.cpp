@@ -36,7 +36,7 @@ bool valid_pen_style(int style) {
 using namespace tarn::gdi;
 
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (!valid_pen_style(iStyle)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -58,7 +58,7 @@ HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
 
 HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
                          const DWORD* pstyle) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     int style = static_cast<int>(iPenStyle & PS_STYLE_MASK);
     DWORD type = iPenStyle & PS_TYPE_MASK;
     DWORD cap = iPenStyle & PS_ENDCAP_MASK;
@@ -88,14 +88,14 @@ HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush,
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     auto brush = std::make_unique<BrushObject>(ObjectKind::brush, Lifetime::counted);
     brush->pixel = pixel_from_colorref(color);
     return static_cast<HBRUSH>(insert_object(std::move(brush)));
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     GdiObject* object = find_any_object(ho);
     if (!object || object->kind == ObjectKind::dc) {
         if (object) {
@@ -117,7 +117,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
 }
 
 DWORD WINAPI GetObjectType(HGDIOBJ h) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     GdiObject* object = find_any_object(h);
     if (!object) {
         return 0;
@@ -140,19 +140,19 @@ DWORD WINAPI GetObjectType(HGDIOBJ h) {
 }
 
 BOOL WINAPI GdiFlush(void) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     flush_thread();
     return TRUE;
 }
 
 DWORD WINAPI GdiSetBatchLimit(DWORD dw) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     flush_thread();
     return set_thread_batch_limit(dw);
 }
 
 DWORD WINAPI GdiGetBatchLimit(void) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     return thread_batch_limit();
 }
 
@@ -165,6 +165,6 @@ DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     return static_cast<DWORD>(counted_object_count());
 }

@@ -62,7 +62,7 @@ bool keeps_figure(int width, int height, const PenObject& pen) {
 }
 
 void set_figure_keeping(bool keep) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     Figures& all = figures();
     all.kept.clear();
     all.order.clear();

@@ -140,7 +140,7 @@ private:
 
 template <class F>
 BOOL with_dc(HDC hdc, F&& draw) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return FALSE;

@@ -102,7 +102,7 @@ GdiObject* stock_object(int index) {
 using namespace tarn::gdi;
 
 HGDIOBJ WINAPI GetStockObject(int i) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     GdiObject* object = stock_object(i);
     return object ? object->handle : nullptr;
 }

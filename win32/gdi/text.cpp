@@ -133,7 +133,7 @@ HFONT WINAPI CreateFontW(int cHeight, int /*cWidth*/, int /*cEscapement*/, int /
                          int cWeight, DWORD bItalic, DWORD /*bUnderline*/, DWORD /*bStrikeOut*/,
                          DWORD /*iCharSet*/, DWORD /*iOutPrecision*/, DWORD /*iClipPrecision*/,
                          DWORD /*iQuality*/, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     auto font = std::make_unique<FontObject>(ObjectKind::font, Lifetime::counted);
     font->request.height = cHeight;
     font->request.weight = cWeight;
@@ -153,7 +153,7 @@ HFONT WINAPI CreateFontW(int cHeight, int /*cWidth*/, int /*cEscapement*/, int /
 }
 
 BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return FALSE;
@@ -187,7 +187,7 @@ BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
 }
 
 BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return FALSE;
@@ -205,7 +205,7 @@ BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl
 }
 
 BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return FALSE;

@@ -11,12 +11,7 @@
 
 namespace tarn::user {
 
-std::mutex& user_mutex() {
-    // Never destroyed, like the records it guards: threads that end after
-    // main may still release their queues.
-    static std::mutex* mutex = new std::mutex;
-    return *mutex;
-}
+constinit kernel::FutexMutex user_mutex_instance;
 
 WindowList& window_list() {
     static WindowList* list = new WindowList;
