@@ -19,12 +19,22 @@ namespace tarn::user {
 // may still release their queues.
 extern constinit kernel::FutexMutex user_mutex_instance;
 
-inline kernel::FutexMutex& user_mutex() {
-    return user_mutex_instance;
-}
+// Holding USER's lock, from construction to destruction, with a pause
+// around calls that must run without it (window procedures). Functions that
+// need the lock held, and USER's state (user/state.h), take one by
+// reference, so they cannot be reached without it.
+class UserLock {
+public:
+    UserLock() : lock_(user_mutex_instance) {}
+    UserLock(const UserLock&) = delete;
+    UserLock& operator=(const UserLock&) = delete;
 
-using Lock = std::unique_lock<kernel::FutexMutex>;
-using Guard = std::lock_guard<kernel::FutexMutex>;
+    void unlock() { lock_.unlock(); }
+    void lock() { lock_.lock(); }
+
+private:
+    std::unique_lock<kernel::FutexMutex> lock_;
+};
 
 // Sets the thread's last error and returns FALSE, for the BOOL entry points.
 inline BOOL fail(DWORD error) {

@@ -6,19 +6,15 @@
 // another thread are delivered without waiting for it.
 #include "user/input/focus.h"
 #include "user/messages/sent_messages.h"
+#include "user/state.h"
 #include "user/windows/window_list.h"
 
 #include <algorithm>
 
 namespace tarn::user {
 
-Focus& focus_state() {
-    static Focus* focus = new Focus;
-    return *focus;
-}
-
-void forget_focus(HWND hwnd) {
-    Focus& f = focus_state();
+void forget_focus(const UserLock& lock, HWND hwnd) {
+    Focus& f = user_state(lock).focus;
     for (HWND* slot : {&f.active, &f.focus, &f.capture}) {
         if (*slot == hwnd) {
             *slot = nullptr;
@@ -27,14 +23,14 @@ void forget_focus(HWND hwnd) {
 }
 
 void activate_window(HWND hwnd, WORD how) {
-    Lock lock(user_mutex());
-    Focus& f = focus_state();
-    if (hwnd && !find_window(hwnd)) {
+    UserLock lock;
+    Focus& f = user_state(lock).focus;
+    if (hwnd && !find_window(lock, hwnd)) {
         return;
     }
     const HWND old = f.active;
     if (hwnd) {
-        std::vector<HWND>& z_order = window_list().z_order;
+        std::vector<HWND>& z_order = user_state(lock).windows.z_order;
         std::erase(z_order, hwnd);
         z_order.insert(z_order.begin(), hwnd);
     }
@@ -56,15 +52,15 @@ void activate_window(HWND hwnd, WORD how) {
 }
 
 void move_activation_away(HWND hwnd) {
-    Lock lock(user_mutex());
-    Focus& f = focus_state();
+    UserLock lock;
+    Focus& f = user_state(lock).focus;
     const bool was_active = f.active == hwnd;
     const bool had_focus = f.focus == hwnd;
     const bool had_capture = f.capture == hwnd;
     HWND next = nullptr;
     if (was_active) {
-        for (HWND candidate : window_list().z_order) {
-            const Window* w = find_window(candidate);
+        for (HWND candidate : user_state(lock).windows.z_order) {
+            const Window* w = find_window(lock, candidate);
             if (candidate != hwnd && w->visible && !w->destroying) {
                 next = candidate;
                 break;
@@ -87,8 +83,8 @@ void move_activation_away(HWND hwnd) {
 }
 
 void release_capture(HWND hwnd) {
-    Lock lock(user_mutex());
-    Focus& f = focus_state();
+    UserLock lock;
+    Focus& f = user_state(lock).focus;
     if (!hwnd || f.capture != hwnd) {
         return;
     }
@@ -98,8 +94,8 @@ void release_capture(HWND hwnd) {
 }
 
 HWND set_focus(HWND hwnd) {
-    Lock lock(user_mutex());
-    Focus& f = focus_state();
+    UserLock lock;
+    Focus& f = user_state(lock).focus;
     const HWND old = f.focus;
     if (old == hwnd) {
         return old;
@@ -122,8 +118,8 @@ using namespace tarn::user;
 namespace {
 
 // `hwnd` when it belongs to the calling thread, else null.
-HWND if_own(HWND hwnd) {
-    const Window* w = find_window(hwnd);
+HWND if_own(const UserLock& lock, HWND hwnd) {
+    const Window* w = find_window(lock, hwnd);
     return w && w->thread == GetCurrentThreadId() ? hwnd : nullptr;
 }
 
@@ -138,8 +134,8 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
 }
 
 HWND WINAPI GetForegroundWindow(void) {
-    Guard lock(user_mutex());
-    Focus& f = focus_state();
+    UserLock lock;
+    Focus& f = user_state(lock).focus;
     return f.active;
 }
 
@@ -147,8 +143,8 @@ HWND WINAPI SetActiveWindow(HWND hWnd) {
     if (!check_window(hWnd)) {
         return nullptr;
     }
-    Lock lock(user_mutex());
-    Focus& f = focus_state();
+    UserLock lock;
+    Focus& f = user_state(lock).focus;
     const HWND old = f.active;
     lock.unlock();
     activate_window(hWnd, WA_ACTIVE);
@@ -156,16 +152,16 @@ HWND WINAPI SetActiveWindow(HWND hWnd) {
 }
 
 HWND WINAPI GetActiveWindow(void) {
-    Guard lock(user_mutex());
-    Focus& f = focus_state();
-    return if_own(f.active);
+    UserLock lock;
+    Focus& f = user_state(lock).focus;
+    return if_own(lock, f.active);
 }
 
 // Only a window of the calling thread takes the focus.
 HWND WINAPI SetFocus(HWND hWnd) {
-    Lock lock(user_mutex());
+    UserLock lock;
     if (hWnd) {
-        const Window* w = window_or_fail(hWnd);
+        const Window* w = window_or_fail(lock, hWnd);
         if (!w) {
             return nullptr;
         }
@@ -174,7 +170,7 @@ HWND WINAPI SetFocus(HWND hWnd) {
             return nullptr;
         }
     }
-    Focus& f = focus_state();
+    Focus& f = user_state(lock).focus;
     const HWND old = f.focus;
     const bool activate = hWnd && f.active != hWnd;
     lock.unlock();
@@ -186,17 +182,17 @@ HWND WINAPI SetFocus(HWND hWnd) {
 }
 
 HWND WINAPI GetFocus(void) {
-    Guard lock(user_mutex());
-    Focus& f = focus_state();
-    return if_own(f.focus);
+    UserLock lock;
+    Focus& f = user_state(lock).focus;
+    return if_own(lock, f.focus);
 }
 
 HWND WINAPI SetCapture(HWND hWnd) {
     if (!check_window(hWnd)) {
         return nullptr;
     }
-    Lock lock(user_mutex());
-    Focus& f = focus_state();
+    UserLock lock;
+    Focus& f = user_state(lock).focus;
     const HWND old = f.capture;
     f.capture = hWnd;
     lock.unlock();
@@ -208,15 +204,15 @@ HWND WINAPI SetCapture(HWND hWnd) {
 
 // Releases the capture only when a window of the calling thread holds it.
 BOOL WINAPI ReleaseCapture(void) {
-    Lock lock(user_mutex());
-    const HWND own = if_own(focus_state().capture);
+    UserLock lock;
+    const HWND own = if_own(lock, user_state(lock).focus.capture);
     lock.unlock();
     release_capture(own);
     return TRUE;
 }
 
 HWND WINAPI GetCapture(void) {
-    Guard lock(user_mutex());
-    Focus& f = focus_state();
-    return if_own(f.capture);
+    UserLock lock;
+    Focus& f = user_state(lock).focus;
+    return if_own(lock, f.capture);
 }

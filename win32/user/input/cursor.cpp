@@ -1,6 +1,7 @@
 // The cursor's position and shape. Only the system's own cursors exist;
 // headless, the shape is only remembered.
 #include "user/input/cursor.h"
+#include "user/state.h"
 
 #include "host/host.h"
 #include "user/lock.h"
@@ -9,14 +10,9 @@
 
 namespace tarn::user {
 
-Cursor& cursor_state() {
-    static Cursor* cursor = new Cursor;
-    return *cursor;
-}
-
-void move_cursor(int x, int y) {
+void move_cursor(const UserLock& lock, int x, int y) {
     const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-    POINT& p = cursor_state().position;
+    POINT& p = user_state(lock).cursor.position;
     p.x = std::clamp(x, 0, screen.width - 1);
     p.y = std::clamp(y, 0, screen.height - 1);
 }
@@ -37,9 +33,9 @@ HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName) {
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
-    Guard lock(user_mutex());
-    const HCURSOR old = cursor_state().shape;
-    cursor_state().shape = hCursor;
+    UserLock lock;
+    const HCURSOR old = user_state(lock).cursor.shape;
+    user_state(lock).cursor.shape = hCursor;
     return old;
 }
 
@@ -47,7 +43,7 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
     if (!lpPoint) {
         return fail(ERROR_INVALID_PARAMETER);
     }
-    Guard lock(user_mutex());
-    *lpPoint = cursor_state().position;
+    UserLock lock;
+    *lpPoint = user_state(lock).cursor.position;
     return TRUE;
 }

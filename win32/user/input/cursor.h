@@ -2,6 +2,8 @@
 // Callers hold the lock.
 #pragma once
 
+#include "user/lock.h"
+
 #include <windows.h>
 
 namespace tarn::user {
@@ -11,8 +13,7 @@ struct Cursor {
     HCURSOR shape = nullptr;
 };
 
-Cursor& cursor_state();
 // Moves the cursor, kept on the primary screen.
-void move_cursor(int x, int y);
+void move_cursor(const UserLock& lock, int x, int y);
 
 } // namespace tarn::user

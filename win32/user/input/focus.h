@@ -14,10 +14,8 @@ struct Focus {
     HWND capture = nullptr;
 };
 
-// Callers hold the lock.
-Focus& focus_state();
 // Lets go of a window that is being removed, without messages.
-void forget_focus(HWND hwnd);
+void forget_focus(const UserLock& lock, HWND hwnd);
 
 // Called without the lock:
 // Makes `hwnd` the active (foreground) window and raises it; `how` is

@@ -6,6 +6,7 @@
 #include "user/input/cursor.h"
 #include "user/input/input_state.h"
 #include "user/lock.h"
+#include "user/state.h"
 
 namespace tarn::user {
 namespace {
@@ -18,12 +19,12 @@ DWORD event_time(DWORD given) {
 }
 
 // An event at the cursor with the keyboard state as it is now.
-RawInput raw_event(RawKind kind, DWORD time) {
+RawInput raw_event(const UserLock& lock, RawKind kind, DWORD time) {
     RawInput e;
     e.kind = kind;
     e.time = time;
-    e.where = cursor_state().position;
-    e.keys = input_state().async_keys;
+    e.where = user_state(lock).cursor.position;
+    e.keys = user_state(lock).input.async_keys;
     return e;
 }
 
@@ -70,7 +71,7 @@ void set_key(KeyState& keys, UINT vk, bool down, bool toggle) {
     }
 }
 
-bool key_input(const KEYBDINPUT& ki) {
+bool key_input(const UserLock& lock, const KEYBDINPUT& ki) {
     if (ki.dwFlags & KEYEVENTF_UNICODE) {
         return false; // typing arbitrary characters (VK_PACKET) is not supported
     }
@@ -86,7 +87,7 @@ bool key_input(const KEYBDINPUT& ki) {
     if (vk == 0 || vk > 0xFF) {
         return true;
     }
-    InputState& input = input_state();
+    InputState& input = user_state(lock).input;
     const UINT side = sided_key(vk, scan, extended);
     const UINT generic = generic_key(side);
     KeyState& keys = input.async_keys;
@@ -108,42 +109,42 @@ bool key_input(const KEYBDINPUT& ki) {
     } else if (generic != VK_MENU && !up && alt_before) {
         input.alt_alone = false;
     }
-    RawInput e = raw_event(RawKind::key, event_time(ki.time));
+    RawInput e = raw_event(lock, RawKind::key, event_time(ki.time));
     e.vk = generic;
     e.scan = scan;
     e.extended = extended;
     e.up = up;
     e.repeat = was_down;
     e.alt_tap = generic == VK_MENU && up && alt_before && input.alt_alone;
-    queue_raw_input(e);
+    queue_raw_input(lock, e);
     return true;
 }
 
 // ---- mouse ----
 
-void button_event(UINT client_message, WORD x_button, DWORD time) {
-    RawInput e = raw_event(RawKind::button, time);
+void button_event(const UserLock& lock, UINT client_message, WORD x_button, DWORD time) {
+    RawInput e = raw_event(lock, RawKind::button, time);
     e.message = client_message;
     e.x_button = x_button;
-    queue_raw_input(e);
+    queue_raw_input(lock, e);
 }
 
-void mouse_input(const MOUSEINPUT& mi) {
+void mouse_input(const UserLock& lock, const MOUSEINPUT& mi) {
     const DWORD time = event_time(mi.time);
-    KeyState& keys = input_state().async_keys;
+    KeyState& keys = user_state(lock).input.async_keys;
     if (mi.dwFlags & MOUSEEVENTF_MOVE) {
-        const POINT at = cursor_state().position;
+        const POINT at = user_state(lock).cursor.position;
         if (mi.dwFlags & MOUSEEVENTF_ABSOLUTE) {
             // 0 to 65535 across the primary screen.
             const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-            move_cursor(static_cast<int>((static_cast<int64_t>(mi.dx) * screen.width) >> 16),
+            move_cursor(lock, static_cast<int>((static_cast<int64_t>(mi.dx) * screen.width) >> 16),
                         static_cast<int>((static_cast<int64_t>(mi.dy) * screen.height) >> 16));
         } else {
-            move_cursor(at.x + mi.dx, at.y + mi.dy);
+            move_cursor(lock, at.x + mi.dx, at.y + mi.dy);
         }
-        RawInput e = raw_event(RawKind::move, time);
+        RawInput e = raw_event(lock, RawKind::move, time);
         e.coalesce = !(mi.dwFlags & MOUSEEVENTF_MOVE_NOCOALESCE);
-        queue_raw_input(e);
+        queue_raw_input(lock, e);
     }
     const struct {
         DWORD flag;
@@ -162,7 +163,7 @@ void mouse_input(const MOUSEINPUT& mi) {
         if (mi.dwFlags & b.flag) {
             const bool was_down = keys[b.vk] & down_bit;
             set_key(keys, b.vk, b.down, b.down && !was_down);
-            button_event(b.message, 0, time);
+            button_event(lock, b.message, 0, time);
         }
     }
     for (const WORD x : {static_cast<WORD>(XBUTTON1), static_cast<WORD>(XBUTTON2)}) {
@@ -172,20 +173,20 @@ void mouse_input(const MOUSEINPUT& mi) {
         const UINT vk = x == XBUTTON1 ? VK_XBUTTON1 : VK_XBUTTON2;
         if (mi.dwFlags & MOUSEEVENTF_XDOWN) {
             set_key(keys, vk, true, !(keys[vk] & down_bit));
-            button_event(WM_XBUTTONDOWN, x, time);
+            button_event(lock, WM_XBUTTONDOWN, x, time);
         }
         if (mi.dwFlags & MOUSEEVENTF_XUP) {
             set_key(keys, vk, false, false);
-            button_event(WM_XBUTTONUP, x, time);
+            button_event(lock, WM_XBUTTONUP, x, time);
         }
     }
     for (const auto& [flag, message] : {std::pair{MOUSEEVENTF_WHEEL, WM_MOUSEWHEEL},
                                         std::pair{MOUSEEVENTF_HWHEEL, WM_MOUSEHWHEEL}}) {
         if (mi.dwFlags & flag) {
-            RawInput e = raw_event(RawKind::wheel, time);
+            RawInput e = raw_event(lock, RawKind::wheel, time);
             e.message = message;
             e.delta = static_cast<int>(static_cast<int32_t>(mi.mouseData));
-            queue_raw_input(e);
+            queue_raw_input(lock, e);
         }
     }
 }
@@ -200,16 +201,16 @@ UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    Guard lock(user_mutex());
+    UserLock lock;
     for (UINT i = 0; i < cInputs; ++i) {
         const INPUT& in = pInputs[i];
         if (in.type == INPUT_KEYBOARD) {
-            if (!key_input(in.ki)) {
+            if (!key_input(lock, in.ki)) {
                 SetLastError(ERROR_INVALID_PARAMETER);
                 return i;
             }
         } else if (in.type == INPUT_MOUSE) {
-            mouse_input(in.mi);
+            mouse_input(lock, in.mi);
         } else {
             SetLastError(ERROR_INVALID_PARAMETER); // hardware input is not supported
             return i;
@@ -219,8 +220,8 @@ UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
 }
 
 BOOL WINAPI SetCursorPos(int X, int Y) {
-    Guard lock(user_mutex());
-    move_cursor(X, Y);
-    queue_raw_input(raw_event(RawKind::move, GetTickCount()));
+    UserLock lock;
+    move_cursor(lock, X, Y);
+    queue_raw_input(lock, raw_event(lock, RawKind::move, GetTickCount()));
     return TRUE;
 }

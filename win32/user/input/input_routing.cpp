@@ -1,7 +1,7 @@
 // Routing input when a thread retrieves it, as the system does: a key goes
 // to the window that has the focus at that moment (with no focus, to the
 // active window as a system key); a mouse event goes to the capture window
-// when the capture takes it (see captures()), else to the window under the
+// when the capture takes it (see captures(lock)), else to the window under the
 // event's position, in the client coordinates the window has at that moment,
 // or as a non-client message over its frame. Wheels go to the focus. So a
 // window that takes the capture on a press gets the release even when both
@@ -9,6 +9,7 @@
 #include "user/input/focus.h"
 #include "user/input/input_state.h"
 #include "user/messages/queue.h"
+#include "user/state.h"
 #include "user/windows/frame.h"
 #include "user/windows/window_list.h"
 
@@ -25,19 +26,19 @@ bool down(const KeyState& keys, UINT vk) {
     return (keys[vk] & down_bit) != 0;
 }
 
-HWND live(HWND hwnd) {
-    return hwnd && find_window(hwnd) ? hwnd : nullptr;
+HWND live(const UserLock& lock, HWND hwnd) {
+    return hwnd && find_window(lock, hwnd) ? hwnd : nullptr;
 }
 
 MSG message(HWND hwnd, UINT id, WPARAM wParam, LPARAM lParam, const RawInput& e) {
     return MSG{hwnd, id, wParam, lParam, e.time, e.where};
 }
 
-std::optional<MSG> route_key(const RawInput& e) {
-    HWND target = live(focus_state().focus);
+std::optional<MSG> route_key(const UserLock& lock, const RawInput& e) {
+    HWND target = live(lock, user_state(lock).focus.focus);
     const bool to_active = !target;
     if (to_active) {
-        target = live(focus_state().active);
+        target = live(lock, user_state(lock).focus.active);
     }
     if (!target) {
         return std::nullopt;
@@ -78,8 +79,9 @@ bool is_press(UINT client_message) {
 }
 
 // A second press of the same button, soon enough and near enough.
-bool double_click(const ClickRecord& last, HWND target, UINT press, const RawInput& e) {
-    const Window& w = *find_window(target);
+bool double_click(const UserLock& lock, const ClickRecord& last, HWND target, UINT press,
+                  const RawInput& e) {
+    const Window& w = *find_window(lock, target);
     return (w.window_class->style & CS_DBLCLKS) && last.hwnd == target &&
            last.button_message == press && e.time - last.time <= double_click_time &&
            std::abs(e.where.x - last.where.x) * 2 <= double_click_width &&
@@ -105,14 +107,14 @@ bool button_held(const RawInput& e) {
 // the desktop, it takes only what happens while a button is held, but not a
 // press. A capture window that is not in the foreground takes only events
 // over itself.
-bool captures(HWND capture, const Window* under, const RawInput& e) {
+bool captures(const UserLock& lock, HWND capture, const Window* under, const RawInput& e) {
     if (under && under->handle == capture) {
         return true;
     }
-    if (focus_state().active != capture) {
+    if (user_state(lock).focus.active != capture) {
         return false;
     }
-    if (under && under->thread == find_window(capture)->thread) {
+    if (under && under->thread == find_window(lock, capture)->thread) {
         return true;
     }
     const bool press = e.kind == RawKind::button && is_press(e.message);
@@ -121,11 +123,11 @@ bool captures(HWND capture, const Window* under, const RawInput& e) {
 
 // `click` is the click record before the event; it is updated to the one
 // after it.
-std::optional<MSG> route_mouse(const RawInput& e, ClickRecord& click) {
-    const Window* under = window_at(e.where);
-    HWND target = live(focus_state().capture);
+std::optional<MSG> route_mouse(const UserLock& lock, const RawInput& e, ClickRecord& click) {
+    const Window* under = window_at(lock, e.where);
+    HWND target = live(lock, user_state(lock).focus.capture);
     int hit = HTCLIENT;
-    if (target && !captures(target, under, e)) {
+    if (target && !captures(lock, target, under, e)) {
         target = nullptr;
     }
     if (!target) {
@@ -135,11 +137,11 @@ std::optional<MSG> route_mouse(const RawInput& e, ClickRecord& click) {
         target = under->handle;
         hit = hit_test(under->window_rect, under->client_rect, under->style, e.where);
     }
-    const Window& w = *find_window(target);
+    const Window& w = *find_window(lock, target);
     const UINT client_message = e.kind == RawKind::move ? WM_MOUSEMOVE : e.message;
     UINT id = client_message;
     if (is_press(client_message)) {
-        if (double_click(click, target, client_message, e)) {
+        if (double_click(lock, click, target, client_message, e)) {
             id = client_message + 2; // WM_xBUTTONDBLCLK
             click = ClickRecord{};
         } else {
@@ -162,10 +164,10 @@ std::optional<MSG> route_mouse(const RawInput& e, ClickRecord& click) {
                    MAKELPARAM(e.where.x - w.client_rect.left, e.where.y - w.client_rect.top), e);
 }
 
-std::optional<MSG> route_wheel(const RawInput& e) {
-    HWND target = live(focus_state().focus);
+std::optional<MSG> route_wheel(const UserLock& lock, const RawInput& e) {
+    HWND target = live(lock, user_state(lock).focus.focus);
     if (!target) {
-        target = live(focus_state().active);
+        target = live(lock, user_state(lock).focus.active);
     }
     if (!target) {
         return std::nullopt;
@@ -174,69 +176,65 @@ std::optional<MSG> route_wheel(const RawInput& e) {
     return message(target, e.message, wParam, MAKELPARAM(e.where.x, e.where.y), e);
 }
 
-std::optional<MSG> route(const RawInput& e, ClickRecord& click) {
+std::optional<MSG> route(const UserLock& lock, const RawInput& e, ClickRecord& click) {
     switch (e.kind) {
     case RawKind::key:
-        return route_key(e);
+        return route_key(lock, e);
     case RawKind::move:
     case RawKind::button:
-        return route_mouse(e, click);
+        return route_mouse(lock, e, click);
     case RawKind::wheel:
-        return route_wheel(e);
+        return route_wheel(lock, e);
     }
     return std::nullopt;
 }
 
 // Tells the thread of `hwnd` that `e` may be for it, once.
-void wake_for(RawInput& e, HWND hwnd) {
-    const DWORD thread = find_window(hwnd)->thread;
+void wake_for(const UserLock& lock, RawInput& e, HWND hwnd) {
+    const DWORD thread = find_window(lock, hwnd)->thread;
     if (e.woken == thread) {
         return;
     }
     e.woken = thread;
-    if (ThreadQueue* q = find_queue(thread)) {
+    if (ThreadQueue* q = find_queue(lock, thread)) {
         q->wake();
     }
 }
 
 } // namespace
 
-InputState& input_state() {
-    static InputState* input = new InputState;
-    return *input;
-}
-
-void forget_input_window(HWND hwnd) {
-    if (input_state().last_click.hwnd == hwnd) {
-        input_state().last_click = ClickRecord{};
+void forget_input_window(const UserLock& lock, HWND hwnd) {
+    if (user_state(lock).input.last_click.hwnd == hwnd) {
+        user_state(lock).input.last_click = ClickRecord{};
     }
 }
 
-void queue_raw_input(const RawInput& event) {
-    std::deque<RawInput>& queue = input_state().queue;
+void queue_raw_input(const UserLock& lock, const RawInput& event) {
+    std::deque<RawInput>& queue = user_state(lock).input.queue;
     if (event.kind == RawKind::move && event.coalesce && !queue.empty() &&
         queue.back().kind == RawKind::move && queue.back().coalesce) {
         queue.back() = event;
     } else {
         queue.push_back(event);
     }
-    ClickRecord click = input_state().last_click;
-    if (const std::optional<MSG> m = route(queue.back(), click)) {
-        wake_for(queue.back(), m->hwnd);
+    ClickRecord click = user_state(lock).input.last_click;
+    if (const std::optional<MSG> m = route(lock, queue.back(), click)) {
+        wake_for(lock, queue.back(), m->hwnd);
     }
 }
 
-bool take_input(DWORD thread, const MessageWanted& wanted, bool remove, MSG& out, KeyState& keys) {
-    std::deque<RawInput>& queue = input_state().queue;
+bool take_input(const UserLock& lock, DWORD thread, const MessageWanted& wanted, bool remove,
+                MSG& out, KeyState& keys) {
+    std::deque<RawInput>& queue = user_state(lock).input.queue;
     for (auto it = queue.begin(); it != queue.end();) {
-        ClickRecord click = input_state().last_click;
-        const std::optional<MSG> m = route(*it, click);
+        ClickRecord click = user_state(lock).input.last_click;
+        const std::optional<MSG> m = route(lock, *it, click);
         if (!m) {
             it = queue.erase(it); // nobody to take it
             continue;
         }
-        if (find_window(m->hwnd)->thread != thread) {
-            wake_for(*it, m->hwnd);
+        if (find_window(lock, m->hwnd)->thread != thread) {
+            wake_for(lock, *it, m->hwnd);
             ++it;
             continue;
         }
@@ -246,7 +244,7 @@ bool take_input(DWORD thread, const MessageWanted& wanted, bool remove, MSG& out
         }
         out = *m;
         if (remove) {
-            input_state().last_click = click;
+            user_state(lock).input.last_click = click;
             keys = it->keys;
             queue.erase(it);
         }

@@ -7,6 +7,8 @@
 
 #include "user/input/keyboard_layout.h"
 
+#include "user/lock.h"
+
 #include <windows.h>
 
 #include <deque>
@@ -55,20 +57,20 @@ struct InputState {
     std::deque<RawInput> queue;
 };
 
-InputState& input_state();
 // Lets go of a window that is being removed.
-void forget_input_window(HWND hwnd);
+void forget_input_window(const UserLock& lock, HWND hwnd);
 
 // Appends an event and wakes the thread it would go to now. A move right
 // after a move still waiting replaces it, unless either of them is one of
 // MOUSEEVENTF_MOVE_NOCOALESCE.
-void queue_raw_input(const RawInput& event);
+void queue_raw_input(const UserLock& lock, const RawInput& event);
 
 // The first waiting event that routes to a window of `thread` and passes
 // `wanted`, as its message. Events that route to no window are dropped on
 // the way. With `remove` the event leaves the queue, the click record moves
 // on, and `keys` receives the keyboard state after it.
 using MessageWanted = std::function<bool(HWND, UINT)>;
-bool take_input(DWORD thread, const MessageWanted& wanted, bool remove, MSG& out, KeyState& keys);
+bool take_input(const UserLock& lock, DWORD thread, const MessageWanted& wanted, bool remove,
+                MSG& out, KeyState& keys);
 
 } // namespace tarn::user

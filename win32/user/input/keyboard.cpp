@@ -2,6 +2,7 @@
 // GetAsyncKeyState, ToUnicodeEx, MapVirtualKeyW, GetKeyboardLayout.
 #include "user/input/input_state.h"
 #include "user/messages/queue.h"
+#include "user/state.h"
 
 using namespace tarn::user;
 
@@ -15,25 +16,25 @@ SHORT key_state_value(BYTE state) {
 
 // As of the last input message the calling thread retrieved.
 SHORT WINAPI GetKeyState(int nVirtKey) {
-    Guard lock(user_mutex());
-    return key_state_value(current_queue().keys[static_cast<BYTE>(nVirtKey)]);
+    UserLock lock;
+    return key_state_value(current_queue(lock).keys[static_cast<BYTE>(nVirtKey)]);
 }
 
 BOOL WINAPI GetKeyboardState(PBYTE lpKeyState) {
     if (!lpKeyState) {
         return fail(ERROR_INVALID_PARAMETER);
     }
-    Guard lock(user_mutex());
-    const KeyState& keys = current_queue().keys;
+    UserLock lock;
+    const KeyState& keys = current_queue(lock).keys;
     std::copy(keys.begin(), keys.end(), lpKeyState);
     return TRUE;
 }
 
 // As input arrives; the low bit (pressed since the last call) is not kept.
 SHORT WINAPI GetAsyncKeyState(int vKey) {
-    Guard lock(user_mutex());
-    return static_cast<SHORT>((input_state().async_keys[static_cast<BYTE>(vKey)] & 0x80) ? 0x8000
-                                                                                         : 0);
+    UserLock lock;
+    return static_cast<SHORT>(
+        (user_state(lock).input.async_keys[static_cast<BYTE>(vKey)] & 0x80) ? 0x8000 : 0);
 }
 
 HKL WINAPI GetKeyboardLayout(DWORD idThread) {

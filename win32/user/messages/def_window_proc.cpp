@@ -15,16 +15,16 @@ bool is_int_resource(LPCWSTR s) {
 }
 
 void set_title(HWND hwnd, LPCWSTR text) {
-    Guard lock(user_mutex());
-    if (Window* w = find_window(hwnd)) {
+    UserLock lock;
+    if (Window* w = find_window(lock, hwnd)) {
         w->title = text && !is_int_resource(text) ? std::u16string(text) : std::u16string();
         tarn::host::current_host().window_titled(hwnd, w->title);
     }
 }
 
 LRESULT copy_title(HWND hwnd, WPARAM capacity, LPWSTR out) {
-    Guard lock(user_mutex());
-    const Window* w = find_window(hwnd);
+    UserLock lock;
+    const Window* w = find_window(lock, hwnd);
     if (!w || !out || capacity == 0) {
         return 0;
     }
@@ -45,8 +45,8 @@ struct Placement {
 };
 
 Placement placement(HWND hwnd) {
-    Guard lock(user_mutex());
-    const Window* w = find_window(hwnd);
+    UserLock lock;
+    const Window* w = find_window(lock, hwnd);
     if (!w) {
         return {};
     }
@@ -60,15 +60,15 @@ Placement placement(HWND hwnd) {
 }
 
 void set_close_box_pressed(HWND hwnd, bool pressed) {
-    Guard lock(user_mutex());
-    if (Window* w = find_window(hwnd)) {
+    UserLock lock;
+    if (Window* w = find_window(lock, hwnd)) {
         w->close_box_pressed = pressed;
     }
 }
 
 bool take_close_box_press(HWND hwnd) {
-    Guard lock(user_mutex());
-    Window* w = find_window(hwnd);
+    UserLock lock;
+    Window* w = find_window(lock, hwnd);
     const bool pressed = w && w->close_box_pressed;
     if (w) {
         w->close_box_pressed = false;
@@ -133,8 +133,8 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT:
         return copy_title(hWnd, wParam, reinterpret_cast<LPWSTR>(lParam));
     case WM_GETTEXTLENGTH: {
-        Guard lock(user_mutex());
-        const Window* w = find_window(hWnd);
+        UserLock lock;
+        const Window* w = find_window(lock, hWnd);
         return w ? static_cast<LRESULT>(w->title.size()) : 0;
     }
     case WM_CLOSE:

@@ -14,6 +14,7 @@
 #include "user/input/input_state.h"
 #include "user/messages/queue.h"
 #include "user/messages/sent_messages.h"
+#include "user/state.h"
 #include "user/windows/window_list.h"
 
 #include <cerrno>
@@ -45,8 +46,8 @@ struct Filter {
 
 // The quit signals (SIGINT, SIGTERM) become WM_QUIT for the thread that owns
 // the windows, with exit code 128 + the signal number.
-void take_quit_signal(ThreadQueue& q) {
-    if (q.thread != window_list().owner_thread) {
+void take_quit_signal(const UserLock& lock, ThreadQueue& q) {
+    if (q.thread != user_state(lock).windows.owner_thread) {
         return;
     }
     if (const int signo = tarn::host::take_quit_signal()) {
@@ -109,10 +110,10 @@ Found mouse_activate(const MSG& m) {
 }
 
 Found find_message(MSG& out, const Filter& filter, bool remove) {
-    Lock lock(user_mutex());
-    ThreadQueue& q = current_queue();
+    UserLock lock;
+    ThreadQueue& q = current_queue(lock);
     q.new_arrivals = false;
-    take_quit_signal(q);
+    take_quit_signal(lock, q);
 
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (filter.matches(it->hwnd, it->message)) {
@@ -126,7 +127,7 @@ Found find_message(MSG& out, const Filter& filter, bool remove) {
     }
     if (q.quit && (!filter.hwnd || filter.hwnd == thread_messages_only)) {
         out = MSG{nullptr, WM_QUIT,        static_cast<WPARAM>(q.quit_code),
-                  0,       GetTickCount(), cursor_state().position};
+                  0,       GetTickCount(), user_state(lock).cursor.position};
         if (remove) {
             q.quit = false;
         }
@@ -134,20 +135,21 @@ Found find_message(MSG& out, const Filter& filter, bool remove) {
         return Found::message;
     }
     const auto wanted = [&](HWND hwnd, UINT message) { return filter.matches(hwnd, message); };
-    if (take_input(q.thread, wanted, remove, out, q.keys)) {
+    if (take_input(lock, q.thread, wanted, remove, out, q.keys)) {
         q.last = out;
         if (!remove) {
             return Found::message;
         }
-        const bool activate = is_button_down(out.message) && focus_state().active != out.hwnd;
+        const bool activate =
+            is_button_down(out.message) && user_state(lock).focus.active != out.hwnd;
         lock.unlock();
         return activate ? mouse_activate(out) : Found::message;
     }
-    for (HWND hwnd : window_list().z_order) {
-        const Window& w = *find_window(hwnd);
+    for (HWND hwnd : user_state(lock).windows.z_order) {
+        const Window& w = *find_window(lock, hwnd);
         if (w.thread == q.thread && w.visible && !w.update.empty() &&
             filter.matches(hwnd, WM_PAINT)) {
-            out = MSG{hwnd, WM_PAINT, 0, 0, GetTickCount(), cursor_state().position};
+            out = MSG{hwnd, WM_PAINT, 0, 0, GetTickCount(), user_state(lock).cursor.position};
             q.last = out;
             return Found::message;
         }
@@ -184,10 +186,10 @@ BOOL WINAPI WaitMessage(void) {
         if (run_sent_messages()) {
             return TRUE;
         }
-        Lock lock(user_mutex());
-        ThreadQueue& q = current_queue();
+        UserLock lock;
+        ThreadQueue& q = current_queue(lock);
         q.drain_wakes();
-        take_quit_signal(q);
+        take_quit_signal(lock, q);
         if (q.new_arrivals) {
             q.new_arrivals = false;
             return TRUE;
@@ -195,7 +197,7 @@ BOOL WINAPI WaitMessage(void) {
         if (!q.sent.empty()) {
             continue;
         }
-        const bool owner = q.thread == window_list().owner_thread;
+        const bool owner = q.thread == user_state(lock).windows.owner_thread;
         pollfd fds[2] = {{q.wake_fd(), POLLIN, 0},
                          {owner ? tarn::host::quit_signal_fd() : -1, POLLIN, 0}};
         lock.unlock();
@@ -230,29 +232,29 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (carries_pointers(Msg)) {
         return fail(ERROR_MESSAGE_SYNC_ONLY);
     }
-    Guard lock(user_mutex());
-    ThreadQueue* q = hWnd ? window_queue(hWnd) : &current_queue();
+    UserLock lock;
+    ThreadQueue* q = hWnd ? window_queue(lock, hWnd) : &current_queue(lock);
     if (!q) {
         return fail(ERROR_INVALID_WINDOW_HANDLE);
     }
-    return post_to(*q, hWnd, Msg, wParam, lParam);
+    return post_to(lock, *q, hWnd, Msg, wParam, lParam);
 }
 
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (carries_pointers(Msg)) {
         return fail(ERROR_MESSAGE_SYNC_ONLY);
     }
-    Guard lock(user_mutex());
-    ThreadQueue* q = find_queue(idThread);
+    UserLock lock;
+    ThreadQueue* q = find_queue(lock, idThread);
     if (!q) {
         return fail(ERROR_INVALID_THREAD_ID); // the thread has no message queue yet
     }
-    return post_to(*q, nullptr, Msg, wParam, lParam);
+    return post_to(lock, *q, nullptr, Msg, wParam, lParam);
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {
-    Guard lock(user_mutex());
-    ThreadQueue& q = current_queue();
+    UserLock lock;
+    ThreadQueue& q = current_queue(lock);
     q.quit = true;
     q.quit_code = nExitCode;
     q.wake();
@@ -290,8 +292,8 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     if (!lpMsg->hwnd) {
         return 0; // thread messages have no window procedure
     }
-    Lock lock(user_mutex());
-    const Window* w = window_or_fail(lpMsg->hwnd);
+    UserLock lock;
+    const Window* w = window_or_fail(lock, lpMsg->hwnd);
     if (!w) {
         return 0;
     }
@@ -328,21 +330,21 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     const UINT scan = (static_cast<UINT>(lpMsg->lParam) >> 16) & 0xFF;
     const int n = ToUnicodeEx(static_cast<UINT>(lpMsg->wParam), scan, keys, chars, 8, 0,
                               GetKeyboardLayout(0));
-    Guard lock(user_mutex());
-    ThreadQueue* q = lpMsg->hwnd ? window_queue(lpMsg->hwnd) : &current_queue();
+    UserLock lock;
+    ThreadQueue* q = lpMsg->hwnd ? window_queue(lock, lpMsg->hwnd) : &current_queue(lock);
     for (int i = 0; q && i < n; ++i) {
-        post_to(*q, lpMsg->hwnd, char_message, chars[i], lpMsg->lParam);
+        post_to(lock, *q, lpMsg->hwnd, char_message, chars[i], lpMsg->lParam);
     }
     return TRUE;
 }
 
 LONG WINAPI GetMessageTime(void) {
-    Guard lock(user_mutex());
-    return static_cast<LONG>(current_queue().last.time);
+    UserLock lock;
+    return static_cast<LONG>(current_queue(lock).last.time);
 }
 
 DWORD WINAPI GetMessagePos(void) {
-    Guard lock(user_mutex());
-    const POINT p = current_queue().last.pt;
+    UserLock lock;
+    const POINT p = current_queue(lock).last.pt;
     return static_cast<DWORD>(MAKELONG(p.x, p.y));
 }

@@ -1,4 +1,5 @@
 #include "user/messages/queue.h"
+#include "user/state.h"
 
 #include "user/input/cursor.h"
 #include "user/windows/window_list.h"
@@ -41,32 +42,25 @@ void ThreadQueue::drain_wakes() {
 
 namespace {
 
-using QueueTable = std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>>;
-
-QueueTable& queues() {
-    static QueueTable* table = new QueueTable;
-    return *table;
-}
-
 // When a thread ends, its windows go with it. No messages are sent: there is
 // no thread left to run the window procedures. Messages other threads are
 // waiting on complete with 0.
 void release_thread(DWORD thread) {
-    Guard lock(user_mutex());
-    remove_thread_windows(thread);
-    const auto q = queues().find(thread);
-    if (q == queues().end()) {
+    UserLock lock;
+    remove_thread_windows(lock, thread);
+    const auto q = user_state(lock).queues.find(thread);
+    if (q == user_state(lock).queues.end()) {
         return;
     }
     for (SentMessage& m : q->second->sent) {
         if (m.completion) {
             m.completion->finished = true;
-            if (ThreadQueue* sender = find_queue(m.sender)) {
+            if (ThreadQueue* sender = find_queue(lock, m.sender)) {
                 sender->signal();
             }
         }
     }
-    queues().erase(q);
+    user_state(lock).queues.erase(q);
 }
 
 struct QueueRelease {
@@ -80,26 +74,26 @@ struct QueueRelease {
 
 } // namespace
 
-ThreadQueue* find_queue(DWORD thread) {
-    const auto it = queues().find(thread);
-    return it == queues().end() ? nullptr : it->second.get();
+ThreadQueue* find_queue(const UserLock& lock, DWORD thread) {
+    const auto it = user_state(lock).queues.find(thread);
+    return it == user_state(lock).queues.end() ? nullptr : it->second.get();
 }
 
-ThreadQueue* window_queue(HWND hwnd) {
-    const Window* w = find_window(hwnd);
-    return w ? find_queue(w->thread) : nullptr;
+ThreadQueue* window_queue(const UserLock& lock, HWND hwnd) {
+    const Window* w = find_window(lock, hwnd);
+    return w ? find_queue(lock, w->thread) : nullptr;
 }
 
-ThreadQueue& current_queue() {
+ThreadQueue& current_queue(const UserLock& lock) {
     const DWORD thread = GetCurrentThreadId();
-    if (ThreadQueue* q = find_queue(thread)) {
+    if (ThreadQueue* q = find_queue(lock, thread)) {
         return *q;
     }
     thread_local QueueRelease release;
     release.thread = thread;
     auto q = std::make_shared<ThreadQueue>(thread);
     ThreadQueue& ref = *q;
-    queues().emplace(thread, std::move(q));
+    user_state(lock).queues.emplace(thread, std::move(q));
     return ref;
 }
 
@@ -132,12 +126,14 @@ void set_post_quota(size_t quota) {
     quota_override = quota;
 }
 
-bool post_to(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+bool post_to(const UserLock& lock, ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam,
+             LPARAM lParam) {
     if (q.posted.size() >= post_quota()) {
         SetLastError(ERROR_NOT_ENOUGH_QUOTA);
         return false;
     }
-    q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), cursor_state().position});
+    q.posted.push_back(
+        MSG{hwnd, message, wParam, lParam, GetTickCount(), user_state(lock).cursor.position});
     q.wake();
     return true;
 }

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <memory>
+#include <unordered_map>
 
 namespace tarn::user {
 
@@ -57,16 +58,20 @@ private:
     int wake_fd_ = -1; // an eventfd
 };
 
-ThreadQueue* find_queue(DWORD thread);
+// Every thread's queue, by thread id.
+using QueueTable = std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>>;
+
+ThreadQueue* find_queue(const UserLock& lock, DWORD thread);
 // The queue of the thread that owns `hwnd`; null for an unknown window.
-ThreadQueue* window_queue(HWND hwnd);
+ThreadQueue* window_queue(const UserLock& lock, HWND hwnd);
 // The calling thread's queue, made on first use. When the thread ends, its
 // windows go with it and senders waiting on it are released.
-ThreadQueue& current_queue();
+ThreadQueue& current_queue(const UserLock& lock);
 
 // Posts to `q` and wakes its thread. Fails with ERROR_NOT_ENOUGH_QUOTA when
 // the queue already holds as many posted messages as the quota allows.
-bool post_to(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+bool post_to(const UserLock& lock, ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam,
+             LPARAM lParam);
 
 // How many posted messages may wait in one queue: 10,000, as on Windows,
 // unless the environment variable TARN_POST_QUOTA gives another positive

@@ -9,13 +9,13 @@
 namespace tarn::user {
 
 bool run_sent_messages() {
-    Lock lock(user_mutex());
-    ThreadQueue& q = current_queue();
+    UserLock lock;
+    ThreadQueue& q = current_queue(lock);
     bool ran = false;
     while (!q.sent.empty()) {
         SentMessage m = std::move(q.sent.front());
         q.sent.pop_front();
-        const Window* w = find_window(m.hwnd);
+        const Window* w = find_window(lock, m.hwnd);
         const WNDPROC proc = w ? w->proc : nullptr;
         lock.unlock();
         const LRESULT result = proc ? proc(m.hwnd, m.message, m.wParam, m.lParam) : 0;
@@ -23,7 +23,7 @@ bool run_sent_messages() {
         if (m.completion) {
             m.completion->finished = true;
             m.completion->result = result;
-            if (ThreadQueue* sender = find_queue(m.sender)) {
+            if (ThreadQueue* sender = find_queue(lock, m.sender)) {
                 sender->signal();
             }
         }
@@ -40,18 +40,18 @@ enum class Wait { for_result, no };
 // when asked to, waits for its result. The result is 0 when the window is
 // unknown, its thread has gone, or nobody waits.
 LRESULT deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Wait wait) {
-    Lock lock(user_mutex());
-    const Window* w = window_or_fail(hwnd);
+    UserLock lock;
+    const Window* w = window_or_fail(lock, hwnd);
     if (!w) {
         return 0;
     }
-    ThreadQueue& me = current_queue();
+    ThreadQueue& me = current_queue(lock);
     if (w->thread == me.thread) {
         const WNDPROC proc = w->proc;
         lock.unlock();
         return proc(hwnd, message, wParam, lParam);
     }
-    ThreadQueue* target = find_queue(w->thread);
+    ThreadQueue* target = find_queue(lock, w->thread);
     if (!target) {
         return 0;
     }

@@ -4,6 +4,7 @@
 // The window shows them only once presented: ReleaseDC and EndPaint hand them
 // to the host, which keeps what the user sees.
 #include "user/paint/paint.h"
+#include "user/state.h"
 
 #include "gdi/surface_dc.h"
 #include "host/host.h"
@@ -14,30 +15,16 @@
 
 namespace tarn::user {
 
-namespace {
+namespace {} // namespace
 
-// DCs that belong to no window: those of the screen (GetDC(NULL)), and those
-// still held when their window was removed.
-struct LooseDcs {
-    std::shared_ptr<ClientPixels> screen_pixels;
-    std::unordered_map<HDC, std::shared_ptr<ClientPixels>> dcs;
-};
-
-LooseDcs& loose_dcs() {
-    static LooseDcs* loose = new LooseDcs;
-    return *loose;
-}
-
-} // namespace
-
-void keep_dcs_of_removed(Window& w) {
+void keep_dcs_of_removed(const UserLock& lock, Window& w) {
     for (auto& [hdc, pixels] : w.dcs) {
-        loose_dcs().dcs.emplace(hdc, std::move(pixels));
+        user_state(lock).loose_dcs.dcs.emplace(hdc, std::move(pixels));
     }
     w.dcs.clear();
 }
 
-void invalidate(Window& w, const RECT* rect, bool erase) {
+void invalidate(const UserLock& lock, Window& w, const RECT* rect, bool erase) {
     const RECT client{0, 0, w.client_rect.right - w.client_rect.left,
                       w.client_rect.bottom - w.client_rect.top};
     const RECT r = rect ? rect_intersection(*rect, client) : client;
@@ -49,7 +36,7 @@ void invalidate(Window& w, const RECT* rect, bool erase) {
     const bool arrives = w.update.empty();
     w.update.add(r);
     w.erase_pending = w.erase_pending || erase;
-    ThreadQueue* q = arrives ? find_queue(w.thread) : nullptr;
+    ThreadQueue* q = arrives ? find_queue(lock, w.thread) : nullptr;
     if (q) {
         q->wake();
     }
@@ -132,8 +119,8 @@ HDC make_dc(ClientPixels& pixels, const std::vector<RECT>* clip_rects) {
 }
 
 HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
-    Guard lock(user_mutex());
-    Window* w = window_or_fail(hwnd);
+    UserLock lock;
+    Window* w = window_or_fail(lock, hwnd);
     if (!w) {
         return nullptr;
     }
@@ -181,24 +168,24 @@ void present(Window& w) {
 } // namespace
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
-    Guard lock(user_mutex());
+    UserLock lock;
     if (!hWnd) {
-        for (auto& [hwnd, w] : window_list().windows) {
-            invalidate(*w, nullptr, bErase != FALSE);
+        for (auto& [hwnd, w] : user_state(lock).windows.windows) {
+            invalidate(lock, *w, nullptr, bErase != FALSE);
         }
         return TRUE;
     }
-    Window* w = window_or_fail(hWnd);
+    Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return FALSE;
     }
-    invalidate(*w, lpRect, bErase != FALSE);
+    invalidate(lock, *w, lpRect, bErase != FALSE);
     return TRUE;
 }
 
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
-    Guard lock(user_mutex());
-    Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return FALSE;
     }
@@ -215,8 +202,8 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
 
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     (void)bErase; // erasing happens in BeginPaint
-    Guard lock(user_mutex());
-    const Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    const Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return FALSE;
     }
@@ -227,8 +214,8 @@ BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd) {
-    Lock lock(user_mutex());
-    const Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    const Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return FALSE;
     }
@@ -245,8 +232,8 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    Lock lock(user_mutex());
-    Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return nullptr;
     }
@@ -280,8 +267,8 @@ HDC WINAPI GetDC(HWND hWnd) {
     if (hWnd) {
         return window_dc(hWnd, nullptr);
     }
-    Guard lock(user_mutex());
-    LooseDcs& s = loose_dcs();
+    UserLock lock;
+    LooseDcs& s = user_state(lock).loose_dcs;
     if (!s.screen_pixels) {
         const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
         s.screen_pixels = std::make_shared<ClientPixels>();
@@ -297,8 +284,8 @@ HDC WINAPI GetDC(HWND hWnd) {
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-    Guard lock(user_mutex());
-    if (Window* w = find_window(hWnd)) {
+    UserLock lock;
+    if (Window* w = find_window(lock, hWnd)) {
         const auto it = w->dcs.find(hDC);
         if (it == w->dcs.end()) {
             return 0;
@@ -312,7 +299,7 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
         return 1;
     }
     // The screen's DCs, and DCs whose window is gone.
-    LooseDcs& loose = loose_dcs();
+    LooseDcs& loose = user_state(lock).loose_dcs;
     const auto it = loose.dcs.find(hDC);
     if (it == loose.dcs.end()) {
         return 0;

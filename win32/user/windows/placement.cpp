@@ -1,5 +1,6 @@
 // Showing, moving, sizing and stacking windows; their rectangles.
 #include "user/windows/placement.h"
+#include "user/state.h"
 
 #include "host/host.h"
 #include "user/input/focus.h"
@@ -21,13 +22,13 @@ int height(const RECT& r) {
     return r.bottom - r.top;
 }
 
-bool valid_insert_after(HWND after) {
+bool valid_insert_after(const UserLock& lock, HWND after) {
     return after == HWND_TOP || after == HWND_BOTTOM || after == HWND_TOPMOST ||
-           after == HWND_NOTOPMOST || find_window(after);
+           after == HWND_NOTOPMOST || find_window(lock, after);
 }
 
-void restack(HWND hwnd, HWND after) {
-    std::vector<HWND>& z_order = window_list().z_order;
+void restack(const UserLock& lock, HWND hwnd, HWND after) {
+    std::vector<HWND>& z_order = user_state(lock).windows.z_order;
     std::erase(z_order, hwnd);
     if (after == HWND_BOTTOM) {
         z_order.push_back(hwnd);
@@ -44,12 +45,12 @@ void restack(HWND hwnd, HWND after) {
 } // namespace
 
 BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
-    Lock lock(user_mutex());
-    Window* w = window_or_fail(hwnd);
+    UserLock lock;
+    Window* w = window_or_fail(lock, hwnd);
     if (!w) {
         return FALSE;
     }
-    if (!(flags & SWP_NOZORDER) && (after == hwnd || !valid_insert_after(after))) {
+    if (!(flags & SWP_NOZORDER) && (after == hwnd || !valid_insert_after(lock, after))) {
         return fail(ERROR_INVALID_WINDOW_HANDLE);
     }
     if (flags & SWP_NOMOVE) {
@@ -67,7 +68,7 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
         send_message(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     }
     lock.lock();
-    w = window_or_fail(hwnd);
+    w = window_or_fail(lock, hwnd);
     if (!w) {
         return FALSE;
     }
@@ -90,7 +91,7 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
     }
 
     lock.lock();
-    w = window_or_fail(hwnd);
+    w = window_or_fail(lock, hwnd);
     if (!w) {
         return FALSE;
     }
@@ -105,23 +106,23 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
         const UINT class_style = w->window_class->style;
         if (((class_style & CS_HREDRAW) && old_cw != new_cw) ||
             ((class_style & CS_VREDRAW) && old_ch != new_ch)) {
-            invalidate(*w, nullptr, true);
+            invalidate(lock, *w, nullptr, true);
         } else {
             // Only what the new size uncovers needs painting.
             const RECT right_strip{old_cw, 0, new_cw, new_ch};
             const RECT bottom_strip{0, old_ch, new_cw, new_ch};
-            invalidate(*w, &right_strip, true);
-            invalidate(*w, &bottom_strip, true);
+            invalidate(lock, *w, &right_strip, true);
+            invalidate(lock, *w, &bottom_strip, true);
         }
         w->update.clip(RECT{0, 0, new_cw, new_ch});
     }
     if (!(flags & SWP_NOZORDER)) {
-        restack(hwnd, after);
+        restack(lock, hwnd, after);
     }
     bool hidden = false;
     if ((flags & SWP_SHOWWINDOW) && !w->visible) {
         w->visible = true;
-        invalidate(*w, nullptr, true);
+        invalidate(lock, *w, nullptr, true);
         host.window_shown(hwnd, true);
     } else if ((flags & SWP_HIDEWINDOW) && w->visible) {
         w->visible = false;
@@ -129,7 +130,8 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
         host.window_shown(hwnd, false);
     }
     host.window_placed(hwnd, new_window, new_client);
-    const bool activate = !(flags & SWP_NOACTIVATE) && w->visible && focus_state().active != hwnd;
+    const bool activate =
+        !(flags & SWP_NOACTIVATE) && w->visible && user_state(lock).focus.active != hwnd;
     pos.x = new_window.left;
     pos.y = new_window.top;
     pos.cx = width(new_window);
@@ -174,13 +176,13 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
 // Minimising and maximising are not modelled: those commands show the
 // window as it is.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
-    Lock lock(user_mutex());
-    Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return FALSE;
     }
     const bool was_visible = w->visible;
-    const bool is_active = focus_state().active == hWnd;
+    const bool is_active = user_state(lock).focus.active == hWnd;
     lock.unlock();
     if (nCmdShow == SW_HIDE) {
         if (was_visible) {
@@ -205,8 +207,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
-    Guard lock(user_mutex());
-    const Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    const Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return FALSE;
     }
@@ -218,8 +220,8 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
-    Guard lock(user_mutex());
-    const Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    const Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return FALSE;
     }
@@ -234,8 +236,8 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
 namespace {
 
 BOOL offset_point(HWND hwnd, LPPOINT p, int sign) {
-    Guard lock(user_mutex());
-    const Window* w = window_or_fail(hwnd);
+    UserLock lock;
+    const Window* w = window_or_fail(lock, hwnd);
     if (!w) {
         return FALSE;
     }
@@ -258,7 +260,7 @@ BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
 }
 
 HWND WINAPI WindowFromPoint(POINT Point) {
-    Guard lock(user_mutex());
-    const Window* w = window_at(Point);
+    UserLock lock;
+    const Window* w = window_at(lock, Point);
     return w ? w->handle : nullptr;
 }

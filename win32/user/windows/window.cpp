@@ -5,6 +5,7 @@
 #include "user/messages/queue.h"
 #include "user/messages/sent_messages.h"
 #include "user/paint/paint.h"
+#include "user/state.h"
 #include "user/windows/frame.h"
 #include "user/windows/placement.h"
 #include "user/windows/window_class.h"
@@ -18,8 +19,8 @@ using namespace tarn::user;
 namespace {
 
 // Where CW_USEDEFAULT puts windows: cascading from the top-left corner.
-POINT default_position() {
-    const int step = static_cast<int>(window_list().windows.size() % 10) * 26;
+POINT default_position(const UserLock& lock) {
+    const int step = static_cast<int>(user_state(lock).windows.windows.size() % 10) * 26;
     return POINT{26 + step, 26 + step};
 }
 
@@ -31,8 +32,8 @@ SIZE default_size() {
 // Sends the last message and forgets the window.
 void finish_destroy(HWND hwnd) {
     send_message(hwnd, WM_NCDESTROY, 0, 0);
-    Guard lock(user_mutex());
-    remove_window(hwnd);
+    UserLock lock;
+    remove_window(lock, hwnd);
 }
 
 } // namespace
@@ -40,15 +41,15 @@ void finish_destroy(HWND hwnd) {
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                             DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent,
                             HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
-    Lock lock(user_mutex());
+    UserLock lock;
     if (dwStyle & WS_CHILD) {
         SetLastError(ERROR_INVALID_PARAMETER); // every window is top-level
         return nullptr;
     }
-    if (hWndParent && !window_or_fail(hWndParent)) {
+    if (hWndParent && !window_or_fail(lock, hWndParent)) {
         return nullptr;
     }
-    const std::shared_ptr<WindowClass> wc = find_class(lpClassName);
+    const std::shared_ptr<WindowClass> wc = find_class(lock, lpClassName);
     if (!wc) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return nullptr;
@@ -58,7 +59,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         style |= WS_CAPTION | WS_CLIPSIBLINGS; // overlapped windows always have a caption
     }
     if (X == CW_USEDEFAULT) {
-        const POINT p = (style & WS_POPUP) ? POINT{0, 0} : default_position();
+        const POINT p = (style & WS_POPUP) ? POINT{0, 0} : default_position(lock);
         X = p.x;
         Y = p.y;
     }
@@ -72,10 +73,10 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 
     auto owned = std::make_unique<Window>();
     Window& w = *owned;
-    WindowList& list = window_list();
+    WindowList& list = user_state(lock).windows;
     w.handle = reinterpret_cast<HWND>(list.next_handle);
     list.next_handle += 4;
-    w.thread = current_queue().thread;
+    w.thread = current_queue(lock).thread;
     w.window_class = wc;
     w.proc = wc->proc;
     w.style = style;
@@ -103,7 +104,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         nWidth = track_limit(nWidth, min_max.ptMinTrackSize.x, min_max.ptMaxTrackSize.x);
         nHeight = track_limit(nHeight, min_max.ptMinTrackSize.y, min_max.ptMaxTrackSize.y);
         lock.lock();
-        if (Window* live = find_window(hwnd)) {
+        if (Window* live = find_window(lock, hwnd)) {
             live->window_rect = RECT{X, Y, X + nWidth, Y + nHeight};
         }
         lock.unlock();
@@ -128,7 +129,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     RECT client = RECT{X, Y, X + nWidth, Y + nHeight};
     send_message(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
     lock.lock();
-    if (Window* live = find_window(hwnd)) {
+    if (Window* live = find_window(lock, hwnd)) {
         live->client_rect = client;
         resize_client_pixels(*live);
         tarn::host::current_host().window_placed(hwnd, live->window_rect, live->client_rect);
@@ -155,8 +156,8 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
-    Lock lock(user_mutex());
-    Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return FALSE;
     }
@@ -180,19 +181,19 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 }
 
 BOOL WINAPI IsWindow(HWND hWnd) {
-    Guard lock(user_mutex());
-    return find_window(hWnd) != nullptr;
+    UserLock lock;
+    return find_window(lock, hWnd) != nullptr;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
-    Guard lock(user_mutex());
-    const Window* w = find_window(hWnd);
+    UserLock lock;
+    const Window* w = find_window(lock, hWnd);
     return w && w->visible;
 }
 
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
-    Guard lock(user_mutex());
-    const Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    const Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return 0;
     }

@@ -3,6 +3,7 @@
 // Class names compare without regard to ASCII case. A name can be registered
 // once, whatever the instance handle.
 #include "user/windows/window_class.h"
+#include "user/state.h"
 
 #include "user/lock.h"
 
@@ -12,16 +13,6 @@
 namespace tarn::user {
 
 namespace {
-
-struct ClassList {
-    std::vector<std::shared_ptr<WindowClass>> classes;
-    ATOM next_atom = 0xC000;
-};
-
-ClassList& class_list() {
-    static ClassList* list = new ClassList;
-    return *list;
-}
 
 char16_t fold(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
@@ -43,8 +34,8 @@ bool is_atom(LPCWSTR name) {
 
 } // namespace
 
-std::shared_ptr<WindowClass> find_class(LPCWSTR name) {
-    const ClassList& s = class_list();
+std::shared_ptr<WindowClass> find_class(const UserLock& lock, LPCWSTR name) {
+    const ClassList& s = user_state(lock).classes;
     if (!name) {
         return nullptr;
     }
@@ -66,9 +57,9 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* c) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    Guard lock(user_mutex());
-    ClassList& s = class_list();
-    if (find_class(c->lpszClassName)) {
+    UserLock lock;
+    ClassList& s = user_state(lock).classes;
+    if (find_class(lock, c->lpszClassName)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
@@ -104,9 +95,9 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* c) {
 
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) {
     (void)hInstance; // names are unique across instances
-    Guard lock(user_mutex());
-    const std::shared_ptr<WindowClass> wc = find_class(lpClassName);
-    ClassList& s = class_list();
+    UserLock lock;
+    const std::shared_ptr<WindowClass> wc = find_class(lock, lpClassName);
+    ClassList& s = user_state(lock).classes;
     if (!wc) {
         return fail(ERROR_CLASS_DOES_NOT_EXIST);
     }

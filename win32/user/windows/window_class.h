@@ -1,10 +1,13 @@
 // Registered window classes. Callers hold the lock.
 #pragma once
 
+#include "user/lock.h"
+
 #include <windows.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarn::user {
 
@@ -22,7 +25,12 @@ struct WindowClass {
     int windows = 0; // live windows of the class
 };
 
+struct ClassList {
+    std::vector<std::shared_ptr<WindowClass>> classes;
+    ATOM next_atom = 0xC000;
+};
+
 // The class of a name or of an atom (MAKEINTATOM); null when unknown.
-std::shared_ptr<WindowClass> find_class(LPCWSTR name);
+std::shared_ptr<WindowClass> find_class(const UserLock& lock, LPCWSTR name);
 
 } // namespace tarn::user

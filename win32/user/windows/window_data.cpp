@@ -49,8 +49,8 @@ LONG_PTR* extra_slot(Window& w, int index) {
 // On success the last error is left as it was, so a previous value of 0 is
 // told from a failure by clearing the error first, as on the platform.
 LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
-    Guard lock(user_mutex());
-    Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return 0;
     }
@@ -95,8 +95,8 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 }
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex) {
-    Guard lock(user_mutex());
-    Window* w = window_or_fail(hWnd);
+    UserLock lock;
+    Window* w = window_or_fail(lock, hWnd);
     if (!w) {
         return 0;
     }

@@ -1,4 +1,5 @@
 #include "user/windows/window_list.h"
+#include "user/state.h"
 
 #include "host/host.h"
 #include "user/input/focus.h"
@@ -11,21 +12,14 @@
 
 namespace tarn::user {
 
-constinit kernel::FutexMutex user_mutex_instance;
-
-WindowList& window_list() {
-    static WindowList* list = new WindowList;
-    return *list;
-}
-
-Window* find_window(HWND hwnd) {
-    WindowList& list = window_list();
+Window* find_window(const UserLock& lock, HWND hwnd) {
+    WindowList& list = user_state(lock).windows;
     const auto it = list.windows.find(hwnd);
     return it == list.windows.end() ? nullptr : it->second.get();
 }
 
-Window* window_or_fail(HWND hwnd) {
-    Window* w = find_window(hwnd);
+Window* window_or_fail(const UserLock& lock, HWND hwnd) {
+    Window* w = find_window(lock, hwnd);
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     }
@@ -33,13 +27,13 @@ Window* window_or_fail(HWND hwnd) {
 }
 
 bool check_window(HWND hwnd) {
-    Guard lock(user_mutex());
-    return window_or_fail(hwnd) != nullptr;
+    UserLock lock;
+    return window_or_fail(lock, hwnd) != nullptr;
 }
 
-Window* window_at(POINT screen) {
-    for (HWND hwnd : window_list().z_order) {
-        Window& w = *find_window(hwnd);
+Window* window_at(const UserLock& lock, POINT screen) {
+    for (HWND hwnd : user_state(lock).windows.z_order) {
+        Window& w = *find_window(lock, hwnd);
         if (w.visible && hit_test(w.window_rect, w.client_rect, w.style, screen) != HTNOWHERE) {
             return &w;
         }
@@ -47,8 +41,8 @@ Window* window_at(POINT screen) {
     return nullptr;
 }
 
-void remove_window(HWND hwnd) {
-    WindowList& list = window_list();
+void remove_window(const UserLock& lock, HWND hwnd) {
+    WindowList& list = user_state(lock).windows;
     const auto it = list.windows.find(hwnd);
     if (it == list.windows.end()) {
         return;
@@ -56,19 +50,19 @@ void remove_window(HWND hwnd) {
     Window& w = *it->second;
     --w.window_class->windows;
     std::erase(list.z_order, hwnd);
-    forget_focus(hwnd);
-    forget_input_window(hwnd);
+    forget_focus(lock, hwnd);
+    forget_input_window(lock, hwnd);
     // Messages posted to the window die with it.
-    if (ThreadQueue* queue = find_queue(w.thread)) {
+    if (ThreadQueue* queue = find_queue(lock, w.thread)) {
         std::erase_if(queue->posted, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
     }
-    keep_dcs_of_removed(w);
+    keep_dcs_of_removed(lock, w);
     tarn::host::current_host().window_destroyed(hwnd);
     list.windows.erase(it);
 }
 
-void remove_thread_windows(DWORD thread) {
-    WindowList& list = window_list();
+void remove_thread_windows(const UserLock& lock, DWORD thread) {
+    WindowList& list = user_state(lock).windows;
     std::vector<HWND> doomed;
     for (const auto& [hwnd, w] : list.windows) {
         if (w->thread == thread) {
@@ -76,7 +70,7 @@ void remove_thread_windows(DWORD thread) {
         }
     }
     for (HWND hwnd : doomed) {
-        remove_window(hwnd);
+        remove_window(lock, hwnd);
     }
     if (list.owner_thread == thread) {
         // Quit signals go on to a thread that still has windows, if any.

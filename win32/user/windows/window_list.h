@@ -63,21 +63,19 @@ struct WindowList {
     DWORD owner_thread = 0; // the thread that last created a window: SIGINT goes there
 };
 
-WindowList& window_list();
-
-Window* find_window(HWND hwnd);
+Window* find_window(const UserLock& lock, HWND hwnd);
 // As find_window, but sets ERROR_INVALID_WINDOW_HANDLE when there is none.
-Window* window_or_fail(HWND hwnd);
+Window* window_or_fail(const UserLock& lock, HWND hwnd);
 // window_or_fail for callers that do not hold the lock: takes it.
 bool check_window(HWND hwnd);
 // The topmost visible window at a screen point, or null.
-Window* window_at(POINT screen);
+Window* window_at(const UserLock& lock, POINT screen);
 
 // Forgets a window at once: no messages are sent. Everything that refers to
 // it lets go (focus, capture, queued messages, input records, the host); DCs
 // still held keep their pixels until ReleaseDC.
-void remove_window(HWND hwnd);
+void remove_window(const UserLock& lock, HWND hwnd);
 // The windows of a thread that ended.
-void remove_thread_windows(DWORD thread);
+void remove_thread_windows(const UserLock& lock, DWORD thread);
 
 } // namespace tarn::user
