@@ -22,8 +22,8 @@ int region_type(const BandRegion& region) {
 
 namespace {
 
-HPEN insert_pen(std::unique_ptr<PenObject> pen) {
-    return static_cast<HPEN>(insert_object(std::move(pen)));
+HPEN insert_pen(const GdiLock& lock, std::unique_ptr<PenObject> pen) {
+    return static_cast<HPEN>(insert_object(lock, std::move(pen)));
 }
 
 bool valid_pen_style(int style) {
@@ -53,7 +53,7 @@ HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
             pen->style = PS_SOLID;
         }
     }
-    return insert_pen(std::move(pen));
+    return insert_pen(lock, std::move(pen));
 }
 
 HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
@@ -84,14 +84,14 @@ HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush,
     pen->join = join == PS_JOIN_BEVEL   ? PenJoin::bevel
                 : join == PS_JOIN_MITER ? PenJoin::miter
                                         : PenJoin::round;
-    return insert_pen(std::move(pen));
+    return insert_pen(lock, std::move(pen));
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
     GdiLock lock;
     auto brush = std::make_unique<BrushObject>(ObjectKind::brush, Lifetime::counted);
     brush->pixel = pixel_from_colorref(color);
-    return static_cast<HBRUSH>(insert_object(std::move(brush)));
+    return static_cast<HBRUSH>(insert_object(lock, std::move(brush)));
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
@@ -112,7 +112,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     if (object->kind == ObjectKind::bitmap) {
         flush_bitmap(*static_cast<BitmapObject*>(object));
     }
-    erase_object(ho);
+    erase_object(lock, ho);
     return TRUE;
 }
 
@@ -166,5 +166,5 @@ DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
         return 0;
     }
     GdiLock lock;
-    return static_cast<DWORD>(counted_object_count());
+    return static_cast<DWORD>(counted_object_count(lock));
 }

@@ -104,7 +104,7 @@ HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2) {
     GdiLock lock;
     auto region = std::make_unique<RegionObject>(Lifetime::counted);
     region->region.set(limited_box(x1, y1, x2, y2));
-    return static_cast<HRGN>(insert_object(std::move(region)));
+    return static_cast<HRGN>(insert_object(lock, std::move(region)));
 }
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect) {
