@@ -20,9 +20,9 @@ bool inside_clip(DcObject& dc, int x, int y) {
 // Fills `area` through the clip. Only the clip's bands from the area's top
 // row to its bottom can meet it; a clip of one box (the bitmap's bounds
 // when there is no clip region) needs no search.
-inline void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel,
-                         Batching batching) {
-    DrawCall call(dc.target(), batching);
+inline void fill_clipped(const GdiLock& lock, DcObject& dc, const pixman_box32_t& area,
+                         uint32_t pixel, Batching batching) {
+    DrawCall call(lock, dc.target(), batching);
     const auto& boxes = dc.clip_boxes();
     pixman_box32_t box;
     if (boxes.size() == 1) {
@@ -121,7 +121,7 @@ int fill_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
         return FALSE;
     }
     if (!brush->hollow && lprc->left < lprc->right && lprc->top < lprc->bottom) {
-        fill_clipped(*dc, pixman_box32_t{lprc->left, lprc->top, lprc->right, lprc->bottom},
+        fill_clipped(lock, *dc, pixman_box32_t{lprc->left, lprc->top, lprc->right, lprc->bottom},
                      brush->pixel, Batching::allowed);
     }
     return TRUE;
@@ -152,7 +152,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     flush_bitmap(dst->target());
     if (rop == BLACKNESS || rop == WHITENESS) {
         if (cx > 0 && cy > 0) {
-            fill_clipped(*dst, pixman_box32_t{x, y, x + cx, y + cy},
+            fill_clipped(lock, *dst, pixman_box32_t{x, y, x + cx, y + cy},
                          rop == WHITENESS ? pixel_mask : 0, Batching::never);
         }
         return TRUE;
@@ -184,7 +184,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
         return CLR_INVALID;
     }
     uint32_t pixel = pixel_from_colorref(color);
-    DrawCall(dc->target(), Batching::never).paint_row(y, x, x + 1, pixel, R2_COPYPEN);
+    DrawCall(lock, dc->target(), Batching::never).paint_row(y, x, x + 1, pixel, R2_COPYPEN);
     return colorref_from_pixel(pixel);
 }
 
@@ -194,7 +194,7 @@ BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) {
     if (!dc || !inside_clip(*dc, x, y)) {
         return FALSE;
     }
-    DrawCall(dc->target(), Batching::allowed)
+    DrawCall(lock, dc->target(), Batching::allowed)
         .paint_row(y, x, x + 1, pixel_from_colorref(color), R2_COPYPEN);
     return TRUE;
 }

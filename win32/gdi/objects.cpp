@@ -141,19 +141,19 @@ DWORD WINAPI GetObjectType(HGDIOBJ h) {
 
 BOOL WINAPI GdiFlush(void) {
     GdiLock lock;
-    flush_thread();
+    flush_thread(lock);
     return TRUE;
 }
 
 DWORD WINAPI GdiSetBatchLimit(DWORD dw) {
     GdiLock lock;
-    flush_thread();
-    return set_thread_batch_limit(dw);
+    flush_thread(lock);
+    return set_thread_batch_limit(lock, dw);
 }
 
 DWORD WINAPI GdiGetBatchLimit(void) {
     GdiLock lock;
-    return thread_batch_limit();
+    return thread_batch_limit(lock);
 }
 
 DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {

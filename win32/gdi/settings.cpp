@@ -55,7 +55,7 @@ BatchMode setting::read_batch_mode() {
 void set_batch_mode(BatchMode mode) {
     GdiLock lock;
     if (mode == BatchMode::immediate) {
-        flush_all();
+        flush_all(lock);
     }
     setting::mode = mode == BatchMode::strict ? setting::Mode::strict : setting::Mode::immediate;
 }

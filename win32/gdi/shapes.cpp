@@ -24,8 +24,9 @@ constexpr RowRange everywhere{-(1 << 28), 1 << 28};
 
 class ShapePainter {
 public:
-    explicit ShapePainter(DcObject& dc) : ShapePainter(dc, visible_rows(dc)) {}
-    ShapePainter(DcObject& dc, RowRange rows) : outline(rows), fill(rows), dc_(dc), pen_(*dc.pen) {}
+    ShapePainter(const GdiLock& lock, DcObject& dc) : ShapePainter(lock, dc, visible_rows(dc)) {}
+    ShapePainter(const GdiLock& lock, DcObject& dc, RowRange rows)
+        : outline(rows), fill(rows), lock_(lock), dc_(dc), pen_(*dc.pen) {}
 
     // From here on pixels are gathered relative to `origin`, and painted
     // displaced by it.
@@ -105,7 +106,7 @@ public:
     // Paints a figure: the inside with the brush only when `filled`, then
     // the outline with the pen.
     void paint(const FigurePixels& figure, bool filled) {
-        DrawCall call(dc_.target(), Batching::allowed);
+        DrawCall call(lock_, dc_.target(), Batching::allowed);
         BrushObject& brush = *dc_.brush;
         if (filled && !brush.hollow) {
             paint_spans(call, dc_, figure.inside, brush.pixel, origin_);
@@ -134,6 +135,7 @@ private:
         }
     }
 
+    const GdiLock& lock_;
     DcObject& dc_;
     PenObject& pen_;
     POINT origin_{0, 0};
@@ -148,7 +150,7 @@ BOOL with_dc(HDC hdc, F&& draw) {
     if (!dc) {
         return FALSE;
     }
-    ShapePainter painter(*dc);
+    ShapePainter painter(lock, *dc);
     if constexpr (std::is_invocable_v<F, const GdiLock&, DcObject&, ShapePainter&>) {
         return draw(lock, *dc, painter);
     } else {
@@ -265,7 +267,7 @@ void draw_figure(const GdiLock& lock, DcObject& dc, ShapePainter& painter, const
     const FigureKey key(figure, local.right, local.bottom, start, end, *dc.pen);
     const FigurePixels* kept = find_figure(lock, key);
     if (!kept) {
-        ShapePainter whole(dc, everywhere);
+        ShapePainter whole(lock, dc, everywhere);
         gather(whole, local, start, end);
         kept = &keep_figure(lock, key, whole.take_figure(filled));
     }

@@ -1,13 +1,12 @@
 // GDI's process-wide state: the handle table, the stock objects, the kept
-// figures, the fonts and the text calls' scratch, in one object reached only
-// with GDI's lock held.
+// figures, the fonts, the text calls' scratch and the list of threads'
+// batches, in one object reached only with GDI's lock held.
 //
 // The object is made on first use and never destroyed: threads that end
-// after main may still draw. Two records stay outside it because the code
-// that reaches them cannot be handed the lock: the free list of region
-// records (RegionObject's operator new and delete, region.cpp) and the list
-// of threads' batches (a thread's batch registers itself when first used,
-// batch.cpp). Both are still used only with the lock held.
+// after main may still draw. One record stays outside it because the code
+// that reaches it cannot be handed the lock: the free list of region records
+// (RegionObject's operator new and delete, region.cpp), still used only with
+// the lock held.
 #pragma once
 
 #include "gdi/font_face.h"
@@ -17,10 +16,12 @@
 #include "gdi/text_scratch.h"
 
 #include <array>
+#include <vector>
 
 namespace tarn::gdi {
 
 struct BitmapObject;
+class ThreadBatch;
 
 constexpr int stock_object_count = 18; // WHITE_BRUSH .. DEFAULT_GUI_FONT
 
@@ -36,6 +37,7 @@ struct GdiState {
     KeptFigures figures;
     FontLibrary fonts;
     TextScratch text;
+    std::vector<ThreadBatch*> batches; // of every thread that has drawn, until it ends
 };
 
 GdiState& gdi_state(const GdiLock& lock);
