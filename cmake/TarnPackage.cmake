@@ -18,8 +18,7 @@ endfunction()
 
 # The libraries of xlayer/, from its one list of folders.
 tarn_archive(tarn_x11_archive tarn-x11 ${TARN_X11_LIBRARIES})
-tarn_archive(tarn_win32_archive tarn-win32
-  tarn_win32_user tarn_win32_gdi tarn_win32_host tarn_win32_kernel)
+tarn_archive(tarn_win32_archive tarn-win32 ${tarn_win32_libraries})
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/xlayer/include/X11 ${PROJECT_SOURCE_DIR}/xlayer/include/tarn
         DESTINATION include)
