@@ -11,14 +11,10 @@ function(orrery_warnings target)
   endif()
 endfunction()
 
-# The Xlibs a portable library can be built against: the system's libX11
-# always, and our X layer once its target exists.
+# The Xlibs a portable library is built against: the system's libX11 and
+# Tarn, our X layer.
 function(orrery_xlib_variants out)
-  set(variants x11)
-  if(TARGET tarn_xlayer)
-    list(APPEND variants xlayer)
-  endif()
-  set(${out} ${variants} PARENT_SCOPE)
+  set(${out} x11 xlayer PARENT_SCOPE)
 endfunction()
 
 # Links `target` with the Xlib of `variant`. Every source of a layer-build

@@ -2,7 +2,7 @@
 // also times its anchor in the same run and reports the ratio as
 // "vs_anchor" (1.0 = as fast as the anchor).
 #include "support/same_run_anchor.h"
-#include "tests/support/dib.h"
+#include "support/dib.h"
 
 #include <windows.h>
 
