@@ -3,13 +3,13 @@
 #pragma once
 
 #include "app/loop_wake.h"
-#include "components/image_preview.h"
+#include "components/framework/style_set.h"
+#include "components/grid/thumbnail_grid.h"
 #include "components/pictures/disk_thumbnails.h"
 #include "components/pictures/picture_list.h"
 #include "components/pictures/thumbnail_workers.h"
-#include "components/style_set.h"
-#include "components/thumbnail_grid.h"
-#include "components/video_player.h"
+#include "components/player/video_player.h"
+#include "components/preview/image_preview.h"
 
 #include <X11/Xlib.h>
 #include <cstdint>

@@ -1,10 +1,6 @@
-# The layer build of the portable code: once Tarn's Xlib exists, every
+# The layer build of the portable code: every
 # portable library and test is built a second time against it (see
 # orrery_xlib_variants). tarn_xlayer is what those variants link.
-if(NOT TARGET tarn_x11)
-  return()
-endif()
-
 add_library(tarn_xlayer INTERFACE)
 target_link_libraries(tarn_xlayer INTERFACE tarn_x11)
 

@@ -7,7 +7,7 @@
 #include "app/pilot.h"
 #include "app/scene.h"
 #include "app/window_size.h"
-#include "components/font_cache.h"
+#include "components/framework/font_cache.h"
 #include "render/smooth_rounded_rect.h"
 
 #include <X11/Xlib.h>

@@ -6,7 +6,7 @@
 // The pilot runs as its own process on $DISPLAY; the input is sent to its
 // window as events and the frame read back with XGetImage.
 #include "picture_folder.h"
-#include "tests/support/x_windows.h"
+#include "support/x_windows.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -51,7 +51,7 @@ std::vector<ThumbnailJob> jobs(int32_t width) {
 
 // Seconds for the workers to make every thumbnail; failures are an error.
 double run_workers(DiskThumbnails* disk, benchmark::State& state) {
-    ThumbnailWorkers workers(ThumbnailWorkers::default_threads(), Background{}, disk, [] {});
+    ThumbnailWorkers workers(ThumbnailWorkers::default_threads(), white_background, disk, [] {});
     const auto start = Clock::now();
     workers.want(jobs(256));
     workers.wait_idle();

@@ -1,13 +1,13 @@
 // GDI primitives next to memset/memcpy of the same bytes. Each primitive
 // also times its anchor in the same run and reports the ratio as
 // "vs_anchor" (1.0 = as fast as the anchor).
-#include "tests/support/dib.h"
+#include "support/same_run_anchor.h"
+#include "support/dib.h"
 
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -40,27 +40,7 @@ struct Frame {
     uint32_t* bits;
 };
 
-template <class F>
-double seconds_for(int64_t iterations, F&& f) {
-    auto start = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < iterations; ++i) {
-        f();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs `primitive` under the benchmark's timer, then the anchor as often,
-// and reports primitive time / anchor time.
-template <class P, class A>
-void against_anchor(benchmark::State& state, P&& primitive, A&& anchor) {
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        primitive();
-    }
-    double mine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double theirs = seconds_for(state.iterations(), anchor);
-    state.counters["vs_anchor"] = mine / theirs;
-}
+using orrery::bench::against_anchor;
 
 void FillRect_Frame(benchmark::State& state) {
     Frame frame;

@@ -1,12 +1,13 @@
 // The X layer's drawing calls next to memset/memcpy of the same bytes. Each
 // call also times its anchor in the same run and reports the ratio as
 // "vs_anchor" (1.0 = as fast as the anchor) and its pixel or call rate.
+#include "support/same_run_anchor.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,26 +17,10 @@ namespace {
 constexpr int frame_width = 1200;
 constexpr int frame_height = 760;
 
-template <class F>
-double seconds_for(int64_t iterations, F&& f) {
-    auto start = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < iterations; ++i) {
-        f();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs `call` under the benchmark's timer, then the anchor as often, and
-// reports call time / anchor time and `pixels` per call as a rate.
+// The same-run anchor timing, with `pixels` per call reported as a rate.
 template <class C, class A>
 void against_anchor(benchmark::State& state, int64_t pixels, C&& call, A&& anchor) {
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        call();
-    }
-    double mine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double theirs = seconds_for(state.iterations(), anchor);
-    state.counters["vs_anchor"] = mine / theirs;
+    orrery::bench::against_anchor(state, call, anchor);
     state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels),
                                                   benchmark::Counter::kIsIterationInvariantRate);
     state.SetItemsProcessed(state.iterations());

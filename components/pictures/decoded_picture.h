@@ -1,27 +1,25 @@
 // What the file decoders give back, and what they are asked for.
 #pragma once
 
-#include "components/media_item.h"
+#include "components/pictures/media_item.h"
+#include "render/rgb.h"
 
 #include <cstdint>
 #include <string>
 
 namespace orrery {
 
-// The colour a picture's transparent parts are flattened on.
-struct Background {
-    uint8_t red = 255;
-    uint8_t green = 255;
-    uint8_t blue = 255;
-};
+// The colour a picture's transparent parts are flattened on when nothing
+// else is asked for.
+inline constexpr Rgb white_background{255, 255, 255};
 
 enum class EmbeddedThumbnail { use_when_large_enough, ignore };
 
 // A picture at `width` columns with its natural height (its oriented aspect
 // ratio, scaled_height of image_scale.h).
 struct DecodeTarget {
-    int32_t width = 0; // at least 1
-    Background background;
+    int32_t width = 0;                 // at least 1
+    Rgb background = white_background; // under transparent parts
     EmbeddedThumbnail embedded = EmbeddedThumbnail::use_when_large_enough;
 };
 

@@ -1,7 +1,7 @@
 #include "components/pictures/disk_thumbnails.h"
 
-#include "components/image_buffer.h"
-#include "components/image_scale.h"
+#include "components/pictures/image_buffer.h"
+#include "components/pictures/image_scale.h"
 #include "components/pictures/md5.h"
 #include "components/pictures/picture_part.h"
 #include "components/pictures/png_decoder.h"
@@ -144,7 +144,7 @@ std::string file_uri(const std::string& path) {
     return uri;
 }
 
-DiskThumbnails::DiskThumbnails(std::string root, Background background)
+DiskThumbnails::DiskThumbnails(std::string root, Rgb background)
     : root_(std::move(root)), background_(background) {}
 
 std::string DiskThumbnails::default_root() {

@@ -6,8 +6,8 @@
 // several threads at once: it keeps no state but its folder.
 #pragma once
 
-#include "components/media_item.h"
 #include "components/pictures/decoded_picture.h"
+#include "components/pictures/media_item.h"
 
 #include <sys/stat.h>
 
@@ -24,7 +24,7 @@ class DiskThumbnails {
 public:
     // `root` is the thumbnails folder; an empty root stores and finds
     // nothing.
-    explicit DiskThumbnails(std::string root, Background background = {});
+    explicit DiskThumbnails(std::string root, Rgb background = white_background);
 
     // $XDG_CACHE_HOME/thumbnails, else $HOME/.cache/thumbnails, else "".
     static std::string default_root();
@@ -65,7 +65,7 @@ public:
 
 private:
     std::string root_;
-    Background background_;
+    Rgb background_;
 };
 
 } // namespace orrery

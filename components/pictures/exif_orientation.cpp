@@ -1,6 +1,6 @@
 #include "components/pictures/exif_orientation.h"
 
-#include "components/image_buffer.h"
+#include "components/pictures/image_buffer.h"
 
 #include <libexif/exif-data.h>
 

@@ -2,7 +2,7 @@
 // turned for showing, and the embedded thumbnail. Read through libexif.
 #pragma once
 
-#include "components/media_item.h"
+#include "components/pictures/media_item.h"
 
 #include <cstddef>
 #include <cstdint>

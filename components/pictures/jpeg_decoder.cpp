@@ -1,8 +1,8 @@
 #include "components/pictures/jpeg_decoder.h"
 
-#include "components/image_buffer.h"
-#include "components/image_scale.h"
 #include "components/pictures/exif_orientation.h"
+#include "components/pictures/image_buffer.h"
+#include "components/pictures/image_scale.h"
 #include "components/pictures/row_sampler.h"
 
 #include <csetjmp>

@@ -2,7 +2,7 @@
 
 #include "components/pictures/jpeg_decoder.h"
 #include "components/pictures/png_decoder.h"
-#include "components/ppm_decoder.h"
+#include "components/pictures/ppm_decoder.h"
 
 #include <limits>
 

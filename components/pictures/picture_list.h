@@ -2,7 +2,7 @@
 // turned into the grid's items.
 #pragma once
 
-#include "components/media_item.h"
+#include "components/pictures/media_item.h"
 
 #include <cstddef>
 #include <string>

@@ -1,8 +1,10 @@
 #include "components/pictures/picture_part.h"
 
-#include "components/image_buffer.h"
+#include "components/pictures/image_buffer.h"
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace orrery {
 
@@ -10,18 +12,13 @@ PicturePart cut_part(const RgbImage& whole, const PictureRequest& request) {
     if (whole.width == 0 || whole.width != request.width) {
         return PicturePart{};
     }
-    const RowMap rows = row_map(request, whole.height);
-    const PixelRect part = clip_part(request, rows);
-    if (part.empty()) {
+    std::optional<PartStart> start = start_part(request, whole.height);
+    if (!start) {
         return PicturePart{};
     }
-    PicturePart out;
-    out.image = allocate_image(part.width(), part.height());
-    if (out.image.width == 0) {
-        return PicturePart{};
-    }
-    out.left = part.left;
-    out.top = part.top;
+    const RowMap& rows = start->rows;
+    const Box& part = start->part;
+    PicturePart& out = start->result;
     const size_t bytes = static_cast<size_t>(part.width()) * 3;
     for (int64_t y = part.top; y < part.bottom; ++y) {
         const int64_t source_row = rows.natural_row(y);
@@ -30,7 +27,7 @@ PicturePart cut_part(const RgbImage& whole, const PictureRequest& request) {
                         static_cast<size_t>(source_row * whole.width + part.left) * 3,
                     bytes);
     }
-    return out;
+    return std::move(out);
 }
 
 RgbImage resample_picture(const RgbImage& picture, int64_t width, int64_t height) {

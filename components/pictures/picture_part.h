@@ -3,7 +3,7 @@
 // (image_scale.h), so a decoded file serves the preview's bands as a PPM does.
 #pragma once
 
-#include "components/image_scale.h"
+#include "components/pictures/image_scale.h"
 
 namespace orrery {
 

@@ -1,7 +1,7 @@
 #include "components/pictures/png_decoder.h"
 
-#include "components/image_buffer.h"
-#include "components/image_scale.h"
+#include "components/pictures/image_buffer.h"
+#include "components/pictures/image_scale.h"
 #include "components/pictures/row_sampler.h"
 
 #include <spng.h>
@@ -111,8 +111,7 @@ bool open_png(Context& context, FileReader& reader, int fd, spng_ihdr& header, s
 // c x a + background x (1 - a), truncated to 8 bits (as ImageMagick's
 // flatten does, so an opaque sample keeps its value and a clear one shows
 // the background exactly). 16-bit samples are composed at full precision.
-void flatten_row(const uint8_t* rgba, bool sixteen, Background background, uint8_t* rgb,
-                 size_t pixels) {
+void flatten_row(const uint8_t* rgba, bool sixteen, Rgb background, uint8_t* rgb, size_t pixels) {
     const unsigned bg[3] = {background.red, background.green, background.blue};
     if (!sixteen) {
         for (size_t i = 0; i < pixels; ++i, rgba += 4, rgb += 3) {

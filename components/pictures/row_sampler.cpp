@@ -1,6 +1,6 @@
 #include "components/pictures/row_sampler.h"
 
-#include "components/image_scale.h"
+#include "components/pictures/image_scale.h"
 
 #include <cstring>
 

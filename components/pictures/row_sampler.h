@@ -2,7 +2,7 @@
 // so a decoder keeps one source row instead of the whole source raster.
 #pragma once
 
-#include "components/media_item.h"
+#include "components/pictures/media_item.h"
 
 #include <cstdint>
 #include <vector>

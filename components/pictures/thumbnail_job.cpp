@@ -1,7 +1,7 @@
 #include "components/pictures/thumbnail_job.h"
 
-#include "components/image_scale.h"
 #include "components/pictures/disk_thumbnails.h"
+#include "components/pictures/image_scale.h"
 #include "components/pictures/picture_decoder.h"
 #include "components/pictures/picture_part.h"
 
@@ -15,8 +15,7 @@
 
 namespace orrery {
 
-FinishedThumbnail make_thumbnail(const ThumbnailJob& job, Background background,
-                                 DiskThumbnails* disk) {
+FinishedThumbnail make_thumbnail(const ThumbnailJob& job, Rgb background, DiskThumbnails* disk) {
     FinishedThumbnail done{job.key, {}, {}};
     const int fd = open(job.item.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

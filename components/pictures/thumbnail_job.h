@@ -2,8 +2,8 @@
 // decode workers, also made directly where no workers run.
 #pragma once
 
-#include "components/media_item.h"
 #include "components/pictures/decoded_picture.h"
+#include "components/pictures/media_item.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +27,6 @@ struct FinishedThumbnail {
 // Opens the job's file without waiting (a FIFO is refused), takes the
 // thumbnail from `disk` when it holds a valid one, and otherwise decodes it
 // (picture_decoder.h) and stores it there. `disk` may be null.
-FinishedThumbnail make_thumbnail(const ThumbnailJob& job, Background background,
-                                 DiskThumbnails* disk);
+FinishedThumbnail make_thumbnail(const ThumbnailJob& job, Rgb background, DiskThumbnails* disk);
 
 } // namespace orrery

@@ -6,7 +6,7 @@
 
 namespace orrery {
 
-ThumbnailWorkers::ThumbnailWorkers(unsigned threads, Background background, DiskThumbnails* disk,
+ThumbnailWorkers::ThumbnailWorkers(unsigned threads, Rgb background, DiskThumbnails* disk,
                                    std::function<void()> wake)
     : background_(background), disk_(disk), wake_(std::move(wake)) {
     threads = std::max(threads, 1u);

@@ -26,7 +26,7 @@ class ThumbnailWorkers {
 public:
     // `threads` workers (at least 1); `disk` may be null and must outlive
     // the pool. `wake` must be safe to call from any thread.
-    ThumbnailWorkers(unsigned threads, Background background, DiskThumbnails* disk,
+    ThumbnailWorkers(unsigned threads, Rgb background, DiskThumbnails* disk,
                      std::function<void()> wake);
     // Drops what waits, lets running jobs finish, joins the threads.
     ~ThumbnailWorkers();
@@ -52,7 +52,7 @@ public:
 private:
     void run();
 
-    Background background_;
+    Rgb background_;
     DiskThumbnails* disk_;
     std::function<void()> wake_;
 

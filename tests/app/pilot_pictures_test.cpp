@@ -4,7 +4,7 @@
 // name order.
 #include <gtest/gtest.h>
 
-#include "components/image_scale.h"
+#include "components/pictures/image_scale.h"
 #include "components/pictures/picture_decoder.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -144,7 +144,7 @@ TEST_F(PilotPicturesTest, TilesHoldThePicturesInNaturalOrder) {
         ASSERT_GE(fd, 0);
         const DecodedPicture picture =
             decode_picture(fd, DecodeTarget{.width = 128,
-                                            .background = Background{255, 255, 255},
+                                            .background = white_background,
                                             .embedded = EmbeddedThumbnail::use_when_large_enough});
         close(fd);
         ASSERT_EQ(picture.image.width, 128);

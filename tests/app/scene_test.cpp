@@ -3,8 +3,8 @@
 #include "app/sample_data.h"
 #include "app/scene.h"
 #include "app/window_size.h"
-#include "components/font_cache.h"
-#include "components/theme.h"
+#include "components/framework/font_cache.h"
+#include "components/framework/theme.h"
 #include "support/x_call_counts.h"
 #include "support/x_display.h"
 
@@ -97,10 +97,7 @@ TEST_F(SceneTest, LayoutAndStartingState) {
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.name);
         EXPECT_EQ(box.component.name, box.name);
-        EXPECT_EQ(box.component.left, box.left);
-        EXPECT_EQ(box.component.top, box.top);
-        EXPECT_EQ(box.component.right, box.right);
-        EXPECT_EQ(box.component.bottom, box.bottom);
+        EXPECT_EQ(box.component.bounds, (orrery::Box{box.left, box.top, box.right, box.bottom}));
         EXPECT_TRUE(box.component.visible);
         EXPECT_EQ(box.component.styles, &scene->styles);
         EXPECT_EQ(box.component.window, window);

@@ -2,7 +2,7 @@
 
 #include "render/rounded_rect.h"
 #include "render/smooth_shape_config.h"
-#include "support/canvas_test.h"
+#include "support/true_color_pixmap_test.h"
 #include "support/xlib_rules.h"
 #include "x_shape_calls.h"
 
@@ -18,12 +18,10 @@ namespace {
 constexpr uint32_t fill = 0x3366CC;
 constexpr uint32_t stroke = 0xCC3300;
 
-Style shape_style(int radius, int line_width = 1) {
-    Style style;
+ShapeStyle shape_style(int radius, int line_width = 1) {
+    ShapeStyle style;
     style.fill_pixel = fill;
     style.stroke_pixel = stroke;
-    style.border_pixel = 0x00FF00; // never drawn with
-    style.text_pixel = 0x0000FF;   // never drawn with
     style.fill_rgb = {51, 102, 204};
     style.stroke_rgb = {204, 51, 0};
     style.smooth = true; // asks for smooth shapes; the master switch is off
@@ -32,16 +30,16 @@ Style shape_style(int radius, int line_width = 1) {
     return style;
 }
 
-class RoundedRectTest : public CanvasTest<440, 340> {
+class RoundedRectTest : public TrueColorPixmapTest<440, 340> {
 protected:
     void SetUp() override {
-        CanvasTest::SetUp();
+        TrueColorPixmapTest::SetUp();
         // With the master switch off the variable has no effect.
         setenv("TARN_ROUNDED", "1", 1);
     }
     void TearDown() override {
         unsetenv("TARN_ROUNDED");
-        CanvasTest::TearDown();
+        TrueColorPixmapTest::TearDown();
     }
 };
 
@@ -57,7 +55,8 @@ TEST_P(PlainFill, CoversTheBoxWithRoundedOrSquareCorners) {
     const FillCase c = GetParam();
     const int right = c.left + c.w;
     const int bottom = c.top + c.h;
-    fill_rounded_rect(display, pixmap, gc, shape_style(c.radius), c.left, c.top, right, bottom);
+    fill_rounded_rect(display, pixmap, gc, shape_style(c.radius),
+                      orrery::Box{c.left, c.top, right, bottom});
     const Pixels pixels = read();
 
     // Nothing outside the box: right and bottom are exclusive. Beside the
@@ -133,11 +132,13 @@ TEST_P(PlainCalls, AreTheBandsPiesSegmentsAndArcsOfTheBox) {
     const CallCase& c = GetParam();
     shape_calls::reset();
     shape_calls::logged_gc = gc;
-    const Style style = shape_style(c.radius, c.line_width);
+    const ShapeStyle style = shape_style(c.radius, c.line_width);
     if (c.paint) {
-        paint_rounded_rect(display, pixmap, gc, style, c.left, c.top, c.right, c.bottom);
+        paint_rounded_rect(display, pixmap, gc, style,
+                           orrery::Box{c.left, c.top, c.right, c.bottom});
     } else {
-        fill_rounded_rect(display, pixmap, gc, style, c.left, c.top, c.right, c.bottom);
+        fill_rounded_rect(display, pixmap, gc, style,
+                          orrery::Box{c.left, c.top, c.right, c.bottom});
     }
     EXPECT_EQ(shape_calls::log, c.calls);
     EXPECT_EQ(shape_calls::create_pixmap, 0);
@@ -202,10 +203,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PlainCalls, ::testing::Values(
 // clang-format on
 
 TEST_F(RoundedRectTest, InvertedOrEmptyBoxFillsNothing) {
-    const Style style = shape_style(0);
-    fill_rounded_rect(display, pixmap, gc, style, 100, 100, 60, 140);
-    fill_rounded_rect(display, pixmap, gc, style, 100, 100, 140, 60);
-    fill_rounded_rect(display, pixmap, gc, style, 100, 100, 100, 140);
+    const ShapeStyle style = shape_style(0);
+    fill_rounded_rect(display, pixmap, gc, style, orrery::Box{100, 100, 60, 140});
+    fill_rounded_rect(display, pixmap, gc, style, orrery::Box{100, 100, 140, 60});
+    fill_rounded_rect(display, pixmap, gc, style, orrery::Box{100, 100, 100, 140});
     const Pixels pixels = read();
     int touched = 0;
     for (int y = 0; y < pixels.height(); ++y) {
@@ -217,7 +218,7 @@ TEST_F(RoundedRectTest, InvertedOrEmptyBoxFillsNothing) {
 }
 
 TEST_F(RoundedRectTest, SquareOutlineReachesOnePixelBeyondTheFill) {
-    paint_rounded_rect(display, pixmap, gc, shape_style(0), 10, 10, 30, 25);
+    paint_rounded_rect(display, pixmap, gc, shape_style(0), orrery::Box{10, 10, 30, 25});
     const Pixels pixels = read();
     for (int x = 10; x <= 30; ++x) {
         EXPECT_EQ(pixels(x, 10), stroke) << x;
@@ -237,7 +238,7 @@ TEST_F(RoundedRectTest, SquareOutlineReachesOnePixelBeyondTheFill) {
 
 TEST_F(RoundedRectTest, RoundedOutlineHasStraightEdgesOnAllFourSides) {
     const int left = 40, top = 30, right = 140, bottom = 90, r = 8;
-    paint_rounded_rect(display, pixmap, gc, shape_style(r), left, top, right, bottom);
+    paint_rounded_rect(display, pixmap, gc, shape_style(r), orrery::Box{left, top, right, bottom});
     const Pixels pixels = read();
     for (int x = left + r + 1; x < right - r; ++x) {
         EXPECT_EQ(pixels(x, top), stroke) << x;
@@ -263,7 +264,7 @@ TEST_F(RoundedRectTest, RoundedOutlineHasStraightEdgesOnAllFourSides) {
 // rectangle, while the outline is still four segments (running backwards)
 // and four arcs of radius 10.
 TEST_F(RoundedRectTest, OversizedRadiusOutlineIsStillSegmentsAndArcs) {
-    paint_rounded_rect(display, pixmap, gc, shape_style(10), 0, 0, 15, 15);
+    paint_rounded_rect(display, pixmap, gc, shape_style(10), orrery::Box{0, 0, 15, 15});
     const Pixels drawn = read();
 
     // The same drawing issued by hand, on a clean canvas.
@@ -326,11 +327,11 @@ TEST_F(RoundedRectTest, GcKeepsTheLastForegroundAndLineWidth) {
     for (const Case& c : cases) {
         clear();
         XSetLineAttributes(display, gc, 1, LineSolid, CapButt, JoinMiter);
-        const Style style = shape_style(6, c.style_line_width);
+        const ShapeStyle style = shape_style(6, c.style_line_width);
         if (c.paint) {
-            paint_rounded_rect(display, pixmap, gc, style, 10, 10, 60, 40);
+            paint_rounded_rect(display, pixmap, gc, style, orrery::Box{10, 10, 60, 40});
         } else {
-            fill_rounded_rect(display, pixmap, gc, style, 10, 10, 60, 40);
+            fill_rounded_rect(display, pixmap, gc, style, orrery::Box{10, 10, 60, 40});
         }
         XDrawLine(display, pixmap, gc, 100, 200, 200, 200);
         const Pixels pixels = read();

@@ -26,7 +26,8 @@ bool valid_size(int64_t width, int64_t height) {
            height <= max_bitmap_bytes / 4 / width;
 }
 
-HBITMAP make_bitmap(int width, int height, bool top_down, BitmapType type, void** bits) {
+HBITMAP make_bitmap(const GdiLock& lock, int width, int height, bool top_down, BitmapType type,
+                    void** bits) {
     uint32_t* memory = allocate_pixels(width, height);
     if (!memory) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -40,7 +41,7 @@ HBITMAP make_bitmap(int width, int height, bool top_down, BitmapType type, void*
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    HGDIOBJ handle = insert_object(std::move(bitmap));
+    HGDIOBJ handle = insert_object(lock, std::move(bitmap));
     if (handle && bits) {
         *bits = memory;
     }
@@ -73,8 +74,8 @@ BitmapObject::~BitmapObject() {
     }
 }
 
-BitmapObject* default_bitmap() {
-    return static_cast<BitmapObject*>(stock_object(-1));
+BitmapObject* default_bitmap(const GdiLock& lock) {
+    return static_cast<BitmapObject*>(stock_object(lock, -1));
 }
 
 } // namespace tarn::gdi
@@ -83,7 +84,7 @@ using namespace tarn::gdi;
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                 HANDLE hSection, DWORD /*offset*/) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (ppvBits) {
         *ppvBits = nullptr;
     }
@@ -103,12 +104,12 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return make_bitmap(header.biWidth, static_cast<int>(top_down ? -height : height), top_down,
-                       BitmapType::dib_section, ppvBits);
+    return make_bitmap(lock, header.biWidth, static_cast<int>(top_down ? -height : height),
+                       top_down, BitmapType::dib_section, ppvBits);
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (!find<DcObject>(hdc)) {
         return nullptr;
     }
@@ -116,5 +117,5 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return make_bitmap(cx, cy, true, BitmapType::device, nullptr);
+    return make_bitmap(lock, cx, cy, true, BitmapType::device, nullptr);
 }

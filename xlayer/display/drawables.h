@@ -8,7 +8,7 @@
 // starts again at 1. All of this is touched only under the layer lock.
 #pragma once
 
-#include "graphics/dc_state.h"
+#include "display/dc_state.h"
 
 #include <X11/Xlib.h>
 #include <windows.h>
@@ -39,9 +39,9 @@ struct DrawableRecord {
     std::vector<Atom> wm_protocols; // XSetWMProtocols, in the order given
     bool mapped = false;
     // Advanced by every write of the pixels: each GC realisation on this
-    // drawable and each direct write (graphics/draw_count.h).
+    // drawable and each direct write (display/draw_count.h).
     uint32_t draw_count = 0;
-    // What the graphics calls have put into `hdc` (graphics/dc_state.h).
+    // What the graphics calls have put into `hdc` (display/dc_state.h).
     DcState dc_state;
 
     bool has_surface() const { return hdc != nullptr; }
@@ -77,12 +77,5 @@ private:
     XID next_id_ = 1;
     std::map<XID, std::unique_ptr<DrawableRecord>> records_;
 };
-
-// The process-wide table of the open display.
-DrawableTable& drawable_table();
-
-inline DrawableRecord* find_drawable(XID id) {
-    return drawable_table().find(id);
-}
 
 } // namespace tarn::xlayer

@@ -1,5 +1,6 @@
 #include "display/present.h"
 
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
 
@@ -22,7 +23,7 @@ using namespace tarn::xlayer;
 
 extern "C" int XFlush(Display* /*display*/) {
     LayerLock lock = lock_layer();
-    for (const auto& [id, record] : drawable_table().records()) {
+    for (const auto& [id, record] : layer_state(lock).drawables().records()) {
         if (record->is_window && record->mapped) {
             present_window(*record);
         }

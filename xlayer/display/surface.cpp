@@ -1,6 +1,6 @@
 #include "display/surface.h"
 
-#include "graphics/draw_count.h"
+#include "display/draw_count.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "events/atoms.h"
 
 #include "display/drawables.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 
 #include <cstdlib>
@@ -18,16 +19,17 @@ struct AtomTables {
     Atom next = first_atom;
 };
 
-AtomTables& tables() {
-    static auto* t = new AtomTables;
-    return *t;
+// Atoms are kept for the process, across displays.
+AtomTables& tables(LayerState& state) {
+    return state.process_part<AtomTables>();
 }
 
 } // namespace
 
 Atom intern_atom(const char* name, bool create) {
     LayerLock lock = lock_layer();
-    AtomTables& t = tables();
+    LayerState& state = layer_state(lock);
+    AtomTables& t = tables(state);
     const std::string key = name != nullptr ? name : "";
     if (const auto it = t.by_name.find(key); it != t.by_name.end()) {
         return it->second;
@@ -54,8 +56,9 @@ Atom XInternAtom(Display* /*display*/, const char* atom_name, Bool only_if_exist
 
 char* XGetAtomName(Display* /*display*/, Atom atom) {
     LayerLock lock = lock_layer();
-    const auto it = tables().by_atom.find(atom);
-    if (it == tables().by_atom.end()) {
+    LayerState& state = layer_state(lock);
+    const auto it = tables(state).by_atom.find(atom);
+    if (it == tables(state).by_atom.end()) {
         return nullptr;
     }
     const std::string& name = it->second;
@@ -68,7 +71,8 @@ char* XGetAtomName(Display* /*display*/, Atom atom) {
 
 Status XSetWMProtocols(Display* /*display*/, Window w, Atom* protocols, int count) {
     LayerLock lock = lock_layer();
-    DrawableRecord* r = find_drawable(w);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* r = find_drawable(state, w);
     if (r == nullptr || protocols == nullptr || count <= 0) {
         return 1;
     }

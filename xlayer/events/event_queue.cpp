@@ -1,6 +1,7 @@
 #include "events/event_queue.h"
 
 #include "display/display.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 
 #include <windows.h>
@@ -9,13 +10,16 @@ namespace tarn::xlayer {
 
 namespace {
 
-uint32_t serial_counter = 0;
+// The last serial handed out; kept for the process.
+struct EventSerials {
+    uint32_t last = 0;
+};
 
 } // namespace
 
-uint32_t enqueue_event(XEvent event) {
-    const uint32_t serial = ++serial_counter;
-    Display* display = current_display();
+uint32_t enqueue_event(LayerState& state, XEvent event) {
+    const uint32_t serial = ++state.process_part<EventSerials>().last;
+    Display* display = state.display();
     event.xany.serial = serial;
     event.xany.send_event = False;
     event.xany.display = display;
@@ -25,8 +29,8 @@ uint32_t enqueue_event(XEvent event) {
     return serial;
 }
 
-uint32_t last_serial() {
-    return serial_counter;
+uint32_t last_serial(LayerState& state) {
+    return state.process_part<EventSerials>().last;
 }
 
 uint32_t event_mask_of_type(int type) {
@@ -50,18 +54,18 @@ uint32_t event_mask_of_type(int type) {
     }
 }
 
-void pump_messages() {
+void pump_messages(LayerState& state) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             XEvent event{};
             event.xclient.type = ClientMessage;
             event.xclient.window = None;
-            event.xclient.message_type = XInternAtom(current_display(), "WM_PROTOCOLS", False);
+            event.xclient.message_type = XInternAtom(state.display(), "WM_PROTOCOLS", False);
             event.xclient.format = 32;
             event.xclient.data.l[0] =
-                static_cast<int32_t>(XInternAtom(current_display(), "WM_DELETE_WINDOW", False));
-            enqueue_event(event);
+                static_cast<int32_t>(XInternAtom(state.display(), "WM_DELETE_WINDOW", False));
+            enqueue_event(state, event);
             continue;
         }
         TranslateMessage(&msg);

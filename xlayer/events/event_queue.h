@@ -1,7 +1,8 @@
 // The display's event queue and the serial numbers of events.
 //
 // Events are numbered by a process-wide 32-bit counter that is never reset,
-// so the first event ever has serial 1. Callers hold the layer lock.
+// so the first event ever has serial 1. Callers hold the layer lock and
+// hand over the layer state it gives.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,13 +11,15 @@
 
 namespace tarn::xlayer {
 
+class LayerState;
+
 // Sets serial (the next number), send_event (False) and display, then
 // appends the event to the open display's queue. Without an open display
 // the event is numbered and dropped. Returns the serial it took.
-uint32_t enqueue_event(XEvent event);
+uint32_t enqueue_event(LayerState& state, XEvent event);
 
 // The serial of the last event numbered.
-uint32_t last_serial();
+uint32_t last_serial(LayerState& state);
 
 // The event mask that selects events of `type` (KeyPress to
 // ConfigureNotify); 0 for types no mask selects.
@@ -25,6 +28,6 @@ uint32_t event_mask_of_type(int type);
 // Retrieves and dispatches every window message waiting for this thread,
 // without waiting. The window procedure queues events as it handles them;
 // a quit message becomes a close request for window 0.
-void pump_messages();
+void pump_messages(LayerState& state);
 
 } // namespace tarn::xlayer

@@ -18,6 +18,8 @@
 
 namespace tarn::xlayer {
 
+class LayerState;
+
 struct KeyMeaning {
     KeySym keysym = NoSymbol;
     std::optional<std::string> text; // key presses only; possibly empty
@@ -41,6 +43,6 @@ private:
     std::deque<uint32_t> order_; // serials in the order recorded
 };
 
-KeyTextTable& key_text_table();
+KeyTextTable& key_text_table(LayerState& state);
 
 } // namespace tarn::xlayer

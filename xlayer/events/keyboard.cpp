@@ -1,4 +1,5 @@
 // Reading what key events mean, and keysym names.
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "events/key_text.h"
 
@@ -36,8 +37,8 @@ constexpr NamedKeysym key_names[] = {
     {XK_Delete, "Delete"},
 };
 
-const KeyMeaning* meaning_of(const XKeyEvent* event) {
-    return event == nullptr ? nullptr : key_text_table().find(event->serial);
+const KeyMeaning* meaning_of(LayerState& state, const XKeyEvent* event) {
+    return event == nullptr ? nullptr : key_text_table(state).find(event->serial);
 }
 
 } // namespace
@@ -47,7 +48,8 @@ extern "C" {
 int XLookupString(XKeyEvent* event_struct, char* buffer_return, int bytes_buffer,
                   KeySym* keysym_return, XComposeStatus* /*status_in_out*/) {
     LayerLock lock = lock_layer();
-    const KeyMeaning* meaning = meaning_of(event_struct);
+    LayerState& state = layer_state(lock);
+    const KeyMeaning* meaning = meaning_of(state, event_struct);
     if (keysym_return != nullptr) {
         *keysym_return = meaning != nullptr ? meaning->keysym : NoSymbol;
     }
@@ -61,7 +63,8 @@ int XLookupString(XKeyEvent* event_struct, char* buffer_return, int bytes_buffer
 
 KeySym XLookupKeysym(XKeyEvent* key_event, int /*index*/) {
     LayerLock lock = lock_layer();
-    const KeyMeaning* meaning = meaning_of(key_event);
+    LayerState& state = layer_state(lock);
+    const KeyMeaning* meaning = meaning_of(state, key_event);
     return meaning != nullptr ? meaning->keysym : NoSymbol;
 }
 

@@ -1,5 +1,6 @@
 // Reading the event queue.
 #include "display/display.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "events/event_queue.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 // Removes the first queued event that `matches` into `event_return`.
 template <typename Match>
-Bool take_first(XEvent* event_return, Match matches) {
-    Display* display = current_display();
+Bool take_first(LayerState& state, XEvent* event_return, Match matches) {
+    Display* display = state.display();
     if (display == nullptr || event_return == nullptr) {
         return False;
     }
@@ -37,9 +38,10 @@ int XNextEvent(Display* /*display*/, XEvent* event_return) {
         return 0;
     }
     LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
     for (;;) {
-        pump_messages();
-        Display* display = current_display();
+        pump_messages(state);
+        Display* display = state.display();
         if (display == nullptr) {
             // Nothing could ever arrive: hand back an empty event rather
             // than wait for ever.
@@ -64,7 +66,8 @@ int XPeekEvent(Display* display, XEvent* event_return) {
     // Waits without holding the lock, as XNextEvent does.
     XNextEvent(display, event_return);
     LayerLock lock = lock_layer();
-    if (Display* open = current_display(); open != nullptr && event_return->type != 0) {
+    LayerState& state = layer_state(lock);
+    if (Display* open = state.display(); open != nullptr && event_return->type != 0) {
         open->events.push_front(*event_return);
     }
     return 0;
@@ -72,16 +75,18 @@ int XPeekEvent(Display* display, XEvent* event_return) {
 
 int XPending(Display* /*display*/) {
     LayerLock lock = lock_layer();
-    pump_messages();
-    Display* display = current_display();
+    LayerState& state = layer_state(lock);
+    pump_messages(state);
+    Display* display = state.display();
     return display == nullptr ? 0 : static_cast<int>(display->events.size());
 }
 
 int XSync(Display* display, Bool discard) {
     {
         LayerLock lock = lock_layer();
-        pump_messages();
-        if (Display* open = current_display(); open != nullptr && discard) {
+        LayerState& state = layer_state(lock);
+        pump_messages(state);
+        if (Display* open = state.display(); open != nullptr && discard) {
             open->events.clear();
         }
     }
@@ -90,15 +95,17 @@ int XSync(Display* display, Bool discard) {
 
 Bool XCheckTypedEvent(Display* /*display*/, int event_type, XEvent* event_return) {
     LayerLock lock = lock_layer();
-    pump_messages();
-    return take_first(event_return, [&](const XEvent& e) { return e.type == event_type; });
+    LayerState& state = layer_state(lock);
+    pump_messages(state);
+    return take_first(state, event_return, [&](const XEvent& e) { return e.type == event_type; });
 }
 
 Bool XCheckMaskEvent(Display* /*display*/, int32_t event_mask, XEvent* event_return) {
     LayerLock lock = lock_layer();
-    pump_messages();
+    LayerState& state = layer_state(lock);
+    pump_messages(state);
     const uint32_t mask = static_cast<uint32_t>(event_mask);
-    return take_first(event_return,
+    return take_first(state, event_return,
                       [&](const XEvent& e) { return (event_mask_of_type(e.type) & mask) != 0; });
 }
 

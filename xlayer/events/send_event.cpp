@@ -2,6 +2,7 @@
 // than the one that reads the events.
 #include "display/display.h"
 #include "display/drawables.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "events/event_queue.h"
 
@@ -22,15 +23,16 @@ Status XSendEvent(Display* /*display*/, Window w, Bool /*propagate*/, int32_t ev
         return 0;
     }
     LayerLock lock = lock_layer();
-    Display* open = current_display();
-    DrawableRecord* record = find_drawable(w);
+    LayerState& state = layer_state(lock);
+    Display* open = state.display();
+    DrawableRecord* record = find_drawable(state, w);
     if (open == nullptr || record == nullptr || record->hwnd == nullptr) {
         return 0;
     }
     if (event_mask != 0 && (record->event_mask & static_cast<uint32_t>(event_mask)) == 0) {
         return 1; // sent, to no one
     }
-    enqueue_event(*event_send);
+    enqueue_event(state, *event_send);
     if (!open->events.empty()) {
         open->events.back().xany.send_event = True;
     }

@@ -1,6 +1,7 @@
 #include "events/window_proc.h"
 
 #include "display/drawables.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
 #include "display/window_frame.h"
@@ -25,6 +26,7 @@ namespace {
 // The window a message is for: its X id (0 while it is being created) and
 // its record, when the id is known and still names this Win32 window.
 struct Target {
+    LayerState* state = nullptr;
     Window id = None;
     DrawableRecord* record = nullptr;
 
@@ -33,10 +35,11 @@ struct Target {
     }
 };
 
-Target target_of(HWND hwnd) {
+Target target_of(LayerState& state, HWND hwnd) {
     Target t;
+    t.state = &state;
     t.id = static_cast<Window>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    DrawableRecord* r = t.id != None ? find_drawable(t.id) : nullptr;
+    DrawableRecord* r = t.id != None ? find_drawable(state, t.id) : nullptr;
     if (r != nullptr && r->hwnd == hwnd) {
         t.record = r;
     }
@@ -76,7 +79,7 @@ LRESULT on_size(const Target& t, LPARAM lParam) {
         e.xconfigure.window = t.id;
         e.xconfigure.width = width;
         e.xconfigure.height = height;
-        enqueue_event(e);
+        enqueue_event(*t.state, e);
     }
     return 0;
 }
@@ -96,7 +99,7 @@ LRESULT on_paint(HWND hwnd, const Target& t) {
         e.xexpose.y = ps.rcPaint.top;
         e.xexpose.width = std::max<LONG>(0, ps.rcPaint.right - ps.rcPaint.left);
         e.xexpose.height = std::max<LONG>(0, ps.rcPaint.bottom - ps.rcPaint.top);
-        enqueue_event(e);
+        enqueue_event(*t.state, e);
     }
     return 0;
 }
@@ -145,7 +148,7 @@ LRESULT on_close(const Target& t) {
     e.xclient.format = 32;
     e.xclient.data.l[0] = static_cast<int32_t>(protocol);
     e.xclient.data.l[1] = static_cast<int32_t>(GetTickCount());
-    enqueue_event(e);
+    enqueue_event(*t.state, e);
     return 0;
 }
 
@@ -187,13 +190,13 @@ LRESULT on_key(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Targ
     ScreenToClient(hwnd, &cursor);
     XEvent e = input_event(press ? KeyPress : KeyRelease, t, cursor.x, cursor.y, 0, 0);
     e.xkey.keycode = vk;
-    const uint32_t serial = enqueue_event(e);
+    const uint32_t serial = enqueue_event(*t.state, e);
     KeyMeaning meaning;
     meaning.keysym = keysym;
     if (press) {
         meaning.text = typed_text(vk, lParam);
     }
-    key_text_table().record(serial, std::move(meaning));
+    key_text_table(*t.state).record(serial, std::move(meaning));
     return 0;
 }
 
@@ -225,7 +228,7 @@ XEvent pointer_event(int type, HWND hwnd, const Target& t, LPARAM lParam) {
 LRESULT on_motion(HWND hwnd, LPARAM lParam, const Target& t) {
     XEvent e = pointer_event(MotionNotify, hwnd, t, lParam);
     if (selects_motion(t, e.xmotion.state)) {
-        enqueue_event(e);
+        enqueue_event(*t.state, e);
     }
     return 0;
 }
@@ -236,7 +239,7 @@ LRESULT on_button_down(HWND hwnd, unsigned int button, LPARAM lParam, const Targ
     if (t.selects(ButtonPressMask)) {
         XEvent e = pointer_event(ButtonPress, hwnd, t, lParam);
         e.xbutton.button = button;
-        enqueue_event(e);
+        enqueue_event(*t.state, e);
     }
     return 0;
 }
@@ -249,7 +252,7 @@ LRESULT on_button_up(HWND hwnd, unsigned int button, WPARAM wParam, LPARAM lPara
     if (t.selects(ButtonReleaseMask)) {
         XEvent e = pointer_event(ButtonRelease, hwnd, t, lParam);
         e.xbutton.button = button;
-        enqueue_event(e);
+        enqueue_event(*t.state, e);
     }
     return 0;
 }
@@ -267,7 +270,7 @@ LRESULT on_wheel(HWND hwnd, WPARAM wParam, LPARAM lParam, const Target& t) {
             if (t.selects(event_mask_of_type(type))) {
                 XEvent e = input_event(type, t, p.x, p.y, 0, 0);
                 e.xbutton.button = button;
-                enqueue_event(e);
+                enqueue_event(*t.state, e);
             }
         }
     }
@@ -278,7 +281,8 @@ LRESULT on_wheel(HWND hwnd, WPARAM wParam, LPARAM lParam, const Target& t) {
 
 LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     LayerLock lock = lock_layer();
-    const Target t = target_of(hwnd);
+    LayerState& state = layer_state(lock);
+    const Target t = target_of(state, hwnd);
     switch (message) {
     case WM_DESTROY:
         return 0; // destroying windows never ends the message loop

@@ -4,8 +4,8 @@
 // radials.
 #include "display/lock.h"
 #include "graphics/arc_geometry.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
 
 using namespace tarn::xlayer;
 
@@ -15,7 +15,7 @@ enum class Piece { outline, filled };
 
 void draw_arc(const DrawTarget& t, Piece piece, int x, int y, unsigned width, unsigned height,
               int angle1, int angle2) {
-    GcRealization r(*t.record, *t.gc, piece == Piece::outline ? Fill::none : Fill::brush);
+    GcRealization r(*t.layer, *t.record, *t.gc, piece == Piece::outline ? Fill::none : Fill::brush);
     ArcBox box = arc_box(x, y, width, height);
     if (is_full_ellipse(angle2)) {
         Ellipse(r.dc(), box.left, box.top, box.right, box.bottom);

@@ -1,6 +1,7 @@
 #include "graphics/gc.h"
 
 #include "display/display.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 
 #include <algorithm>
@@ -12,9 +13,14 @@ namespace tarn::xlayer {
 
 namespace {
 
-std::unordered_map<GC, std::unique_ptr<_XGC>>& gc_list() {
-    static auto* list = new std::unordered_map<GC, std::unique_ptr<_XGC>>;
-    return *list;
+// The GCs of the open display, a part of its state: closing the display
+// destroys them.
+struct GcTable {
+    std::unordered_map<GC, std::unique_ptr<_XGC>> records;
+};
+
+std::unordered_map<GC, std::unique_ptr<_XGC>>& gc_list(LayerState& state) {
+    return state.display_part<GcTable>().records;
 }
 
 void apply_values(_XGC& gc, uint32_t mask, const XGCValues& v) {
@@ -62,7 +68,8 @@ void apply_values(_XGC& gc, uint32_t mask, const XGCValues& v) {
 template <typename Change>
 int set_field(GC gc, Change change) {
     LayerLock lock = lock_layer();
-    if (is_live_gc(gc)) {
+    LayerState& state = layer_state(lock);
+    if (is_live_gc(state, gc)) {
         change(*gc);
     }
     return 1;
@@ -70,16 +77,12 @@ int set_field(GC gc, Change change) {
 
 } // namespace
 
-bool is_live_gc(GC gc) {
-    return gc != nullptr && gc_list().count(gc) != 0;
+bool is_live_gc(LayerState& state, GC gc) {
+    return gc != nullptr && gc_list(state).count(gc) != 0;
 }
 
-size_t live_gc_count() {
-    return gc_list().size();
-}
-
-void release_all_gcs() {
-    gc_list().clear();
+size_t live_gc_count(LayerState& state) {
+    return gc_list(state).size();
 }
 
 } // namespace tarn::xlayer
@@ -90,9 +93,10 @@ extern "C" {
 
 GC XCreateGC(Display* /*display*/, Drawable /*d*/, uint32_t valuemask, XGCValues* values) {
     LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
     auto record = std::make_unique<_XGC>();
     GC gc = record.get();
-    gc_list().emplace(gc, std::move(record));
+    gc_list(state).emplace(gc, std::move(record));
     if (values != nullptr && valuemask != 0) {
         XChangeGC(nullptr, gc, valuemask, values);
     }
@@ -101,7 +105,8 @@ GC XCreateGC(Display* /*display*/, Drawable /*d*/, uint32_t valuemask, XGCValues
 
 int XChangeGC(Display* /*display*/, GC gc, uint32_t valuemask, XGCValues* values) {
     LayerLock lock = lock_layer();
-    if (!is_live_gc(gc) || values == nullptr) {
+    LayerState& state = layer_state(lock);
+    if (!is_live_gc(state, gc) || values == nullptr) {
         return 0;
     }
     apply_values(*gc, valuemask, *values);
@@ -110,13 +115,14 @@ int XChangeGC(Display* /*display*/, GC gc, uint32_t valuemask, XGCValues* values
 
 int XFreeGC(Display* /*display*/, GC gc) {
     LayerLock lock = lock_layer();
-    if (!is_live_gc(gc)) {
+    LayerState& state = layer_state(lock);
+    if (!is_live_gc(state, gc)) {
         return 0;
     }
-    if (Display* display = current_display(); display != nullptr && display->default_gc == gc) {
+    if (Display* display = state.display(); display != nullptr && display->default_gc == gc) {
         display->default_gc = nullptr;
     }
-    gc_list().erase(gc);
+    gc_list(state).erase(gc);
     return 1;
 }
 
@@ -164,7 +170,8 @@ int XSetClipMask(Display* /*display*/, GC gc, Pixmap pixmap) {
 int XSetClipRectangles(Display* /*display*/, GC gc, int clip_x_origin, int clip_y_origin,
                        XRectangle* rectangles, int n, int /*ordering*/) {
     LayerLock lock = lock_layer();
-    if (!is_live_gc(gc)) {
+    LayerState& state = layer_state(lock);
+    if (!is_live_gc(state, gc)) {
         return 1;
     }
     // A negative count, or no list for a positive one, is a caller error:

@@ -5,11 +5,12 @@
 // applies. Source pixels outside the image read as 0, as do drawable
 // pixels outside the drawable. Pixels are stored as 0x00RRGGBB. Every
 // coordinate plus extent is computed in 64 bits.
+#include "display/draw_count.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
-#include "graphics/draw_count.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
 #include "graphics/image_pixels.h"
 
 #include <X11/Xlib.h>
@@ -100,7 +101,7 @@ void put_clipped(const DrawTarget& t, const XImage& image, int src_x, int src_y,
                   temporary.pixels + int64_t{i} * width);
     }
     {
-        GcRealization r(*t.record, *t.gc, Fill::brush);
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
         BitBlt(r.dc(), static_cast<int>(area.columns.first), static_cast<int>(area.rows.first),
                width, height, temporary.hdc, 0, 0, SRCCOPY);
     }
@@ -116,14 +117,15 @@ bool has_clip(const _XGC* gc) {
 int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, int dest_x,
               int dest_y, unsigned width, unsigned height) {
     LayerLock lock = lock_layer();
-    DrawableRecord* record = find_drawable(d);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* record = find_drawable(state, d);
     if (!record || !record->pixels || !image || !image->data) {
         return 0;
     }
     if (width > INT32_MAX || height > INT32_MAX) {
         return 0; // a negative extent passed as unsigned
     }
-    gc = gc_or_default(gc);
+    gc = gc_or_default(state, gc);
     PutArea area = visible_area(*record, dest_x, dest_y, width, height);
     if (area.columns.empty() || area.rows.empty()) {
         return 1;
@@ -131,7 +133,7 @@ int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, 
     if (!has_clip(gc)) {
         put_unclipped(*record, *image, src_x, src_y, dest_x, dest_y, area);
     } else {
-        put_clipped(DrawTarget{record, gc}, *image, src_x, src_y, dest_x, dest_y, area);
+        put_clipped(DrawTarget{&state, record, gc}, *image, src_x, src_y, dest_x, dest_y, area);
     }
     return 1;
 }
@@ -145,7 +147,8 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
         return nullptr;
     }
     LayerLock lock = lock_layer();
-    DrawableRecord* record = find_drawable(d);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* record = find_drawable(state, d);
     if (!record || !record->pixels) {
         return nullptr;
     }

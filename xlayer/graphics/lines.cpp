@@ -4,8 +4,8 @@
 // one SetPixelV in the foreground colour (whatever the line width, and not
 // through the raster operation).
 #include "display/lock.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
 #include "graphics/point_list.h"
 
 using namespace tarn::xlayer;
@@ -13,14 +13,14 @@ using namespace tarn::xlayer;
 namespace {
 
 void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
-    GcRealization r(*t.record, *t.gc, Fill::brush);
+    GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
     MoveToEx(r.dc(), x1, y1, nullptr);
     LineTo(r.dc(), x2, y2);
     SetPixelV(r.dc(), x2, y2, r.color());
 }
 
 void draw_point(const DrawTarget& t, int x, int y) {
-    GcRealization r(*t.record, *t.gc, Fill::brush);
+    GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
     SetPixelV(r.dc(), x, y, r.color());
 }
 
@@ -48,16 +48,12 @@ int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mod
     if (!points || npoints < 2) {
         return 0;
     }
-    LayerLock lock = lock_layer();
-    DrawTarget t = resolve_target(d, gc);
-    if (!t) {
-        return 0;
-    }
-    std::vector<POINT> path = absolute_points(points, npoints, mode);
-    GcRealization r(*t.record, *t.gc, Fill::brush);
-    Polyline(r.dc(), path.data(), static_cast<int>(path.size()));
-    SetPixelV(r.dc(), path.back().x, path.back().y, r.color());
-    return 1;
+    const std::vector<POINT> path = absolute_points(points, npoints, mode);
+    return draw_on(d, gc, [&](const DrawTarget& t) {
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        Polyline(r.dc(), path.data(), static_cast<int>(path.size()));
+        SetPixelV(r.dc(), path.back().x, path.back().y, r.color());
+    });
 }
 
 int XDrawSegments(Display*, Drawable d, GC gc, XSegment* segments, int nsegments) {
@@ -74,13 +70,9 @@ int XFillPolygon(Display*, Drawable d, GC gc, XPoint* points, int npoints, int, 
     if (!points || npoints < 3) {
         return 0;
     }
-    LayerLock lock = lock_layer();
-    DrawTarget t = resolve_target(d, gc);
-    if (!t) {
-        return 0;
-    }
-    std::vector<POINT> vertices = absolute_points(points, npoints, mode);
-    GcRealization r(*t.record, *t.gc, Fill::brush);
-    Polygon(r.dc(), vertices.data(), static_cast<int>(vertices.size()));
-    return 1;
+    const std::vector<POINT> vertices = absolute_points(points, npoints, mode);
+    return draw_on(d, gc, [&](const DrawTarget& t) {
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        Polygon(r.dc(), vertices.data(), static_cast<int>(vertices.size()));
+    });
 }

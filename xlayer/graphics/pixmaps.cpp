@@ -1,10 +1,11 @@
 // Pixmaps: off-screen drawables in the drawable table, with 32-bit pixels
 // whatever their depth. Depth-1 pixmaps hold the values 0 and 1 and serve
 // as clip masks.
+#include "display/draw_count.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
-#include "graphics/draw_count.h"
-#include "graphics/gdi_caches.h"
+#include "graphics/gdi/gdi_caches.h"
 
 #include <X11/Xlib.h>
 
@@ -18,6 +19,7 @@ Pixmap XCreatePixmap(Display*, Drawable, unsigned width, unsigned height, unsign
         return 0;
     }
     LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
     auto record = std::make_unique<DrawableRecord>();
     record->depth = depth;
     if (!create_surface(*record, static_cast<int32_t>(width), static_cast<int32_t>(height))) {
@@ -27,7 +29,7 @@ Pixmap XCreatePixmap(Display*, Drawable, unsigned width, unsigned height, unsign
     // A record the table refuses (the ids are used up) is destroyed with
     // it; its surface is released here.
     DrawableRecord surface_only = *record;
-    Pixmap id = drawable_table().add(std::move(record));
+    Pixmap id = state.drawables().add(std::move(record));
     if (id == 0) {
         release_surface(surface_only);
     }
@@ -44,7 +46,8 @@ Pixmap XCreateBitmapFromData(Display* display, Drawable d, const char* data, uns
         return 0;
     }
     LayerLock lock = lock_layer();
-    DrawableRecord* record = find_drawable(id);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* record = find_drawable(state, id);
     if (!record || !record->pixels) {
         return 0;
     }
@@ -64,7 +67,8 @@ Pixmap XCreateBitmapFromData(Display* display, Drawable d, const char* data, uns
 
 int XFreePixmap(Display*, Pixmap pixmap) {
     LayerLock lock = lock_layer();
-    DrawableRecord* record = find_drawable(pixmap);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* record = find_drawable(state, pixmap);
     if (!record || record->is_window || record->is_root) {
         return 0;
     }
@@ -72,6 +76,6 @@ int XFreePixmap(Display*, Pixmap pixmap) {
     record->width = 0;
     record->height = 0;
     // The id never names pixels again: its regions can never be used.
-    forget_clip_regions(pixmap);
+    forget_clip_regions(state, pixmap);
     return 1;
 }

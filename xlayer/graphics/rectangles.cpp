@@ -6,16 +6,16 @@
 // Rectangle with the null pen, whose box one pixel larger fills the same
 // pixels through the raster operation.
 #include "display/lock.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
-#include "graphics/gdi_mapping.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
+#include "graphics/gdi/gdi_mapping.h"
 
 using namespace tarn::xlayer;
 
 namespace {
 
 void draw_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned height) {
-    GcRealization r(*t.record, *t.gc, Fill::none);
+    GcRealization r(*t.layer, *t.record, *t.gc, Fill::none);
     Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + width + 1),
               clamp_to_int(int64_t{y} + height + 1));
 }
@@ -23,11 +23,11 @@ void draw_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned 
 void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned height) {
     int64_t right = int64_t{x} + width, bottom = int64_t{y} + height;
     if (raster_operation(t.gc->function) == R2_COPYPEN) {
-        GcRealization r(*t.record, *t.gc, Fill::brush);
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
         RECT box{x, y, clamp_to_int(right), clamp_to_int(bottom)};
         FillRect(r.dc(), &box, r.brush());
     } else {
-        GcRealization r(*t.record, *t.gc, Fill::brush, Outline::none);
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush, Outline::none);
         Rectangle(r.dc(), x, y, clamp_to_int(right + 1), clamp_to_int(bottom + 1));
     }
 }

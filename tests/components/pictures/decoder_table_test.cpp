@@ -5,7 +5,7 @@
 // ImageMagick composes 16-bit samples with alpha in floating point, which
 // puts a composite lying just below a level on that level; ours is exact
 // integer arithmetic, so those files may differ by 1.
-#include "components/image_scale.h"
+#include "components/pictures/image_scale.h"
 #include "components/pictures/jpeg_decoder.h"
 #include "components/pictures/picture_decoder.h"
 #include "fixture_files.h"
@@ -21,7 +21,7 @@ using namespace pictures_test;
 namespace {
 
 // The background the fixtures' references were flattened on.
-constexpr Background fixture_background{0x20, 0x30, 0x40};
+constexpr Rgb fixture_background{0x20, 0x30, 0x40};
 
 struct Variant {
     const char* file;

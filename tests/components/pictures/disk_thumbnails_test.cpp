@@ -145,14 +145,14 @@ TEST(DiskThumbnailsTest, MakingAThumbnailTwiceReadsTheSecondFromDisk) {
     const ThumbnailJob job{picture + "@90",
                            MediaItem{.name = "p.jpg", .path = picture, .width = 120, .height = 160},
                            90};
-    const FinishedThumbnail first = make_thumbnail(job, Background{}, &disk);
+    const FinishedThumbnail first = make_thumbnail(job, white_background, &disk);
     ASSERT_EQ(first.error, "");
     ASSERT_EQ(first.image.width, 90);
     EXPECT_EQ(first.image.height, 120);
     ASSERT_TRUE(std::filesystem::exists(disk.thumbnail_path(picture, "normal")));
     // Replace the stored thumbnail's pixels: the second make must show them.
     disk.store(picture, stat_of(picture), 120, 160, solid(96, 128, 250, 0, 0));
-    const FinishedThumbnail second = make_thumbnail(job, Background{}, &disk);
+    const FinishedThumbnail second = make_thumbnail(job, white_background, &disk);
     ASSERT_EQ(second.image.width, 90);
     EXPECT_EQ(second.image.pixels[0], 250);
     EXPECT_EQ(second.key, job.key);

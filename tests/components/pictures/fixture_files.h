@@ -2,8 +2,8 @@
 // decodes (made by ImageMagick, see the folder's `make`).
 #pragma once
 
-#include "components/media_item.h"
 #include "components/pictures/decoded_picture.h"
+#include "components/pictures/media_item.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,7 +59,7 @@ private:
 
 // A target with every field named.
 inline orrery::DecodeTarget
-target_of(int32_t width, orrery::Background background = {},
+target_of(int32_t width, orrery::Rgb background = orrery::white_background,
           orrery::EmbeddedThumbnail embedded = orrery::EmbeddedThumbnail::use_when_large_enough) {
     return orrery::DecodeTarget{.width = width, .background = background, .embedded = embedded};
 }

@@ -1,7 +1,7 @@
 // Files that are damaged, lie about their size or are not pictures: each
 // gives the empty image and a reason, prints nothing, and claims no memory
 // beyond its output; pictures beyond the size limit still make thumbnails.
-#include "components/image_buffer.h"
+#include "components/pictures/image_buffer.h"
 #include "components/pictures/picture_decoder.h"
 #include "fixture_files.h"
 #include "support/allocation_meter.h"

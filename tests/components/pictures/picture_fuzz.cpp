@@ -4,8 +4,8 @@
 // format are passed over, so each target spends its time on its decoder. Any
 // crash, sanitizer report, leak, output of the libraries or mis-shaped
 // result is a fault.
-#include "components/image_buffer.h"
-#include "components/image_scale.h"
+#include "components/pictures/image_buffer.h"
+#include "components/pictures/image_scale.h"
 #include "components/pictures/picture_decoder.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The image source serves JPEG and PNG files by content, and every part it
 // cuts is the same pixels as the whole picture's.
-#include "components/image_source.h"
+#include "components/pictures/image_source.h"
 #include "fixture_files.h"
 #include "support/temp_dir.h"
 
@@ -22,7 +22,7 @@ TEST(PictureSourceTest, PartsOfDecodedFilesAreCutFromTheWholePicture) {
             ASSERT_EQ(whole.image.width, width);
             EXPECT_EQ(source.height_at(width), whole.image.height);
             const PictureRequest request{
-                .width = width, .height = 0, .part = PixelRect{2, 3, width - 1, 9}};
+                .width = width, .height = 0, .part = Box{2, 3, width - 1, 9}};
             const PicturePart part = source.part(request);
             ASSERT_EQ(part.left, 2);
             ASSERT_EQ(part.top, 3);

@@ -1,7 +1,7 @@
 // The decode workers: everything asked for is made and handed over with a
 // wake-up; a new request drops what still waits.
 #include "components/pictures/thumbnail_workers.h"
-#include "solid_pictures.h"
+#include "support/solid_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(ThumbnailWorkersTest, MakesEverythingAskedForAndWakesTheOwner) {
     TempDir dir;
     const std::vector<std::string> paths = solid_pictures(dir, 20);
     std::atomic<int> wakes{0};
-    ThumbnailWorkers workers(4, Background{}, nullptr, [&] { ++wakes; });
+    ThumbnailWorkers workers(4, white_background, nullptr, [&] { ++wakes; });
     std::vector<ThumbnailJob> jobs = jobs_for(paths, 16);
     jobs.push_back(ThumbnailJob{
         "missing@16", MediaItem{.name = "missing", .path = dir.path() / "missing.png"}, 16});
@@ -111,7 +111,7 @@ TEST(ThumbnailWorkersTest, ANewRequestDropsTheWorkStillWaiting) {
     TempDir other;
     const std::vector<std::string> in_view = solid_pictures(other, 5);
 
-    ThumbnailWorkers workers(1, Background{}, nullptr, [] {});
+    ThumbnailWorkers workers(1, white_background, nullptr, [] {});
     std::vector<ThumbnailJob> first = jobs_for({slow}, 64);
     for (ThumbnailJob& job : jobs_for(scrolled_away, 64)) {
         first.push_back(job);

@@ -1,6 +1,6 @@
 // The drawing calls' pixels: rectangles, lines, point lists, arcs, text,
 // area copies, and what caller errors leave untouched.
-#include "tests/xlayer/graphics/graphics_fixture.h"
+#include "graphics_fixture.h"
 
 #include <climits>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Pixmaps and client-side images: ids, put and get with their clipping,
 // 1-bit images and bitmaps, and sizes no image can address.
-#include "tests/xlayer/graphics/graphics_fixture.h"
+#include "graphics_fixture.h"
 
 #include <climits>
 #include <cstdlib>

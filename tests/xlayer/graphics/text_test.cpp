@@ -1,9 +1,9 @@
 // Fonts from X names, their metrics and ids, text widths, and text drawn on
 // its baseline.
-#include "tests/xlayer/graphics/graphics_fixture.h"
+#include "graphics_fixture.h"
 
-#include "graphics/font_name.h"
-#include "graphics/font_registry.h"
+#include "fonts/font_name.h"
+#include "fonts/font_registry.h"
 
 #include <algorithm>
 #include <climits>
@@ -58,7 +58,7 @@ TEST_F(TextTest, FixedFacesHaveOneWidth) {
 TEXTMETRICW platform_metrics(const XFontStruct* font, SIZE* m) {
     TEXTMETRICW metrics{};
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ before = SelectObject(dc, xlayer::font_registry().at(font->fid).font);
+    HGDIOBJ before = SelectObject(dc, xlayer::font_registry(layer_state()).at(font->fid).font);
     EXPECT_TRUE(GetTextMetricsW(dc, &metrics));
     EXPECT_TRUE(GetTextExtentPoint32W(dc, u"M", 1, m));
     SelectObject(dc, before);

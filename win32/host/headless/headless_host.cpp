@@ -1,0 +1,37 @@
+// The default host: no desktop, one primary screen of 1920 x 1080. Each
+// window is the pixels it last presented.
+#include "host/headless/presented_pixels.h"
+#include "host/host.h"
+
+namespace tarn::host {
+
+namespace {
+
+class HeadlessHost final : public Host {
+public:
+    Screen primary_screen() const override { return Screen{1920, 1080}; }
+
+    void window_created(HWND hwnd) override { shown_.add(hwnd); }
+    void window_destroyed(HWND hwnd) override { shown_.remove(hwnd); }
+    void window_placed(HWND hwnd, const RECT&, const RECT& client) override {
+        shown_.resize(hwnd, client.right - client.left, client.bottom - client.top);
+    }
+    void client_presented(HWND hwnd, ClientFrame frame) override {
+        shown_.present(hwnd, std::move(frame));
+    }
+    bool read_client(HWND hwnd, ClientImage& image) const override {
+        return shown_.read(hwnd, image);
+    }
+
+private:
+    PresentedPixels shown_;
+};
+
+} // namespace
+
+Host& current_host() {
+    static HeadlessHost host;
+    return host;
+}
+
+} // namespace tarn::host

@@ -1,0 +1,73 @@
+// The drawable and GC a drawing call works on: a drawable with a surface
+// and the given GC, or the display's default GC for a null one, with the
+// layer state the realisation uses. The caller holds the layer lock, except
+// around draw_on and draw_each_on, which take it.
+#pragma once
+
+#include "display/drawables.h"
+#include "display/layer_state.h"
+#include "display/lock.h"
+#include "graphics/gdi/gc_record.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <type_traits>
+
+namespace tarn::xlayer {
+
+struct DrawTarget {
+    LayerState* layer = nullptr;
+    DrawableRecord* record = nullptr;
+    _XGC* gc = nullptr;
+
+    explicit operator bool() const { return record && gc; }
+};
+
+// Empty when the drawable is unknown or has no surface, or when there is no
+// GC at all.
+DrawTarget resolve_target(LayerState& layer, Drawable drawable, GC gc);
+
+// The GC to use for `gc`: itself, or the default GC of the open display
+// (null when there is none).
+GC gc_or_default(LayerState& layer, GC gc);
+
+// One drawing call: takes the layer lock, resolves the target and draws on
+// it. 0 when there is no target; else 1, or what `draw` returns when it
+// returns a status of its own (a call that needs more than the target, such
+// as a copy's source, returns 0 when that is missing).
+template <typename Draw>
+int draw_on(Drawable drawable, GC gc, Draw&& draw) {
+    LayerLock lock = lock_layer();
+    DrawTarget t = resolve_target(layer_state(lock), drawable, gc);
+    if (!t) {
+        return 0;
+    }
+    if constexpr (std::is_void_v<std::invoke_result_t<Draw&, const DrawTarget&>>) {
+        draw(t);
+        return 1;
+    } else {
+        return draw(t);
+    }
+}
+
+// A list call: each item drawn as a call of its own, skipped when there is
+// no target for it.
+template <typename Item, typename Draw>
+void draw_each_on(Drawable drawable, GC gc, const Item* items, int count, Draw&& draw) {
+    for (int i = 0; i < count; ++i) {
+        LayerLock lock = lock_layer();
+        if (DrawTarget t = resolve_target(layer_state(lock), drawable, gc)) {
+            draw(t, items[i]);
+        }
+    }
+}
+
+// Coordinates plus unsigned extents, computed in 64 bits.
+constexpr int32_t clamp_to_int(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+} // namespace tarn::xlayer
