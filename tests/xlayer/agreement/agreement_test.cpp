@@ -1,8 +1,8 @@
 // Runs the same drawing sequence on the system's Xlib (under the X server
 // of the test run) and on Tarn (headless), and compares the two windows.
-// Rectangles, fills, straight lines, points, images, copies and clipping
-// must be identical; for the parts each Xlib rasterises its own way the
-// differing pixels are reported.
+// Rectangles, fills (polygons, pie slices and chords among them), straight
+// lines, points, images, copies and clipping must be identical; for the parts each Xlib rasterises
+// its own way the differing pixels are reported.
 #include "agreement_cells.h"
 
 #include <gtest/gtest.h>
