@@ -46,6 +46,7 @@ enum {
     cell_chords,
     cell_fills_with_line_attributes,
     cell_huge_fills,
+    cell_bitmaps,
     cell_count
 };
 
@@ -76,9 +77,8 @@ static const struct AgreementCell agreement_cells[cell_count] = {
     {"outlines of zero width or height, stepped polylines", 0, 375, 100, 75, 1},
     {"lines and points through a mask at a negative origin", 100, 375, 100, 75, 1},
     {"lines and points with raster operations", 200, 375, 100, 75, 1},
-    /* Source pixels outside the image are put as 0; the system's Xlib
-     * shortens the request instead, without moving its destination. */
-    {"images put from outside the image", 0, 450, 100, 75, 0},
+    /* The request is shortened to the image, its destination kept. */
+    {"images put from outside the image", 0, 450, 100, 75, 1},
     {"wide rectangle outlines", 100, 450, 100, 75, 0},
     {"polygons: convex, concave, thin, tiny, relative", 0, 525, 200, 75, 1},
     {"self-intersecting polygons under both fill rules", 200, 525, 200, 75, 1},
@@ -86,6 +86,7 @@ static const struct AgreementCell agreement_cells[cell_count] = {
     {"chords of every quadrant and extent", 200, 600, 200, 75, 1},
     {"fills whatever the line width, style and dashes", 0, 675, 100, 75, 1},
     {"huge fills and fills at negative coordinates", 100, 675, 100, 75, 1},
+    {"bitmaps put in colour, masks drawn with functions", 200, 675, 100, 75, 1},
 };
 
 #endif

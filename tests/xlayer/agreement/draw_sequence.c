@@ -655,6 +655,47 @@ static void huge_fills(void) {
     show_cell_pixmap(cell_huge_fills, p, pgc);
 }
 
+/* 1-bit images put on the window in the GC's colours, and a depth-1 mask
+ * drawn with raster operations before it clips a fill. */
+static void bitmaps(void) {
+    int x = at(cell_bitmaps)->x, y = at(cell_bitmaps)->y;
+    static unsigned char bits[16 * 2];
+    XImage* image;
+    Pixmap mask = XCreatePixmap(dpy, win, 40, 40, 1);
+    GC mgc = XCreateGC(dpy, mask, 0, NULL);
+    GC clipped = XCreateGC(dpy, win, 0, NULL);
+    int i;
+    for (i = 0; i < 32; ++i) {
+        bits[i] = (unsigned char)(0x5A ^ (i * 37));
+    }
+    image = XCreateImage(dpy, DefaultVisual(dpy, 0), 1, XYBitmap, 0, (char*)bits, 16, 16, 8, 2);
+    if (image) {
+        image->byte_order = LSBFirst;
+        image->bitmap_bit_order = LSBFirst;
+        XSetForeground(dpy, gc, 0xFFD040);
+        XSetBackground(dpy, gc, 0x2040A0);
+        XPutImage(dpy, win, gc, image, 0, 0, x + 5, y + 5, 16, 16);
+        XPutImage(dpy, win, gc, image, 4, 2, x + 30, y + 5, 12, 14);
+        image->data = NULL; /* the bits are static */
+        XDestroyImage(image);
+    }
+    XSetForeground(dpy, mgc, 0);
+    XFillRectangle(dpy, mask, mgc, 0, 0, 40, 40);
+    XSetForeground(dpy, mgc, 1);
+    XFillRectangle(dpy, mask, mgc, 5, 5, 20, 20);
+    XSetFunction(dpy, mgc, GXinvert);
+    XFillRectangle(dpy, mask, mgc, 15, 15, 20, 20);
+    XSetFunction(dpy, mgc, GXxor);
+    XFillRectangle(dpy, mask, mgc, 0, 30, 40, 5);
+    XSetClipMask(dpy, clipped, mask);
+    XSetClipOrigin(dpy, clipped, x + 50, y + 30);
+    XSetForeground(dpy, clipped, 0xF0F0F0);
+    XFillRectangle(dpy, win, clipped, x + 50, y + 30, 40, 40);
+    XFreeGC(dpy, clipped);
+    XFreeGC(dpy, mgc);
+    XFreePixmap(dpy, mask);
+}
+
 static int write_ppm(const char* path) {
     XImage* image =
         XGetImage(dpy, win, 0, 0, agreement_width, agreement_height, AllPlanes, ZPixmap);
@@ -730,6 +771,7 @@ int main(int argc, char** argv) {
     chords();
     fills_with_line_attributes();
     huge_fills();
+    bitmaps();
 
     XSync(dpy, False);
     ok = write_ppm(argv[1]);
