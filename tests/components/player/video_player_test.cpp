@@ -174,10 +174,7 @@ TEST_F(VideoPlayerTest, VideoAreaTriangleAndTrackAtTheirPlaces) {
             bool on_edge = false;
         };
         const Probe probes[] = {
-            // On Tarn the fixed font's cell is taller than X's (line height
-            // 17, radius 15): the top edge's first pixel past the corner is
-            // (771, 486) for either radius, under X's fill rule.
-            {771, 486, c.video},
+            {770, 486, c.video},
             {770, 485, c.panel},
             {770, 671, c.video},
             {770, 672, c.panel, edge},
