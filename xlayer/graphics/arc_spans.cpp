@@ -173,17 +173,19 @@ SpanList arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, int32_
             add_span(spans, py, from, to);
             continue;
         }
-        int64_t run = -1;
+        bool running = false;
+        int64_t run = 0;
         for (int64_t px = from; px < to; ++px) {
             bool in = part.contains(static_cast<double>(px), static_cast<double>(py));
-            if (in && run < 0) {
+            if (in && !running) {
                 run = px;
-            } else if (!in && run >= 0) {
+                running = true;
+            } else if (!in && running) {
                 add_span(spans, py, run, px);
-                run = -1;
+                running = false;
             }
         }
-        if (run >= 0) {
+        if (running) {
             add_span(spans, py, run, to);
         }
     }

@@ -8,6 +8,7 @@
 #include "graphics/gdi/draw_target.h"
 #include "graphics/gdi/gc_realization.h"
 #include "graphics/span_fill.h"
+#include "graphics/wide_arc_spans.h"
 
 using namespace tarn::xlayer;
 
@@ -20,6 +21,14 @@ void draw_arc(const DrawTarget& t, Piece piece, int x, int y, unsigned width, un
     if (piece == Piece::filled) {
         ArcFill mode = t.gc->arc_mode == ArcChord ? ArcFill::chord : ArcFill::pie_slice;
         fill_spans(t, arc_spans(x, y, width, height, angle1, angle2, mode, drawable_limits(t)));
+        return;
+    }
+    const _XGC& gc = *t.gc;
+    if (gc.line_width > 1 && gc.line_style == LineSolid &&
+        (gc.cap_style == CapButt || gc.cap_style == CapRound || gc.cap_style == CapNotLast)) {
+        ArcCap cap = gc.cap_style == CapRound ? ArcCap::round : ArcCap::butt;
+        fill_spans(t, wide_arc_spans(x, y, width, height, angle1, angle2, gc.line_width, cap,
+                                     drawable_limits(t)));
         return;
     }
     GcRealization r(*t.layer, *t.record, *t.gc, Fill::none);

@@ -5,7 +5,7 @@
 #ifndef ORRERY_AGREEMENT_CELLS_H
 #define ORRERY_AGREEMENT_CELLS_H
 
-enum { agreement_width = 400, agreement_height = 750 };
+enum { agreement_width = 400, agreement_height = 825 };
 
 struct AgreementCell {
     const char* name;
@@ -47,6 +47,8 @@ enum {
     cell_fills_with_line_attributes,
     cell_huge_fills,
     cell_bitmaps,
+    cell_caps_and_joins,
+    cell_arc_outlines,
     cell_count
 };
 
@@ -87,6 +89,8 @@ static const struct AgreementCell agreement_cells[cell_count] = {
     {"fills whatever the line width, style and dashes", 0, 675, 100, 75, 1},
     {"huge fills and fills at negative coordinates", 100, 675, 100, 75, 1},
     {"bitmaps put in colour, masks drawn with functions", 200, 675, 100, 75, 1},
+    {"wide lines of every cap and join style", 0, 750, 200, 75, 0},
+    {"arc outlines of every quadrant and extent, thin and wide", 200, 750, 200, 75, 0},
 };
 
 #endif

@@ -696,6 +696,48 @@ static void bitmaps(void) {
     XFreePixmap(dpy, mask);
 }
 
+/* Wide segments and polylines in each cap and join style. */
+static void caps_and_joins(void) {
+    int x = at(cell_caps_and_joins)->x, y = at(cell_caps_and_joins)->y;
+    static const int caps[3] = {CapButt, CapRound, CapProjecting};
+    static const int joins[3] = {JoinMiter, JoinRound, JoinBevel};
+    int i;
+    ink(0xFFA0A0);
+    for (i = 0; i < 3; ++i) {
+        XPoint zigzag[4];
+        int ox = x + 5 + i * 65;
+        XSetLineAttributes(dpy, gc, 6, LineSolid, caps[i], joins[i]);
+        XDrawLine(dpy, win, gc, ox + 5, y + 8, ox + 50, y + 8);
+        XDrawLine(dpy, win, gc, ox + 5, y + 20, ox + 45, y + 32);
+        zigzag[0].x = (short)(ox + 5), zigzag[0].y = (short)(y + 68);
+        zigzag[1].x = (short)(ox + 20), zigzag[1].y = (short)(y + 42);
+        zigzag[2].x = (short)(ox + 35), zigzag[2].y = (short)(y + 68);
+        zigzag[3].x = (short)(ox + 55), zigzag[3].y = (short)(y + 45);
+        XDrawLines(dpy, win, gc, zigzag, 4, CoordModeOrigin);
+    }
+    XSetLineAttributes(dpy, gc, 0, LineSolid, CapButt, JoinMiter);
+}
+
+/* Arc outlines: the quarters and odd extents, thin, and 3 to 5 pixels wide
+ * with butt and round caps. */
+static void arc_outlines(void) {
+    int x = at(cell_arc_outlines)->x, y = at(cell_arc_outlines)->y;
+    static const int arcs[8][4] = {{20, 20, 0, 90},   {20, 20, 90, 90},  {20, 20, 180, 90},
+                                   {20, 20, 270, 90}, {21, 15, 30, 200}, {15, 30, 300, 135},
+                                   {22, 12, 0, -120}, {24, 24, 0, 360}};
+    int i, wide;
+    ink(0xA0FFA0);
+    for (wide = 0; wide < 2; ++wide) {
+        for (i = 0; i < 8; ++i) {
+            XSetLineAttributes(dpy, gc, wide ? (unsigned)(3 + i % 3) : 0, LineSolid,
+                               wide && i % 2 ? CapRound : CapButt, JoinMiter);
+            XDrawArc(dpy, win, gc, x + 3 + i * 24, y + 3 + wide * 37, (unsigned)arcs[i][0],
+                     (unsigned)arcs[i][1], arcs[i][2] * 64, arcs[i][3] * 64);
+        }
+    }
+    XSetLineAttributes(dpy, gc, 0, LineSolid, CapButt, JoinMiter);
+}
+
 static int write_ppm(const char* path) {
     XImage* image =
         XGetImage(dpy, win, 0, 0, agreement_width, agreement_height, AllPlanes, ZPixmap);
@@ -772,6 +814,8 @@ int main(int argc, char** argv) {
     fills_with_line_attributes();
     huge_fills();
     bitmaps();
+    caps_and_joins();
+    arc_outlines();
 
     XSync(dpy, False);
     ok = write_ppm(argv[1]);

@@ -2,11 +2,13 @@
 // edge, both fill rules, and shapes cut to the drawable.
 #include "graphics/arc_spans.h"
 #include "graphics/polygon_spans.h"
+#include "graphics/wide_arc_spans.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -142,6 +144,73 @@ TEST(ArcSpans, ChordsLieOnTheArcsSideOfTheirLine) {
     Pixels chord = arc(0, 0, 20, 20, 0, 90, ArcFill::chord);
     EXPECT_FALSE(chord.count({12, 8}));
     EXPECT_TRUE(chord.count({17, 3}));
+}
+
+Pixels wide(int a1, int a2, int line_width, ArcCap cap = ArcCap::butt) {
+    return pixels_of(wide_arc_spans(0, 0, 20, 20, a1 * 64, a2 * 64, line_width, cap, everywhere));
+}
+
+TEST(WideArcSpans, AWideCircleIsARingAndItsQuartersTileIt) {
+    Pixels ring = wide(0, 360, 4);
+    for (int y = -5; y <= 25; ++y) {
+        for (int x = -5; x <= 25; ++x) {
+            double d = std::hypot(x - 10, y - 10);
+            if (d < 7.9 || d > 12.1) {
+                EXPECT_FALSE(ring.count({x, y})) << x << "," << y;
+            } else if (d > 8.1 && d < 11.9) {
+                EXPECT_TRUE(ring.count({x, y})) << x << "," << y;
+            }
+        }
+    }
+    Pixels joined;
+    size_t total = 0;
+    for (int q = 0; q < 4; ++q) {
+        Pixels part = wide(q * 90 + 30, 90, 4);
+        total += part.size();
+        joined.insert(part.begin(), part.end());
+    }
+    EXPECT_EQ(joined, ring);
+    EXPECT_EQ(total, ring.size());
+}
+
+TEST(WideArcSpans, ButtEndsStopAtTheEndsAndRoundOnesReachPast) {
+    // The quarter from three o'clock up to twelve: its butt ends are the
+    // centre row (inside below, so out) and the centre column.
+    Pixels butt = wide(0, 90, 4), round = wide(0, 90, 4, ArcCap::round);
+    for (const auto& [x, y] : butt) {
+        EXPECT_LT(y, 10) << x << "," << y;
+        EXPECT_GE(x, 10) << x << "," << y;
+    }
+    EXPECT_TRUE(butt.count({20, 9}) && butt.count({10, 0}));
+    EXPECT_TRUE(round.count({20, 11})); // the cap's disc below the start
+    EXPECT_TRUE(round.count({9, 0}));   // and left of the end
+    for (const auto& p : butt) {
+        EXPECT_TRUE(round.count(p));
+    }
+    EXPECT_EQ(wide(45, 0, 4), Pixels{});
+}
+
+Pixels shifted(const Pixels& pixels, int dx, int dy) {
+    Pixels out;
+    for (const auto& [x, y] : pixels) {
+        out.insert({x + dx, y + dy});
+    }
+    return out;
+}
+
+TEST(FillSpans, ShapesAtNegativeCoordinatesAreTheSameShapesMoved) {
+    for (ArcFill mode : {ArcFill::pie_slice, ArcFill::chord}) {
+        Pixels here = pixels_of(arc_spans(0, 0, 21, 13, 30 * 64, 200 * 64, mode, everywhere));
+        Pixels there = pixels_of(arc_spans(-40, -31, 21, 13, 30 * 64, 200 * 64, mode, everywhere));
+        EXPECT_EQ(shifted(here, -40, -31), there);
+    }
+    Pixels ring =
+        pixels_of(wide_arc_spans(0, 0, 20, 14, 10 * 64, 300 * 64, 3, ArcCap::round, everywhere));
+    EXPECT_EQ(shifted(ring, -33, -20), pixels_of(wide_arc_spans(-33, -20, 20, 14, 10 * 64, 300 * 64,
+                                                                3, ArcCap::round, everywhere)));
+    Pixels star = polygon({{15, 0}, {24, 29}, {0, 11}, {30, 11}, {6, 29}}, true);
+    EXPECT_EQ(shifted(star, -50, -7),
+              polygon({{-35, -7}, {-26, 22}, {-50, 4}, {-20, 4}, {-44, 22}}, true));
 }
 
 } // namespace
