@@ -61,8 +61,8 @@ struct InputState {
 void forget_input_window(const UserLock& lock, HWND hwnd);
 
 // Appends an event and wakes the thread it would go to now. A move right
-// after a move still waiting replaces it, unless either of them is one of
-// MOUSEEVENTF_MOVE_NOCOALESCE.
+// after a move still waiting replaces it when both would go to the same
+// window now, unless either of them is one of MOUSEEVENTF_MOVE_NOCOALESCE.
 void queue_raw_input(const UserLock& lock, const RawInput& event);
 
 // The first waiting event that routes to a window of `thread` and passes

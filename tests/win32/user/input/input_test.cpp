@@ -416,8 +416,8 @@ private:
 };
 
 // The capture takes the windows of its own thread; over a window of another
-// thread or the desktop only what happens while a button is held, and never
-// a press. A capture window that is not in the foreground takes only what
+// thread or the desktop only what happens while a button is held, a press
+// included. A capture window that is not in the foreground takes only what
 // happens over itself.
 TEST_F(Input, CaptureStopsAtOtherThreadsAndTheDesktopUnlessAButtonIsHeld) {
     HWND a = create_shown(100, 100, 200, 200);
@@ -442,12 +442,12 @@ TEST_F(Input, CaptureStopsAtOtherThreadsAndTheDesktopUnlessAButtonIsHeld) {
     EXPECT_EQ(buttons_and_moves(), Got{});
     SetCursorPos(450, 150); // over b
     EXPECT_EQ(buttons_and_moves(), Got{});
-    mouse(MOUSEEVENTF_LEFTDOWN); // a press over b is b's
-    EXPECT_EQ(buttons_and_moves(), Got{});
+    mouse(MOUSEEVENTF_LEFTDOWN); // the button is down once pressed: a press over b is a's
+    EXPECT_EQ(buttons_and_moves(), (Got{{a, WM_LBUTTONDOWN}}));
     SetCursorPos(450, 800); // held, over the desktop
     mouse(MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(buttons_and_moves(), (Got{{a, WM_MOUSEMOVE}, {a, WM_LBUTTONUP}}));
-    EXPECT_EQ(b.finish(), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN}));
+    EXPECT_EQ(b.finish(), (std::vector<UINT>{WM_MOUSEMOVE}));
 
     // In the background the capture takes only what happens over a.
     SetForegroundWindow(c);
@@ -461,6 +461,63 @@ TEST_F(Input, CaptureStopsAtOtherThreadsAndTheDesktopUnlessAButtonIsHeld) {
     mouse(MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(buttons_and_moves(), (Got{{a, WM_MOUSEMOVE}, {a, WM_LBUTTONUP}}));
     EXPECT_EQ(GetCapture(), a);
+}
+
+// A second button pressed during a drag that left the window reaches the
+// window holding the capture, with its release, wherever the pointer is:
+// over the desktop, over a window of another thread, over the window's own
+// frame.
+TEST_F(Input, PressDuringADragOutsideGoesToTheCaptureWindow) {
+    HWND a = create_shown(100, 100, 200, 200);
+    OtherThreadWindow b(400, 100, 200, 200);
+    RECT outer;
+    GetWindowRect(a, &outer);
+    const struct {
+        const char* where;
+        POINT at;
+    } cases[] = {
+        {"desktop", {150, 800}},
+        {"other thread's window", {450, 150}},
+        {"own caption", {150, static_cast<int>(outer.top) + 5}},
+    };
+    SetForegroundWindow(a);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        SetCursorPos(150, 150);
+        drain();
+        mouse(MOUSEEVENTF_LEFTDOWN);
+        SetCapture(a); // as a program does on its press
+        SetCursorPos(c.at.x, c.at.y);
+        mouse(MOUSEEVENTF_RIGHTDOWN);
+        mouse(MOUSEEVENTF_RIGHTUP);
+        mouse(MOUSEEVENTF_LEFTUP);
+        std::vector<MouseSeen> buttons;
+        for (const MouseSeen& m : mouse_messages(pump())) {
+            if (m.message >= WM_LBUTTONDOWN && m.message <= WM_MBUTTONDBLCLK) {
+                buttons.push_back(m);
+            }
+        }
+        const struct {
+            UINT message;
+            WPARAM flags;
+        } expected[] = {{WM_LBUTTONDOWN, MK_LBUTTON},
+                        {WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON},
+                        {WM_RBUTTONUP, MK_LBUTTON},
+                        {WM_LBUTTONUP, 0}};
+        ASSERT_EQ(buttons.size(), std::size(expected));
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(buttons[i].hwnd, a);
+            EXPECT_EQ(buttons[i].message, expected[i].message);
+            EXPECT_EQ(buttons[i].wParam, expected[i].flags);
+            if (i > 0) { // in a's client coordinates, outside it
+                EXPECT_EQ(buttons[i].x, c.at.x - 100);
+                EXPECT_EQ(buttons[i].y, c.at.y - 100);
+            }
+        }
+        ReleaseCapture();
+    }
+    EXPECT_EQ(b.finish(), std::vector<UINT>{}); // the pointer only passed over b while held
 }
 
 // ReleaseCapture lets go of a capture of the calling thread only, and
