@@ -7,6 +7,7 @@
 #include "display/surface.h"
 #include "display/utf8_to_utf16.h"
 #include "display/window_frame.h"
+#include "events/window_notify.h"
 
 #include <cstring>
 
@@ -39,12 +40,19 @@ int XDestroyWindow(Display* /*display*/, Window w) {
     if (!r->is_window) {
         return 1; // the root window and pixmaps are not destroyed
     }
-    if (r->hwnd != nullptr) {
-        HWND hwnd = r->hwnd;
-        r->hwnd = nullptr;
-        r->mapped = false;
-        DestroyWindow(hwnd);
+    if (r->hwnd == nullptr) {
+        return 1; // destroyed before
     }
+    // As in X, a mapped window is unmapped first: UnmapNotify, then what
+    // losing the focus and the pointer reports, then DestroyNotify.
+    if (r->mapped) {
+        r->mapped = false;
+        notify_structure(state, *r, w, UnmapNotify);
+    }
+    DestroyWindow(r->hwnd);
+    // Destroying ran the window procedure; the record stays in the table.
+    r->hwnd = nullptr;
+    notify_structure(state, *r, w, DestroyNotify);
     // The backing store goes with the window; the size stays for
     // XGetGeometry, and drawing into the id now draws nothing.
     release_surface(*r);
@@ -58,7 +66,12 @@ int XMapWindow(Display* /*display*/, Window w) {
     if (r == nullptr) {
         return 0;
     }
+    if (r->mapped) {
+        return 1; // mapping a mapped window does nothing
+    }
+    // MapNotify comes before the Expose that painting the window reports.
     r->mapped = true;
+    notify_structure(state, *r, w, MapNotify);
     ShowWindow(r->hwnd, SW_SHOW);
     UpdateWindow(r->hwnd);
     // Updating may have run the window procedure, which can destroy nothing
@@ -76,7 +89,11 @@ int XUnmapWindow(Display* /*display*/, Window w) {
     if (r == nullptr) {
         return 0;
     }
+    if (!r->mapped) {
+        return 1; // unmapping an unmapped window does nothing
+    }
     r->mapped = false;
+    notify_structure(state, *r, w, UnmapNotify);
     ShowWindow(r->hwnd, SW_HIDE);
     return 1;
 }

@@ -495,6 +495,9 @@ int XPending(Display* display);
 int XSync(Display* display, Bool discard);
 Bool XCheckTypedEvent(Display* display, int event_type, XEvent* event_return);
 Bool XCheckMaskEvent(Display* display, int32_t event_mask, XEvent* event_return);
+Bool XCheckWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
+int XMaskEvent(Display* display, int32_t event_mask, XEvent* event_return);
+int XWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
 
 /* ------------------------------------------------------------------------
  * Keyboard
