@@ -13,6 +13,7 @@
 #include "user/windows/frame.h"
 #include "user/windows/window_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -222,6 +223,28 @@ void forget_input_window(const UserLock& lock, HWND hwnd) {
     if (user_state(lock).input.last_click.hwnd == hwnd) {
         user_state(lock).input.last_click = ClickRecord{};
     }
+    std::erase(user_state(lock).input.leave_tracking, hwnd);
+}
+
+bool over_client_area(const UserLock& lock, HWND hwnd, POINT screen) {
+    const Window* under = window_at(lock, screen);
+    return under && under->handle == hwnd &&
+           hit_test(under->window_rect, under->client_rect, under->style, screen) == HTCLIENT;
+}
+
+void report_mouse_leaves(const UserLock& lock, POINT screen) {
+    std::vector<HWND>& tracking = user_state(lock).input.leave_tracking;
+    for (auto it = tracking.begin(); it != tracking.end();) {
+        if (over_client_area(lock, *it, screen)) {
+            ++it;
+            continue;
+        }
+        if (ThreadQueue* q = window_queue(lock, *it);
+            q && post_to(lock, *q, *it, WM_MOUSELEAVE, 0, 0)) {
+            q->posted.back().pt = screen;
+        }
+        it = tracking.erase(it);
+    }
 }
 
 void queue_raw_input(const UserLock& lock, const RawInput& event) {
@@ -244,6 +267,9 @@ bool take_input(const UserLock& lock, DWORD thread, const MessageWanted& wanted,
         ClickRecord click = user_state(lock).input.last_click;
         const std::optional<MSG> m = route(lock, *it, click);
         if (!m) {
+            if (it->kind != RawKind::key) {
+                report_mouse_leaves(lock, it->where);
+            }
             it = queue.erase(it); // nobody to take it
             continue;
         }
@@ -260,6 +286,9 @@ bool take_input(const UserLock& lock, DWORD thread, const MessageWanted& wanted,
         if (remove) {
             user_state(lock).input.last_click = click;
             keys = it->keys;
+            if (it->kind != RawKind::key) {
+                report_mouse_leaves(lock, it->where);
+            }
             queue.erase(it);
         }
         return true;

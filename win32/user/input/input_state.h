@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace tarn::user {
 
@@ -55,10 +56,21 @@ struct InputState {
     ClickRecord last_click;
     bool alt_alone = false; // Alt is down and no other key was pressed since
     std::deque<RawInput> queue;
+    // Windows whose thread asked for a WM_MOUSELEAVE (TrackMouseEvent), one
+    // per thread at most.
+    std::vector<HWND> leave_tracking;
 };
 
 // Lets go of a window that is being removed.
 void forget_input_window(const UserLock& lock, HWND hwnd);
+
+// Whether the cursor at `screen` is over the client area of `hwnd`, with
+// no other window above it there.
+bool over_client_area(const UserLock& lock, HWND hwnd, POINT screen);
+
+// Ends the leave tracking of every window the cursor at `screen` is no
+// longer over, posting each its WM_MOUSELEAVE with that position.
+void report_mouse_leaves(const UserLock& lock, POINT screen);
 
 // Appends an event and wakes the thread it would go to now. A move right
 // after a move still waiting replaces it when both would go to the same
