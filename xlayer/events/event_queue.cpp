@@ -89,7 +89,13 @@ uint32_t motion_masks(unsigned int state) {
 
 bool event_matches_mask(const XEvent& event, uint32_t event_mask) {
     if (event.type == MotionNotify) {
-        return (motion_masks(event.xmotion.state) & event_mask) != 0;
+        constexpr uint32_t any_motion =
+            PointerMotionMask | PointerMotionHintMask | ButtonMotionMask;
+        constexpr uint32_t button_motion = Button1MotionMask | Button2MotionMask |
+                                           Button3MotionMask | Button4MotionMask |
+                                           Button5MotionMask;
+        return (event_mask & any_motion) != 0 ||
+               (motion_masks(event.xmotion.state) & event_mask & button_motion) != 0;
     }
     return (event_mask_of_type(event.type) & event_mask) != 0;
 }

@@ -26,13 +26,15 @@ uint32_t last_serial(LayerState& state);
 // DestroyNotify and ConfigureNotify); 0 for types no mask selects.
 uint32_t event_mask_of_type(int type);
 
-// The masks that select a MotionNotify with `state`, as X has them:
-// PointerMotionMask always; ButtonMotionMask while any button is held and
-// ButtonNMotionMask while button N is.
+// The masks that select a MotionNotify with `state` for delivery, as the
+// X server has them: PointerMotionMask always; ButtonMotionMask while any
+// button is held and ButtonNMotionMask while button N is.
 uint32_t motion_masks(unsigned int state);
 
-// Whether XMaskEvent and the like take `event` for `event_mask`: motion by
-// its state as above, every other event by the mask of its type.
+// Whether XMaskEvent and the like take `event` for `event_mask`, as Xlib's
+// do: a MotionNotify for PointerMotionMask, PointerMotionHintMask or
+// ButtonMotionMask whatever its state, and for ButtonNMotionMask while
+// button N is held; every other event by the mask of its type.
 bool event_matches_mask(const XEvent& event, uint32_t event_mask);
 
 // Retrieves and dispatches every window message waiting for this thread,

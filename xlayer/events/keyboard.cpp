@@ -58,10 +58,10 @@ KeySym XLookupKeysym(XKeyEvent* key_event, int index) {
     }
 }
 
+// Names stay valid for the process, as Xlib's do; the caller must not
+// write to them.
 char* XKeysymToString(KeySym keysym) {
-    // Valid until the next call on the same thread.
-    thread_local char name[32];
-    return keysym_name(keysym, name, sizeof name) ? name : nullptr;
+    return const_cast<char*>(keysym_name(keysym));
 }
 
 KeySym XStringToKeysym(const char* string) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -60,20 +62,25 @@ bool parse_hex(const char* digits, size_t max_digits, unsigned long& value) {
 
 } // namespace
 
-bool keysym_name(KeySym keysym, char* buffer, size_t size) {
-    if (buffer == nullptr || size == 0) {
-        return false;
-    }
+const char* keysym_name(KeySym keysym) {
     const auto& table = names_by_keysym();
     if (const auto it = table.find(keysym); it != table.end()) {
-        std::snprintf(buffer, size, "%s", it->second);
-        return true;
+        return it->second;
     }
-    if (keysym >= first_unicode && keysym <= last_unicode) {
-        std::snprintf(buffer, size, "U%04X", static_cast<unsigned>(keysym - unicode_base));
-        return true;
+    if (keysym < first_unicode || keysym > last_unicode) {
+        return nullptr;
     }
-    return false;
+    // Unicode names are made on first use and kept: at most one per code point.
+    static std::mutex lock;
+    static std::unordered_map<KeySym, std::string> unicode_names;
+    const std::lock_guard<std::mutex> held(lock);
+    std::string& name = unicode_names[keysym];
+    if (name.empty()) {
+        char text[12];
+        std::snprintf(text, sizeof text, "U%04X", static_cast<unsigned>(keysym - unicode_base));
+        name = text;
+    }
+    return name.c_str();
 }
 
 KeySym keysym_named(const char* name) {

@@ -5,14 +5,13 @@
 
 #include <X11/X.h>
 
-#include <cstddef>
-
 namespace tarn::xlayer {
 
-// Writes the name of `keysym` into `buffer` (NUL-terminated, cut to fit):
-// the first name the header gives it, or U20AC for a Unicode keysym.
-// False, with nothing written, for a keysym without a name.
-bool keysym_name(KeySym keysym, char* buffer, size_t size);
+// The name of `keysym`: the first name the header gives it, or U20AC for a
+// Unicode keysym; null for a keysym without a name. As with Xlib, the name
+// stays valid for the life of the process and is never written to again,
+// so several names may be used at once.
+const char* keysym_name(KeySym keysym);
 
 // The keysym named `name`: a name of the header (any of them, when it
 // gives a keysym several), Uxxxx for a Unicode character, or 0x and the

@@ -112,4 +112,23 @@ KeySym keysym_for_key(unsigned vk, KeyContext context) {
     return context.shifted ? levels.shifted : levels.unshifted;
 }
 
+bool function_keysym_text(KeySym keysym, std::string& text) {
+    if (keysym < 0xFE00 || keysym > 0xFFFF) {
+        return false;
+    }
+    const bool tty = keysym == XK_BackSpace || keysym == XK_Tab || keysym == XK_Linefeed ||
+                     keysym == XK_Clear || keysym == XK_Return || keysym == XK_Escape ||
+                     keysym == XK_Delete;
+    const bool keypad = keysym == XK_KP_Tab || keysym == XK_KP_Enter || keysym == XK_KP_Equal ||
+                        (keysym >= XK_KP_Multiply && keysym <= XK_KP_9);
+    if (keysym == XK_KP_Space) {
+        text.assign(1, ' ');
+    } else if (tty || keypad) {
+        text.assign(1, static_cast<char>(keysym & 0x7F));
+    } else {
+        text.clear();
+    }
+    return true;
+}
+
 } // namespace tarn::xlayer

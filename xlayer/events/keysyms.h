@@ -9,6 +9,8 @@
 
 #include <X11/X.h>
 
+#include <string>
+
 namespace tarn::xlayer {
 
 struct KeyContext {
@@ -32,5 +34,13 @@ KeyLevels key_levels(unsigned vk, KeyContext context);
 // level with Shift, letters inverted by Caps Lock. A keypad digit arrives
 // as such only while Num Lock is on, so it reports its digit level.
 KeySym keysym_for_key(unsigned vk, KeyContext context);
+
+// The text of a function keysym (0xFE00 to 0xFFFF), as X's XLookupString
+// gives it: the ASCII control character of BackSpace, Tab, Linefeed,
+// Clear, Return, Escape and Delete, the character of a keypad key, and
+// nothing for the others (ISO_Left_Tab, cursor and function keys,
+// modifiers). False for keysyms outside that range, whose text follows the
+// keyboard layout.
+bool function_keysym_text(KeySym keysym, std::string& text);
 
 } // namespace tarn::xlayer

@@ -228,7 +228,9 @@ LRESULT on_key(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Targ
     KeyMeaning meaning;
     meaning.keysym = keysym_for_key(vk, context);
     meaning.levels = levels;
-    meaning.text = typed_text(vk, lParam);
+    if (!function_keysym_text(meaning.keysym, meaning.text)) {
+        meaning.text = typed_text(vk, lParam);
+    }
     key_text_table(*t.state).record(serial, std::move(meaning));
     return 0;
 }
@@ -281,6 +283,10 @@ void pointer_into(LayerState& state, Window now, POINT screen) {
     crossing(state, EnterNotify, now, before, screen);
 }
 
+Window state_pointer_window(LayerState& state) {
+    return state.display_part<PointerPlace>().id;
+}
+
 bool inside(const DrawableRecord* r, POINT client) {
     return r != nullptr && client.x >= 0 && client.y >= 0 && client.x < r->width &&
            client.y < r->height;
@@ -303,10 +309,26 @@ LRESULT on_motion(HWND hwnd, LPARAM lParam, const Target& t) {
     const POINT client{e.xmotion.x, e.xmotion.y};
     const POINT screen{e.xmotion.x_root, e.xmotion.y_root};
     if (t.record != nullptr) {
-        pointer_into(*t.state, inside(t.record, client) ? t.id : None, screen);
+        const bool in = inside(t.record, client);
+        const bool entered = in && state_pointer_window(*t.state) != t.id;
+        pointer_into(*t.state, in ? t.id : None, screen);
+        if (entered) {
+            // Win32 tells a window the pointer left only when asked.
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+            TrackMouseEvent(&track);
+        }
     }
     if (selects_motion(t, e.xmotion.state)) {
         enqueue_event(*t.state, e);
+    }
+    return 0;
+}
+
+// The pointer left the client area for the desktop, another window or the
+// frame, where it is outside the X window.
+LRESULT on_mouse_leave(const Target& t) {
+    if (t.record != nullptr && state_pointer_window(*t.state) == t.id) {
+        pointer_into(*t.state, None, message_position());
     }
     return 0;
 }
@@ -400,6 +422,8 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_NCMOUSEMOVE:
         return on_frame_motion(hwnd, wParam, lParam, t);
+    case WM_MOUSELEAVE:
+        return on_mouse_leave(t);
     case WM_PAINT:
         return on_paint(hwnd, t);
     case WM_CLOSE:

@@ -26,6 +26,25 @@ bool valid_size(unsigned int width, unsigned int height) {
            height <= unsigned(max_surface_side);
 }
 
+// Gives the window's outer frame the position (with `flags` lacking
+// SWP_NOMOVE) and the client size asked for, in one change, so that the
+// window procedure reports one ConfigureNotify.
+int place_window(LayerState& state, Window w, int x, int y, unsigned int width, unsigned int height,
+                 UINT flags) {
+    DrawableRecord* r = live_window(state, w);
+    if (r == nullptr || !valid_size(width, height)) {
+        return 0;
+    }
+    const SIZE outer = outer_window_size(int32_t(width), int32_t(height));
+    // The window procedure resizes the backing store as Win32 reports the
+    // new size, and may queue a ConfigureNotify.
+    SetWindowPos(r->hwnd, nullptr, x, y, outer.cx, outer.cy, flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (DrawableRecord* resized = live_window(state, w)) {
+        resize_surface(*resized, int32_t(width), int32_t(height));
+    }
+    return 1;
+}
+
 } // namespace
 
 extern "C" {
@@ -148,27 +167,13 @@ int XMoveWindow(Display* /*display*/, Window w, int x, int y) {
 
 int XResizeWindow(Display* /*display*/, Window w, unsigned int width, unsigned int height) {
     LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    DrawableRecord* r = live_window(state, w);
-    if (r == nullptr || !valid_size(width, height)) {
-        return 0;
-    }
-    const SIZE outer = outer_window_size(int32_t(width), int32_t(height));
-    // The window procedure resizes the backing store as Win32 reports the
-    // new size, and may queue a ConfigureNotify.
-    SetWindowPos(r->hwnd, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (DrawableRecord* resized = live_window(state, w)) {
-        resize_surface(*resized, int32_t(width), int32_t(height));
-    }
-    return 1;
+    return place_window(layer_state(lock), w, 0, 0, width, height, SWP_NOMOVE);
 }
 
-int XMoveResizeWindow(Display* display, Window w, int x, int y, unsigned int width,
+int XMoveResizeWindow(Display* /*display*/, Window w, int x, int y, unsigned int width,
                       unsigned int height) {
     LayerLock lock = lock_layer();
-    XMoveWindow(display, w, x, y);
-    return XResizeWindow(display, w, width, height);
+    return place_window(layer_state(lock), w, x, y, width, height, 0);
 }
 
 int XRaiseWindow(Display* /*display*/, Window w) {

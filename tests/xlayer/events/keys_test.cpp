@@ -129,9 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"shift_tab_and_punctuation",
                 {{VK_SHIFT, false}, {VK_TAB, false}, {VK_OEM_PLUS, false}, {VK_OEM_7, false}},
                 {{KeyPress, XK_Shift_L, "", 0},
-                 {KeyPress, XK_ISO_Left_Tab, "\t", ShiftMask},
+                 {KeyPress, XK_ISO_Left_Tab, "", ShiftMask}, // X types nothing with it
                  {KeyPress, XK_plus, "+", ShiftMask},
                  {KeyPress, XK_quotedbl, "\"", ShiftMask}}},
+        // Delete types DEL, as in X, though Windows types nothing with it.
+        KeyCase{"delete_types_its_control_character",
+                down_up(VK_DELETE, KEYEVENTF_EXTENDEDKEY),
+                {{KeyPress, XK_Delete, "\x7f", 0}, {KeyRelease, XK_Delete, "\x7f", 0}}},
         KeyCase{"enter_and_keypad_enter",
                 {{VK_RETURN, false}, {VK_RETURN, false, KEYEVENTF_EXTENDEDKEY}},
                 {{KeyPress, XK_Return, "\r", 0}, {KeyPress, XK_KP_Enter, "\r", 0}}},

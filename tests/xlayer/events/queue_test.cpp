@@ -66,14 +66,15 @@ TEST_F(Queue, CheckMaskUsesTheTypeToMaskTable) {
         {ButtonPressMask, ButtonPress},
         {ButtonReleaseMask, ButtonRelease},
         {PointerMotionMask, MotionNotify},
-        {ButtonMotionMask, 0}, // the queued motion has no button held
+        {ButtonMotionMask, MotionNotify}, // as in Xlib, whatever the buttons held
+        {Button1MotionMask, 0},           // the queued motion has no button held
         {FocusChangeMask, FocusIn},
         {EnterWindowMask, EnterNotify},
         {LeaveWindowMask, LeaveNotify},
         {int32_t(0xFFFFFFFF) &
              ~(ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
-               ButtonPressMask | ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
-               EnterWindowMask | LeaveWindowMask),
+               ButtonPressMask | ButtonReleaseMask | PointerMotionMask | PointerMotionHintMask |
+               ButtonMotionMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask),
          0},
     };
     for (const Case& c : cases) {
@@ -90,8 +91,9 @@ TEST_F(Queue, CheckMaskUsesTheTypeToMaskTable) {
     }
 }
 
-// Motion matches the masks X gives it by the buttons held: ButtonMotionMask
-// with any, ButtonNMotionMask with button N; PointerMotionMask always.
+// Motion matches as Xlib matches it: PointerMotionMask, PointerMotionHintMask
+// and ButtonMotionMask whatever the buttons, ButtonNMotionMask only while
+// button N is held.
 TEST_F(Queue, MaskCallsMatchMotionByTheButtonsHeld) {
     const struct {
         unsigned state;
@@ -99,7 +101,8 @@ TEST_F(Queue, MaskCallsMatchMotionByTheButtonsHeld) {
         bool matches;
     } cases[] = {
         {0, PointerMotionMask, true},
-        {0, ButtonMotionMask, false},
+        {0, PointerMotionHintMask, true},
+        {0, ButtonMotionMask, true},
         {0, Button1MotionMask, false},
         {Button1Mask, ButtonMotionMask, true},
         {Button1Mask, Button1MotionMask, true},
@@ -107,7 +110,8 @@ TEST_F(Queue, MaskCallsMatchMotionByTheButtonsHeld) {
         {Button3Mask | ShiftMask, Button3MotionMask, true},
         {Button5Mask, ButtonMotionMask, true},
         {Button4Mask, Button4MotionMask, true},
-        {ShiftMask | ControlMask, ButtonMotionMask, false},
+        {ShiftMask | ControlMask, Button1MotionMask | Button2MotionMask, false},
+        {Button1Mask | Button2Mask, Button2MotionMask, true},
         {Button2Mask, PointerMotionMask, true},
         {Button2Mask, ButtonPressMask | ExposureMask, false},
     };

@@ -234,16 +234,22 @@ TEST(KeysymNames, KnowEveryKeysymTheHeaderDefines) {
     }
 }
 
-TEST(KeysymNames, EachThreadHasItsOwnBuffer) {
+// As with Xlib, a name stays as it was after later calls, on any thread,
+// so that a program may print several in one call.
+TEST(KeysymNames, NamesStayValidAfterLaterCalls) {
     const char* mine = XKeysymToString(XK_Return);
+    const char* euro = XKeysymToString(0x10020AC);
     const char* theirs = nullptr;
     std::thread other([&] {
         theirs = XKeysymToString(XK_Home);
-        EXPECT_STREQ(theirs, "Home");
+        EXPECT_STREQ(XKeysymToString(0x10020AD), "U20AD");
     });
     other.join();
-    EXPECT_NE(mine, theirs);
+    XKeysymToString(XK_Escape);
     EXPECT_STREQ(mine, "Return");
+    EXPECT_STREQ(theirs, "Home");
+    EXPECT_STREQ(euro, "U20AC");
+    EXPECT_EQ(XKeysymToString(0x10020AC), euro); // one name per keysym
 }
 
 } // namespace

@@ -232,7 +232,8 @@ bool over_client_area(const UserLock& lock, HWND hwnd, POINT screen) {
            hit_test(under->window_rect, under->client_rect, under->style, screen) == HTCLIENT;
 }
 
-void report_mouse_leaves(const UserLock& lock, POINT screen) {
+bool report_mouse_leaves(const UserLock& lock, POINT screen, DWORD thread) {
+    bool to_thread = false;
     std::vector<HWND>& tracking = user_state(lock).input.leave_tracking;
     for (auto it = tracking.begin(); it != tracking.end();) {
         if (over_client_area(lock, *it, screen)) {
@@ -242,9 +243,11 @@ void report_mouse_leaves(const UserLock& lock, POINT screen) {
         if (ThreadQueue* q = window_queue(lock, *it);
             q && post_to(lock, *q, *it, WM_MOUSELEAVE, 0, 0)) {
             q->posted.back().pt = screen;
+            to_thread = to_thread || q->thread == thread;
         }
         it = tracking.erase(it);
     }
+    return to_thread;
 }
 
 void queue_raw_input(const UserLock& lock, const RawInput& event) {
@@ -267,10 +270,12 @@ bool take_input(const UserLock& lock, DWORD thread, const MessageWanted& wanted,
         ClickRecord click = user_state(lock).input.last_click;
         const std::optional<MSG> m = route(lock, *it, click);
         if (!m) {
-            if (it->kind != RawKind::key) {
-                report_mouse_leaves(lock, it->where);
-            }
+            const bool left =
+                it->kind != RawKind::key && report_mouse_leaves(lock, it->where, thread);
             it = queue.erase(it); // nobody to take it
+            if (left) {
+                return false; // the thread's WM_MOUSELEAVE comes before later input
+            }
             continue;
         }
         if (find_window(lock, m->hwnd)->thread != thread) {
@@ -287,7 +292,7 @@ bool take_input(const UserLock& lock, DWORD thread, const MessageWanted& wanted,
             user_state(lock).input.last_click = click;
             keys = it->keys;
             if (it->kind != RawKind::key) {
-                report_mouse_leaves(lock, it->where);
+                report_mouse_leaves(lock, it->where, thread);
             }
             queue.erase(it);
         }

@@ -504,7 +504,7 @@ int XWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_r
  * --------------------------------------------------------------------- */
 
 KeySym XLookupKeysym(XKeyEvent* key_event, int index);
-char* XKeysymToString(KeySym keysym); /* the calling thread's buffer; do not free */
+char* XKeysymToString(KeySym keysym); /* kept for the process; do not free or write */
 KeySym XStringToKeysym(const char* string);
 
 /* ------------------------------------------------------------------------
