@@ -6,6 +6,7 @@
 #include "display/surface.h"
 #include "display/window_frame.h"
 #include "events/atoms.h"
+#include "events/crossing.h"
 #include "events/event_queue.h"
 #include "events/key_text.h"
 #include "events/keysyms.h"
@@ -235,63 +236,6 @@ LRESULT on_key(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Targ
     return 0;
 }
 
-// The window the pointer is in, as crossing events last reported it.
-struct PointerPlace {
-    Window id = None;
-};
-
-// An EnterNotify or LeaveNotify of `id` with the pointer at `screen`;
-// `other` is the window the pointer comes from or goes to (None: the root).
-void crossing(LayerState& state, int type, Window id, Window other, POINT screen) {
-    DrawableRecord* r = id != None ? find_drawable(state, id) : nullptr;
-    const uint32_t mask = type == EnterNotify ? EnterWindowMask : LeaveWindowMask;
-    if (r == nullptr || r->hwnd == nullptr || (r->event_mask & mask) == 0) {
-        return;
-    }
-    XEvent e{};
-    e.xcrossing.type = type;
-    e.xcrossing.window = id;
-    e.xcrossing.root = 1;
-    e.xcrossing.subwindow = None;
-    e.xcrossing.time = GetTickCount();
-    const POINT client = client_point(r->hwnd, screen);
-    e.xcrossing.x = client.x;
-    e.xcrossing.y = client.y;
-    e.xcrossing.x_root = screen.x;
-    e.xcrossing.y_root = screen.y;
-    e.xcrossing.mode = NotifyNormal;
-    // From or to the root, the window's parent; else between two top-level
-    // windows, neither an inferior of the other.
-    e.xcrossing.detail = other == None ? NotifyAncestor : NotifyNonlinear;
-    e.xcrossing.same_screen = True;
-    e.xcrossing.focus = GetFocus() == r->hwnd ? True : False;
-    e.xcrossing.state = modifier_state();
-    enqueue_event(state, e);
-}
-
-// Moves the pointer into window `now` (None: out of every window of ours),
-// reporting the crossings: the LeaveNotify of the window it was in, then
-// the EnterNotify of the one it is in.
-void pointer_into(LayerState& state, Window now, POINT screen) {
-    Window& in = state.display_part<PointerPlace>().id;
-    if (in == now) {
-        return;
-    }
-    const Window before = in;
-    in = now;
-    crossing(state, LeaveNotify, before, now, screen);
-    crossing(state, EnterNotify, now, before, screen);
-}
-
-Window state_pointer_window(LayerState& state) {
-    return state.display_part<PointerPlace>().id;
-}
-
-bool inside(const DrawableRecord* r, POINT client) {
-    return r != nullptr && client.x >= 0 && client.y >= 0 && client.x < r->width &&
-           client.y < r->height;
-}
-
 bool selects_motion(const Target& t, unsigned int state) {
     return t.selects(motion_masks(state));
 }
@@ -309,14 +253,7 @@ LRESULT on_motion(HWND hwnd, LPARAM lParam, const Target& t) {
     const POINT client{e.xmotion.x, e.xmotion.y};
     const POINT screen{e.xmotion.x_root, e.xmotion.y_root};
     if (t.record != nullptr) {
-        const bool in = inside(t.record, client);
-        const bool entered = in && state_pointer_window(*t.state) != t.id;
-        pointer_into(*t.state, in ? t.id : None, screen);
-        if (entered) {
-            // Win32 tells a window the pointer left only when asked.
-            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
-            TrackMouseEvent(&track);
-        }
+        pointer_into(*t.state, inside_client_area(*t.record, client) ? t.id : None, screen);
     }
     if (selects_motion(t, e.xmotion.state)) {
         enqueue_event(*t.state, e);
@@ -327,7 +264,7 @@ LRESULT on_motion(HWND hwnd, LPARAM lParam, const Target& t) {
 // The pointer left the client area for the desktop, another window or the
 // frame, where it is outside the X window.
 LRESULT on_mouse_leave(const Target& t) {
-    if (t.record != nullptr && state_pointer_window(*t.state) == t.id) {
+    if (t.record != nullptr && pointer_window(*t.state) == t.id) {
         pointer_into(*t.state, None, message_position());
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "display/surface.h"
 #include "display/utf8_to_utf16.h"
 #include "display/window_frame.h"
+#include "events/crossing.h"
 #include "events/window_notify.h"
 
 #include <cstring>
@@ -41,7 +42,10 @@ int place_window(LayerState& state, Window w, int x, int y, unsigned int width, 
     SetWindowPos(r->hwnd, nullptr, x, y, outer.cx, outer.cy, flags | SWP_NOZORDER | SWP_NOACTIVATE);
     if (DrawableRecord* resized = live_window(state, w)) {
         resize_surface(*resized, int32_t(width), int32_t(height));
+        // The exposure of the new size comes before the crossings, as in X.
+        UpdateWindow(resized->hwnd);
     }
+    refresh_pointer_window(state);
     return 1;
 }
 
@@ -67,11 +71,13 @@ int XDestroyWindow(Display* /*display*/, Window w) {
     if (r->mapped) {
         r->mapped = false;
         notify_structure(state, *r, w, UnmapNotify);
+        refresh_pointer_window(state); // out of the window, which still exists
     }
     DestroyWindow(r->hwnd);
     // Destroying ran the window procedure; the record stays in the table.
     r->hwnd = nullptr;
     notify_structure(state, *r, w, DestroyNotify);
+    refresh_pointer_window(state);
     // The backing store goes with the window; the size stays for
     // XGetGeometry, and drawing into the id now draws nothing.
     release_surface(*r);
@@ -98,6 +104,7 @@ int XMapWindow(Display* /*display*/, Window w) {
     if (DrawableRecord* shown = live_window(state, w)) {
         present_window(*shown);
     }
+    refresh_pointer_window(state); // the window may have appeared under the pointer
     return 1;
 }
 
@@ -113,6 +120,7 @@ int XUnmapWindow(Display* /*display*/, Window w) {
     }
     r->mapped = false;
     notify_structure(state, *r, w, UnmapNotify);
+    refresh_pointer_window(state);
     ShowWindow(r->hwnd, SW_HIDE);
     return 1;
 }
@@ -161,6 +169,7 @@ int XMoveWindow(Display* /*display*/, Window w, int x, int y) {
     LayerState& state = layer_state(lock);
     if (DrawableRecord* r = live_window(state, w)) {
         SetWindowPos(r->hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        refresh_pointer_window(state);
     }
     return 1;
 }

@@ -55,14 +55,26 @@ struct Point {
 
 #ifdef EVENT_LOG_TARN
 
+// The program's only window, active once first mapped.
 HWND window_handle() {
-    return GetActiveWindow(); // the program's only window, active once mapped
+    static HWND handle = nullptr;
+    if (handle == nullptr) {
+        handle = GetActiveWindow();
+    }
+    return handle;
 }
 
+bool window_destroyed = false;
+
+// The last place known once the window is gone.
 Point origin() {
-    POINT p{0, 0};
-    ClientToScreen(window_handle(), &p);
-    return Point{int(p.x), int(p.y)};
+    static Point last{0, 0};
+    if (!window_destroyed) {
+        POINT p{0, 0};
+        ClientToScreen(window_handle(), &p);
+        last = Point{int(p.x), int(p.y)};
+    }
+    return last;
 }
 
 void send(const INPUT& in) {
@@ -138,11 +150,18 @@ void input_done() {}
 
 #else
 
+bool window_destroyed = false;
+
+// The last place known once the window is gone.
 Point origin() {
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    return Point{x, y};
+    static Point last{0, 0};
+    if (!window_destroyed) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        last = Point{x, y};
+    }
+    return last;
 }
 
 void pointer_to_screen(int x, int y) {
@@ -446,18 +465,24 @@ void burst() {
 }
 
 void unmap_and_map() {
-    pointer_to(-30, 40); // outside, so that only the window's own events come
-    drain();
-    XUnmapWindow(display, window);
-    drain();
-    XMapWindow(display, window);
-    XEvent e;
-    XWindowEvent(display, window, StructureNotifyMask, &e);
-    write_event("waited ", e);
-    drain();
+    for (const Point at : {Point{-30, 40}, Point{20, 30}}) { // outside, then inside
+        line("pointer at %d,%d", at.x, at.y);
+        pointer_to(at.x, at.y);
+        drain();
+        XUnmapWindow(display, window);
+        drain();
+        XMapWindow(display, window);
+        XEvent e;
+        XWindowEvent(display, window, StructureNotifyMask, &e);
+        write_event("waited ", e);
+        drain();
+    }
 }
 
+// Destroyed with the pointer inside it.
 void destroy() {
+    origin();
+    window_destroyed = true;
     XDestroyWindow(display, window);
     drain();
 }

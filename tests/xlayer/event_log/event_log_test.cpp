@@ -44,14 +44,10 @@ const std::vector<LogDifference> platform_differences = {
     // reports every motion. The drag's first move is merged into its second.
     {"motion_by_mask", '-',
      "Button1MotionMask MotionNotify self state=0x100 x=40 y=35 root-origin=40,35 hint=0"},
-    // X reports the crossings of a window moved from under a still pointer and
-    // back; the Win32 subset sends no mouse message when a window moves.
-    {"configure", '-',
-     "LeaveNotify self x=-40 y=20 root-origin=-40,20 mode=0 detail=0 focus=1 state=0x0"},
-    {"configure", '-',
-     "EnterNotify self x=10 y=40 root-origin=10,40 mode=0 detail=0 focus=1 state=0x0"},
     // Hiding or destroying the active window moves the focus on Windows, and
     // showing it again activates it; see "map".
+    {"unmap_and_map", '+', "FocusOut self mode=0 detail=3"},
+    {"unmap_and_map", '+', "FocusIn self mode=0 detail=3"},
     {"unmap_and_map", '+', "FocusOut self mode=0 detail=3"},
     {"unmap_and_map", '+', "FocusIn self mode=0 detail=3"},
     {"destroy", '+', "FocusOut self mode=0 detail=3"},

@@ -230,5 +230,45 @@ TEST_F(Structure, CrossingsFollowThePointer) {
     }
 }
 
+// Windows that appear, go or move under a still pointer report the
+// crossings as X does: after the UnmapNotify, after the MapNotify and its
+// Expose, after the ConfigureNotify and its Expose.
+TEST_F(Structure, WindowsChangingUnderAStillPointerReportCrossings) {
+    const Window w = shown_window(
+        100, 100, 100, 80, EnterWindowMask | LeaveWindowMask | StructureNotifyMask | ExposureMask);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_of(w), &origin);
+    SetCursorPos(origin.x + 10, origin.y + 10);
+    XSync(display, True);
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        std::vector<int> expected;
+    } steps[] = {
+        {"unmapped", [&] { XUnmapWindow(display, w); }, {UnmapNotify, LeaveNotify}},
+        {"mapped", [&] { XMapWindow(display, w); }, {MapNotify, Expose, EnterNotify}},
+        {"moved away", [&] { XMoveWindow(display, w, 400, 400); }, {ConfigureNotify, LeaveNotify}},
+        {"moved back and resized",
+         [&] { XMoveResizeWindow(display, w, 100, 100, 120, 90); },
+         {ConfigureNotify, Expose, EnterNotify}},
+        {"destroyed",
+         [&] { XDestroyWindow(display, w); },
+         {UnmapNotify, LeaveNotify, DestroyNotify}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.run();
+        const auto seen = events();
+        EXPECT_EQ(types(seen), s.expected);
+        for (const XEvent& e : seen) {
+            if (e.type == EnterNotify || e.type == LeaveNotify) {
+                EXPECT_EQ(e.xcrossing.x_root, origin.x + 10);
+                EXPECT_EQ(e.xcrossing.y_root, origin.y + 10);
+                EXPECT_EQ(e.xcrossing.detail, NotifyAncestor);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tarn::test
