@@ -303,9 +303,27 @@ LRESULT on_button_up(HWND hwnd, unsigned int button, WPARAM wParam, LPARAM lPara
     return 0;
 }
 
+// The window a wheel notch is for. Win32 sends the wheel to the focus; X
+// sends its buttons, like any other, to the window under the pointer (the
+// root when it is over none of ours), unless a drag holds the pointer.
+Target wheel_target(HWND& hwnd, POINT screen, const Target& focus) {
+    if (GetCapture() == hwnd) {
+        return focus;
+    }
+    HWND under = WindowFromPoint(screen);
+    Target t = under != nullptr ? target_of(*focus.state, under) : Target{focus.state};
+    POINT client = client_point(under, screen);
+    if (t.record == nullptr || !t.record->mapped || !inside_client_area(*t.record, client)) {
+        return Target{focus.state}; // over the desktop or a frame: the root's
+    }
+    hwnd = under;
+    return t;
+}
+
 // Each notch is a press and a release of button 4 (up) or 5 (down).
-LRESULT on_wheel(HWND hwnd, WPARAM wParam, LPARAM lParam, const Target& t) {
+LRESULT on_wheel(HWND hwnd, WPARAM wParam, LPARAM lParam, const Target& focus) {
     const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const Target t = wheel_target(hwnd, screen, focus);
     const POINT client = client_point(hwnd, screen);
     const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
     const int magnitude = std::abs(delta);

@@ -201,6 +201,48 @@ TEST_F(Mouse, WheelNotches) {
     }
 }
 
+// As in X, the wheel's buttons go to the window under the pointer, not to
+// the one with the focus; over the desktop to none of ours; during a drag
+// to the window holding the pointer.
+TEST_F(Mouse, WheelGoesToTheWindowUnderThePointer) {
+    const Window focused = window(button_masks);
+    const Window other = shown_window(400, 100, 100, 80, button_masks);
+    XRaiseWindow(display, focused);
+    POINT o{0, 0};
+    ClientToScreen(hwnd_of(other), &o);
+    XSync(display, True);
+    auto wheel_windows = [&] {
+        std::vector<Window> got;
+        for (const XEvent& e : events()) {
+            if (e.type == ButtonPress && e.xbutton.button == Button4) {
+                got.push_back(e.xbutton.window);
+                EXPECT_EQ(e.xbutton.x_root, o.x + e.xbutton.x) << "in the window it went to";
+            }
+        }
+        return got;
+    };
+    SetCursorPos(o.x + 10, o.y + 10);
+    mouse(MOUSEEVENTF_WHEEL, 0, 0, WHEEL_DELTA);
+    EXPECT_EQ(wheel_windows(), std::vector<Window>{other});
+    SetCursorPos(o.x + 10, 1000);
+    mouse(MOUSEEVENTF_WHEEL, 0, 0, WHEEL_DELTA);
+    EXPECT_EQ(wheel_windows(), std::vector<Window>{});
+    // A drag from the focused window over the other one.
+    SetCursorPos(origin.x + 20, origin.y + 30);
+    mouse(MOUSEEVENTF_LEFTDOWN);
+    XSync(display, True);
+    SetCursorPos(o.x + 10, o.y + 10);
+    mouse(MOUSEEVENTF_WHEEL, 0, 0, WHEEL_DELTA);
+    std::vector<Window> got;
+    for (const XEvent& e : events()) {
+        if (e.type == ButtonPress && e.xbutton.button == Button4) {
+            got.push_back(e.xbutton.window);
+        }
+    }
+    EXPECT_EQ(got, std::vector<Window>{focused});
+    mouse(MOUSEEVENTF_LEFTUP);
+}
+
 // Each press of a double click is a ButtonPress, as X reports it; the
 // program sees the timing in `time`.
 TEST_F(Mouse, DoubleClickIsTwoPresses) {
