@@ -187,10 +187,10 @@ TEST_F(Structure, CrossingsFollowThePointer) {
         return seen;
     };
     const struct {
-        const char* step;
+        const char* what;
         std::function<void()> input;
         std::vector<Crossing> expected;
-    } steps[] = {
+    } changes[] = {
         {"into a",
          [&] { SetCursorPos(oa.x + 10, oa.y + 20); },
          {{EnterNotify, a, 10, 20, NotifyAncestor, 0}}},
@@ -223,8 +223,8 @@ TEST_F(Structure, CrossingsFollowThePointer) {
           {LeaveNotify, a, 30, 900 - oa.y, NotifyAncestor, Button1Mask},
           {EnterNotify, a, 40, 40, NotifyAncestor, Button1Mask}}},
     };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.step);
+    for (const auto& s : changes) {
+        SCOPED_TRACE(s.what);
         s.input();
         EXPECT_EQ(crossings(), s.expected);
     }
@@ -241,10 +241,10 @@ TEST_F(Structure, WindowsChangingUnderAStillPointerReportCrossings) {
     SetCursorPos(origin.x + 10, origin.y + 10);
     XSync(display, True);
     const struct {
-        const char* step;
+        const char* what;
         std::function<void()> run;
         std::vector<int> expected;
-    } steps[] = {
+    } changes[] = {
         {"unmapped", [&] { XUnmapWindow(display, w); }, {UnmapNotify, LeaveNotify}},
         {"mapped", [&] { XMapWindow(display, w); }, {MapNotify, Expose, EnterNotify}},
         {"moved away", [&] { XMoveWindow(display, w, 400, 400); }, {ConfigureNotify, LeaveNotify}},
@@ -255,8 +255,8 @@ TEST_F(Structure, WindowsChangingUnderAStillPointerReportCrossings) {
          [&] { XDestroyWindow(display, w); },
          {UnmapNotify, LeaveNotify, DestroyNotify}},
     };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.step);
+    for (const auto& s : changes) {
+        SCOPED_TRACE(s.what);
         s.run();
         const auto seen = events();
         EXPECT_EQ(types(seen), s.expected);

@@ -9,7 +9,7 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -213,18 +213,21 @@ TEST(KeysymNames, BothWays) {
 TEST(KeysymNames, KnowEveryKeysymTheHeaderDefines) {
     std::ifstream header(std::string(ORRERY_SOURCE_DIR) + "/xlayer/include/X11/keysym.h");
     ASSERT_TRUE(header);
-    const std::regex define(R"(^#define XK_(\w+)\s+0x([0-9A-Fa-f]+))");
     std::map<KeySym, std::string> first_name;
     int defined = 0;
     for (std::string line; std::getline(header, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, define)) {
+        // #define XK_name 0xvalue
+        std::istringstream words(line);
+        std::string directive, macro, value;
+        words >> directive >> macro >> value;
+        if (directive != "#define" || macro.rfind("XK_", 0) != 0 || value.rfind("0x", 0) != 0) {
             continue;
         }
         ++defined;
-        const KeySym value = std::stoul(m[2].str(), nullptr, 16);
-        first_name.emplace(value, m[1].str());
-        EXPECT_EQ(XStringToKeysym(m[1].str().c_str()), value) << m[1].str();
+        const std::string name = macro.substr(3);
+        const KeySym keysym = std::stoul(value, nullptr, 16);
+        first_name.emplace(keysym, name);
+        EXPECT_EQ(XStringToKeysym(name.c_str()), keysym) << name;
     }
     EXPECT_GT(defined, 200); // the header was read
     for (const auto& [value, name] : first_name) {
