@@ -38,6 +38,11 @@ struct DrawableRecord {
     uint32_t event_mask = 0;        // XSelectInput
     std::vector<Atom> wm_protocols; // XSetWMProtocols, in the order given
     bool mapped = false;
+    // The client area's position on the screen and size last reported to the program
+    // (ConfigureNotify); set when the window is made.
+    POINT configured_origin{};
+    int32_t configured_width = 0;
+    int32_t configured_height = 0;
     // Advanced by every write of the pixels: each GC realisation on this
     // drawable and each direct write (display/draw_count.h).
     uint32_t draw_count = 0;

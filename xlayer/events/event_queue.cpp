@@ -45,13 +45,59 @@ uint32_t event_mask_of_type(int type) {
         return ButtonReleaseMask;
     case MotionNotify:
         return PointerMotionMask;
+    case EnterNotify:
+        return EnterWindowMask;
+    case LeaveNotify:
+        return LeaveWindowMask;
+    case FocusIn:
+    case FocusOut:
+        return FocusChangeMask;
     case Expose:
         return ExposureMask;
+    case MapNotify:
+    case UnmapNotify:
+    case DestroyNotify:
     case ConfigureNotify:
         return StructureNotifyMask;
     default:
         return 0;
     }
+}
+
+uint32_t motion_masks(unsigned int state) {
+    uint32_t mask = PointerMotionMask;
+    constexpr unsigned int any_button =
+        Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+    if (state & any_button) {
+        mask |= ButtonMotionMask;
+    }
+    const struct {
+        unsigned int button;
+        uint32_t motion;
+    } buttons[] = {{Button1Mask, Button1MotionMask},
+                   {Button2Mask, Button2MotionMask},
+                   {Button3Mask, Button3MotionMask},
+                   {Button4Mask, Button4MotionMask},
+                   {Button5Mask, Button5MotionMask}};
+    for (const auto& b : buttons) {
+        if (state & b.button) {
+            mask |= b.motion;
+        }
+    }
+    return mask;
+}
+
+bool event_matches_mask(const XEvent& event, uint32_t event_mask) {
+    if (event.type == MotionNotify) {
+        constexpr uint32_t any_motion =
+            PointerMotionMask | PointerMotionHintMask | ButtonMotionMask;
+        constexpr uint32_t button_motion = Button1MotionMask | Button2MotionMask |
+                                           Button3MotionMask | Button4MotionMask |
+                                           Button5MotionMask;
+        return (event_mask & any_motion) != 0 ||
+               (motion_masks(event.xmotion.state) & event_mask & button_motion) != 0;
+    }
+    return (event_mask_of_type(event.type) & event_mask) != 0;
 }
 
 void pump_messages(LayerState& state) {

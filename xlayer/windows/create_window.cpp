@@ -46,5 +46,11 @@ extern "C" Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x
     record->hwnd = hwnd;
     const Window id = state.drawables().add(std::move(record));
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(id));
+    // A ConfigureNotify reports changes from here on.
+    if (DrawableRecord* made = state.drawables().find(id)) {
+        ClientToScreen(hwnd, &made->configured_origin);
+        made->configured_width = int32_t(width);
+        made->configured_height = int32_t(height);
+    }
     return id;
 }

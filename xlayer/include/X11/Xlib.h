@@ -495,13 +495,16 @@ int XPending(Display* display);
 int XSync(Display* display, Bool discard);
 Bool XCheckTypedEvent(Display* display, int event_type, XEvent* event_return);
 Bool XCheckMaskEvent(Display* display, int32_t event_mask, XEvent* event_return);
+Bool XCheckWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
+int XMaskEvent(Display* display, int32_t event_mask, XEvent* event_return);
+int XWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
 
 /* ------------------------------------------------------------------------
  * Keyboard
  * --------------------------------------------------------------------- */
 
 KeySym XLookupKeysym(XKeyEvent* key_event, int index);
-char* XKeysymToString(KeySym keysym); /* the calling thread's buffer; do not free */
+char* XKeysymToString(KeySym keysym); /* kept for the process; do not free or write */
 KeySym XStringToKeysym(const char* string);
 
 /* ------------------------------------------------------------------------
