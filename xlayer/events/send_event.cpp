@@ -12,9 +12,10 @@ using namespace tarn::xlayer;
 namespace {
 
 // X's rule for one destination: an empty mask reaches the window's
-// creator; otherwise the clients selecting one of the mask's events.
+// creator (the program, except for the root window, which the server
+// made); otherwise the clients selecting one of the mask's events.
 bool delivered_to(const DrawableRecord& r, uint32_t mask) {
-    return mask == 0 || (r.event_mask & mask) != 0;
+    return mask == 0 ? !r.is_root : (r.event_mask & mask) != 0;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // XParseGeometry: the standard geometry string
-// "[=][<width>{xX}<height>][{+-}<xoffset>{+-}<yoffset>]", as the Xlib
+// "[=][<width>{xX}<height>][{+-}<xoffset>[{+-}<yoffset>]]", as the Xlib
 // manual gives it. Pure parsing: no display, no lock.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -72,9 +72,12 @@ extern "C" int XParseGeometry(const char* parsestring, int* x_return, int* y_ret
         }
         mask |= HeightValue;
     }
+    // An x offset may stand alone; a y offset needs the x offset first.
     if (*p == '+' || *p == '-') {
-        if (!read_offset(p, x, mask, XValue, XNegative) ||
-            !read_offset(p, y, mask, YValue, YNegative)) {
+        if (!read_offset(p, x, mask, XValue, XNegative)) {
+            return NoValue;
+        }
+        if ((*p == '+' || *p == '-') && !read_offset(p, y, mask, YValue, YNegative)) {
             return NoValue;
         }
     }

@@ -117,7 +117,12 @@ int XGetWindowProperty(Display* /*display*/, Window w, Atom property, int32_t lo
         format = p.format;
         const size_t n = p.data.size();
         if (req_type != AnyPropertyType && req_type != p.type) {
+            // No element, but data all the same: the one zero byte.
             after = static_cast<uint32_t>(n);
+            value = static_cast<unsigned char*>(std::calloc(1, 1));
+            if (value == nullptr) {
+                return BadAlloc;
+            }
         } else {
             // The manual's I, T, L and A: start, bytes from it, bytes
             // returned and bytes left after them.

@@ -15,6 +15,9 @@ namespace {
 // The flags WM_NORMAL_HINTS defines.
 constexpr int32_t size_hint_flags = USPosition | USSize | PAllHints | PBaseSize | PWinGravity;
 
+// WM_NORMAL_HINTS before base size and gravity were added.
+constexpr int old_size_hint_elements = 15;
+
 void set_text(Display* display, Window w, Atom property, const XTextProperty* text) {
     XChangeProperty(display, w, property, text->encoding, text->format, PropModeReplace,
                     text->value, static_cast<int>(text->nitems));
@@ -163,7 +166,14 @@ int XSetStandardProperties(Display* display, Window w, const char* window_name,
     if (argv != nullptr) {
         XSetCommand(display, w, argv, argc);
     }
-    XSetWMNormalHints(display, w, hints);
+    if (hints != nullptr) {
+        // The size hints of X11R3 that XSetNormalHints writes: the first
+        // fifteen elements, without base size and gravity.
+        XSizeHints old = *hints;
+        old.flags &= USPosition | USSize | PAllHints;
+        XChangeProperty(display, w, XA_WM_NORMAL_HINTS, XA_WM_SIZE_HINTS, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&old), old_size_hint_elements);
+    }
     return 1;
 }
 

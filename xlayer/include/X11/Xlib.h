@@ -664,8 +664,9 @@ int XDeleteProperty(Display* display, Window w, Atom property);
  * bytes, as the Xlib manual says: a missing property gives type None,
  * format 0 and nothing; a type other than req_type (unless it is
  * AnyPropertyType) gives the property's type and format, its length in
- * bytes as bytes_after and nothing. Otherwise the data, with one zero byte
- * after it, is released with XFree (null in the other two cases); a
+ * bytes as bytes_after and no element. Otherwise the elements are
+ * returned. The data, with one zero byte after it (and only that byte for
+ * another type), is released with XFree; null for a missing property. A
  * property read to its end with `delete` set is deleted. Returns Success,
  * or BadWindow or BadValue (an offset past the end), setting nothing. */
 int XGetWindowProperty(Display* display, Window w, Atom property, int32_t long_offset,
@@ -692,8 +693,9 @@ int XPeekIfEvent(Display* display, XEvent* event_return, XEventPredicate predica
 int XWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
 Bool XCheckWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
 /* Sends a copy of the event, send_event True, to the program's own window
- * `w` (the root included): with an empty mask always, otherwise when the
- * window selects one of the mask's events; with `propagate`, an event the
+ * `w` or the root: with an empty mask to a window the program made (never
+ * the root, which the server made), otherwise when the window selects one
+ * of the mask's events; with `propagate`, an event the
  * window does not select goes to the root window if the root selects it.
  * Returns 0 for a window Tarn does not know, else nonzero. */
 Status XSendEvent(Display* display, Window w, Bool propagate, int32_t event_mask,
@@ -703,10 +705,10 @@ Status XSendEvent(Display* display, Window w, Bool propagate, int32_t event_mask
  * Geometry strings
  * --------------------------------------------------------------------- */
 
-/* Parses "[=][<width>{xX}<height>][{+-}<xoffset>{+-}<yoffset>]"; returns
- * the mask of the values found (Xutil.h: XValue, YValue, WidthValue,
- * HeightValue, XNegative, YNegative) and sets only those; 0 and nothing set
- * for a string that does not parse. */
+/* Parses "[=][<width>{xX}<height>][{+-}<xoffset>[{+-}<yoffset>]]";
+ * returns the mask of the values found (Xutil.h: XValue, YValue,
+ * WidthValue, HeightValue, XNegative, YNegative) and sets only those; 0 and
+ * nothing set for a string that does not parse. */
 int XParseGeometry(const char* parsestring, int* x_return, int* y_return,
                    unsigned int* width_return, unsigned int* height_return);
 

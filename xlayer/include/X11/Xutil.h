@@ -205,7 +205,8 @@ void XSetWMProperties(Display* display, Window w, XTextProperty* window_name,
                       XTextProperty* icon_name, char** argv, int argc, XSizeHints* normal_hints,
                       XWMHints* wm_hints, XClassHint* class_hints);
 /* WM_NAME and WM_ICON_NAME (STRING), WM_HINTS with the icon pixmap when
- * there is one, WM_COMMAND and WM_NORMAL_HINTS. Returns 1. */
+ * there is one, WM_COMMAND, and WM_NORMAL_HINTS in the old form of 15
+ * elements (no base size, no gravity). Returns 1. */
 int XSetStandardProperties(Display* display, Window w, const char* window_name,
                            const char* icon_name, Pixmap icon_pixmap, char** argv, int argc,
                            XSizeHints* hints);
