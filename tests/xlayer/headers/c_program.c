@@ -26,7 +26,7 @@ static int screen_is_tarns(Display* display) {
            BlackPixel(display, screen) == 0 && WhitePixel(display, screen) == 0xFFFFFF &&
            DefaultDepth(display, screen) == 32 && DefaultColormap(display, screen) == 1 &&
            DefaultVisual(display, screen) != NULL &&
-           DefaultVisual(display, screen)->c_class == TrueColor &&
+           DefaultVisual(display, screen)->class == TrueColor &&
            DefaultGC(display, screen) != NULL && DisplayWidth(display, screen) == 1920 &&
            DisplayHeight(display, screen) == 1080;
 }

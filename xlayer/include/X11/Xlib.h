@@ -4,7 +4,7 @@
  * Tarn's widths: every member or parameter that Xlib declares as `long` or
  * `unsigned long` (pixel values, masks, ids, `data.l`) is 32 bits wide, as
  * `long` is on Windows; pointers are 64 bits; the member Xlib calls `class`
- * is `c_class`; an XEvent is 96 bytes. The layout checks below hold these
+ * is `class` in C and `c_class` in C++, as in Xlib; an XEvent is 96 bytes. The layout checks below hold these
  * sizes fixed. Every function has C linkage, so C and C++ programs link the
  * same library. The header is valid C99 and C++.
  *
@@ -58,7 +58,11 @@ typedef struct _XDisplay Display;
 /* The one visual: 24-bit true colour, pixel 0x00RRGGBB. */
 typedef struct {
     VisualID visualid;
+#if defined(__cplusplus) || defined(c_plusplus)
     int c_class;
+#else
+    int class;
+#endif
     uint32_t red_mask, green_mask, blue_mask;
     int bits_per_rgb;
     int map_entries;
@@ -101,7 +105,11 @@ typedef struct {
     int depth;
     Visual* visual;
     Window root;
+#if defined(__cplusplus) || defined(c_plusplus)
     int c_class;
+#else
+    int class;
+#endif
     int bit_gravity;
     int win_gravity;
     int backing_store;
@@ -803,7 +811,7 @@ TARN_LAYOUT_CHECK(sizeof(XID) == 4 && sizeof(Window) == 4 && sizeof(Atom) == 4 &
                   "X ids are 32 bits wide");
 TARN_LAYOUT_CHECK(sizeof(void*) == 8, "Tarn is built for 64-bit pointers");
 TARN_LAYOUT_CHECK(sizeof(Visual) == 28, "Visual is seven 32-bit members");
-TARN_LAYOUT_CHECK(offsetof(Visual, c_class) == 4 && offsetof(Visual, red_mask) == 8 &&
+TARN_LAYOUT_CHECK(offsetof(Visual, visualid) == 0 && offsetof(Visual, red_mask) == 8 &&
                       offsetof(Visual, map_entries) == 24,
                   "Visual members in Xlib order");
 TARN_LAYOUT_CHECK(sizeof(XGCValues) == 92 && offsetof(XGCValues, clip_mask) == 80 &&

@@ -55,7 +55,11 @@ typedef struct {
     VisualID visualid;
     int screen;
     int depth;
+#if defined(__cplusplus) || defined(c_plusplus)
     int c_class;
+#else
+    int class;
+#endif
     uint32_t red_mask;
     uint32_t green_mask;
     uint32_t blue_mask;
