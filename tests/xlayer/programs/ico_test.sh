@@ -92,6 +92,13 @@ fi
 # a polyhedron of 150 x 150.
 frames=$work/frames
 mkdir "$frames"
+# Under LeakSanitizer, ico's own leak is known; the run's suppressions stay.
+suppressions=$work/lsan.supp
+cat "$(dirname "$0")/ico.lsan.supp" >"$suppressions"
+if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]+) ]]; then
+  cat "${BASH_REMATCH[1]}" >>"$suppressions"
+fi
+export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
 TARN_OBSERVE_DIR=$frames TARN_OBSERVE_TITLE=Ico TARN_OBSERVE_INK=FFFFFF \
   env -u DISPLAY "$work/ico" >"$work/ico.log" 2>&1 &
 ico_pid=$!
