@@ -143,6 +143,39 @@ TEST_F(Calls, ImageLayoutOfTheScreen) {
     EXPECT_EQ(ImageByteOrder(display), LSBFirst);
 }
 
+TEST_F(Calls, ScreenOfDisplayDescribesTheDefaultScreen) {
+    Screen* s = DefaultScreenOfDisplay(display);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s, ScreenOfDisplay(display, screen));
+    EXPECT_GE(ScreenCount(display), 1);
+    EXPECT_EQ(XScreenNumberOfScreen(s), screen);
+    EXPECT_EQ(DisplayOfScreen(s), display);
+    EXPECT_EQ(RootWindowOfScreen(s), root());
+    EXPECT_EQ(DefaultVisualOfScreen(s), DefaultVisual(display, screen));
+    EXPECT_EQ(DefaultDepthOfScreen(s), DefaultDepth(display, screen));
+    EXPECT_EQ(DefaultColormapOfScreen(s), DefaultColormap(display, screen));
+    EXPECT_EQ(DefaultGCOfScreen(s), DefaultGC(display, screen));
+    EXPECT_EQ(BlackPixelOfScreen(s), BlackPixel(display, screen));
+    EXPECT_EQ(WhitePixelOfScreen(s), WhitePixel(display, screen));
+    EXPECT_EQ(WidthOfScreen(s), DisplayWidth(display, screen));
+    EXPECT_EQ(HeightOfScreen(s), DisplayHeight(display, screen));
+    // The members say the same.
+    EXPECT_EQ(s->root, root());
+    EXPECT_EQ(s->width, DisplayWidth(display, screen));
+    EXPECT_EQ(s->root_depth, DefaultDepth(display, screen));
+    EXPECT_EQ(s->root_visual, DefaultVisual(display, screen));
+    EXPECT_GT(s->mwidth, 0);
+    bool default_visual_listed = false;
+    for (int i = 0; i < s->ndepths; ++i) {
+        for (int v = 0; v < s->depths[i].nvisuals; ++v) {
+            default_visual_listed =
+                default_visual_listed ||
+                (s->depths[i].depth == s->root_depth && &s->depths[i].visuals[v] == s->root_visual);
+        }
+    }
+    EXPECT_TRUE(default_visual_listed);
+}
+
 TEST(InitImage, RowLengthsAndRefusals) {
     const struct {
         const char* name;

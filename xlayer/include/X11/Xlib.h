@@ -68,6 +68,35 @@ typedef struct {
     int map_entries;
 } Visual;
 
+/* The visuals of one depth of a screen. */
+typedef struct {
+    int depth;
+    int nvisuals;
+    Visual* visuals;
+} Depth;
+
+/* The one screen, as the screen-of-display calls describe it (Xlib's
+ * members without ext_data). Read it through those calls: its members are
+ * brought up to date by each of them. */
+typedef struct {
+    struct _XDisplay* display;
+    Window root;
+    int width, height;   /* in pixels */
+    int mwidth, mheight; /* in millimetres, at 96 pixels an inch */
+    int ndepths;
+    Depth* depths;
+    int root_depth;
+    Visual* root_visual;
+    struct _XGC* default_gc;
+    Colormap cmap;
+    uint32_t white_pixel;
+    uint32_t black_pixel;
+    int max_maps, min_maps;
+    int backing_store;
+    Bool save_unders;
+    int32_t root_input_mask;
+} Screen;
+
 /* A graphics context. Opaque: change it with the GC calls. */
 typedef struct _XGC* GC;
 
@@ -468,6 +497,37 @@ int XDisplayHeight(Display* display, int screen_number);
 #define DefaultGC(dpy, scr) XDefaultGC(dpy, scr)
 #define DisplayWidth(dpy, scr) XDisplayWidth(dpy, scr)
 #define DisplayHeight(dpy, scr) XDisplayHeight(dpy, scr)
+
+/* The screen (there is one: number 0) and what it holds; null or 0 for a
+ * null display or screen, or another screen number. */
+Screen* XScreenOfDisplay(Display* display, int screen_number);
+Screen* XDefaultScreenOfDisplay(Display* display);
+int XScreenCount(Display* display);
+int XScreenNumberOfScreen(Screen* screen);
+Display* XDisplayOfScreen(Screen* screen);
+Window XRootWindowOfScreen(Screen* screen);
+Visual* XDefaultVisualOfScreen(Screen* screen);
+int XDefaultDepthOfScreen(Screen* screen);
+Colormap XDefaultColormapOfScreen(Screen* screen);
+GC XDefaultGCOfScreen(Screen* screen);
+uint32_t XBlackPixelOfScreen(Screen* screen);
+uint32_t XWhitePixelOfScreen(Screen* screen);
+int XWidthOfScreen(Screen* screen);
+int XHeightOfScreen(Screen* screen);
+
+#define ScreenOfDisplay(dpy, scr) XScreenOfDisplay(dpy, scr)
+#define DefaultScreenOfDisplay(dpy) XDefaultScreenOfDisplay(dpy)
+#define ScreenCount(dpy) XScreenCount(dpy)
+#define DisplayOfScreen(s) XDisplayOfScreen(s)
+#define RootWindowOfScreen(s) XRootWindowOfScreen(s)
+#define DefaultVisualOfScreen(s) XDefaultVisualOfScreen(s)
+#define DefaultDepthOfScreen(s) XDefaultDepthOfScreen(s)
+#define DefaultColormapOfScreen(s) XDefaultColormapOfScreen(s)
+#define DefaultGCOfScreen(s) XDefaultGCOfScreen(s)
+#define BlackPixelOfScreen(s) XBlackPixelOfScreen(s)
+#define WhitePixelOfScreen(s) XWhitePixelOfScreen(s)
+#define WidthOfScreen(s) XWidthOfScreen(s)
+#define HeightOfScreen(s) XHeightOfScreen(s)
 
 /* No extensions exist: False, and 0 through every non-null pointer. */
 Bool XQueryExtension(Display* display, const char* name, int* major_opcode_return,
