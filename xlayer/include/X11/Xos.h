@@ -19,14 +19,6 @@
 #include <sys/time.h>
 #include <time.h>
 
-/* index and rindex as they were named before strchr and strrchr. */
-#ifndef index
-#define index(s, c) strchr((s), (c))
-#endif
-#ifndef rindex
-#define rindex(s, c) strrchr((s), (c))
-#endif
-
 /* The time of day; the second argument is the obsolete time zone. */
 #define X_GETTIMEOFDAY(t) gettimeofday((t), NULL)
 
