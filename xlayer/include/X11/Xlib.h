@@ -4,9 +4,10 @@
  * Tarn's widths: every member or parameter that Xlib declares as `long` or
  * `unsigned long` (pixel values, masks, ids, `data.l`) is 32 bits wide, as
  * `long` is on Windows; pointers are 64 bits; the member Xlib calls `class`
- * is `class` in C and `c_class` in C++, as in Xlib; an XEvent is 96 bytes. The layout checks below hold these
- * sizes fixed. Every function has C linkage, so C and C++ programs link the
- * same library. The header is valid C99 and C++.
+ * is `class` in C and `c_class` in C++, as in Xlib; an XEvent is 96
+ * bytes. The layout checks below hold these sizes fixed. Every function has
+ * C linkage, so C and C++ programs link the same library. The header is
+ * valid C99 and C++.
  *
  * There is one display per process, whatever name is asked for; functions
  * work on it and ignore their display argument unless they say otherwise.
