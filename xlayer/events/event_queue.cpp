@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace tarn::xlayer {
 
 namespace {
@@ -100,18 +102,41 @@ bool event_matches_mask(const XEvent& event, uint32_t event_mask) {
     return (event_mask_of_type(event.type) & event_mask) != 0;
 }
 
+namespace {
+
+// A quit is a close request for every window that takes part in
+// WM_DELETE_WINDOW, as a window manager asks each window to close; when no
+// window does, for window 0.
+void queue_quit_request(LayerState& state) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.message_type = XInternAtom(state.display(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    const Atom delete_window = XInternAtom(state.display(), "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[0] = static_cast<int32_t>(delete_window);
+    bool asked = false;
+    for (const auto& [id, record] : state.drawables().records()) {
+        const auto& protocols = record->wm_protocols;
+        if (record->hwnd != nullptr &&
+            std::find(protocols.begin(), protocols.end(), delete_window) != protocols.end()) {
+            event.xclient.window = id;
+            enqueue_event(state, event);
+            asked = true;
+        }
+    }
+    if (!asked) {
+        event.xclient.window = None;
+        enqueue_event(state, event);
+    }
+}
+
+} // namespace
+
 void pump_messages(LayerState& state) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = None;
-            event.xclient.message_type = XInternAtom(state.display(), "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] =
-                static_cast<int32_t>(XInternAtom(state.display(), "WM_DELETE_WINDOW", False));
-            enqueue_event(state, event);
+            queue_quit_request(state);
             continue;
         }
         TranslateMessage(&msg);

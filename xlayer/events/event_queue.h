@@ -39,7 +39,8 @@ bool event_matches_mask(const XEvent& event, uint32_t event_mask);
 
 // Retrieves and dispatches every window message waiting for this thread,
 // without waiting. The window procedure queues events as it handles them;
-// a quit message becomes a close request for window 0.
+// a quit message becomes a close request (WM_DELETE_WINDOW) for each
+// window that takes part in that protocol, or for window 0 when none does.
 void pump_messages(LayerState& state);
 
 } // namespace tarn::xlayer

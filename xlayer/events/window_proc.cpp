@@ -383,6 +383,13 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return on_paint(hwnd, t);
     case WM_CLOSE:
         return on_close(t);
+    case WM_SETCURSOR:
+        // The cursor XDefineCursor chose, in the client area only.
+        if (t.record != nullptr && t.record->cursor != nullptr && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(t.record->cursor);
+            return TRUE;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_GETMINMAXINFO:
         return on_get_min_max_info(lParam);
     case WM_KEYDOWN:

@@ -10,6 +10,8 @@
 #include "events/crossing.h"
 #include "events/window_notify.h"
 
+#include <X11/Xatom.h>
+
 #include <cstring>
 
 using namespace tarn::xlayer;
@@ -125,9 +127,15 @@ int XUnmapWindow(Display* /*display*/, Window w) {
     return 1;
 }
 
-int XStoreName(Display* /*display*/, Window w, const char* window_name) {
+int XStoreName(Display* display, Window w, const char* window_name) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
+    if (window_name != nullptr) {
+        // WM_NAME, as X stores it; the title below takes the text as UTF-8.
+        XChangeProperty(display, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(window_name),
+                        static_cast<int>(std::strlen(window_name)));
+    }
     if (DrawableRecord* r = live_window(state, w)) {
         const std::u16string title = utf8_to_utf16(window_name);
         SetWindowTextW(r->hwnd, title.c_str());

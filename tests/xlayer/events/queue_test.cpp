@@ -3,6 +3,8 @@
 
 #include "events/event_queue.h"
 
+#include <X11/Xatom.h>
+
 namespace tarn::test {
 namespace {
 
@@ -217,13 +219,13 @@ TEST_F(Atoms, InternedOnceAndNamedBack) {
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name, "TARN_TEST_B");
     EXPECT_EQ(XFree(name), 1);
-    // No atom is predefined: below 100 nothing is named, and X's own
-    // names are atoms only once interned.
-    for (Atom below : {Atom{0}, Atom{1}, Atom{5}, Atom{39}, Atom{99}}) {
-        EXPECT_EQ(XGetAtomName(display, below), nullptr) << below;
+    // X's predefined atoms exist from the start with the protocol's
+    // numbers; between them and the first interned atom nothing is named.
+    for (Atom unnamed : {Atom{0}, Atom{XA_LAST_PREDEFINED + 1}, Atom{99}}) {
+        EXPECT_EQ(XGetAtomName(display, unnamed), nullptr) << unnamed;
     }
-    EXPECT_EQ(XInternAtom(display, "PRIMARY", True), None);
-    EXPECT_GE(XInternAtom(display, "PRIMARY", False), 100u);
+    EXPECT_EQ(XInternAtom(display, "PRIMARY", True), XA_PRIMARY);
+    EXPECT_EQ(XInternAtom(display, "WM_TRANSIENT_FOR", False), XA_WM_TRANSIENT_FOR);
     const Atom empty = XInternAtom(display, "", False);
     EXPECT_NE(empty, 0u);
     EXPECT_EQ(XInternAtom(display, nullptr, True), empty);

@@ -117,6 +117,30 @@ TEST_F(WindowEvents, QuitSignalBecomesACloseRequestForWindowZero) {
     EXPECT_EQ(seen[0].xclient.data.l[1], 0);
 }
 
+// A program whose windows take part in WM_DELETE_WINDOW finds the request
+// on each of them, as a window manager would ask it: ico, for one, takes
+// only the events of its own window.
+TEST_F(WindowEvents, QuitSignalAsksEachWindowThatTakesPartInWmDeleteWindow) {
+    Atom delete_window = atom("WM_DELETE_WINDOW");
+    Atom take_focus = atom("WM_TAKE_FOCUS");
+    const Window asked_first = shown_window(0, 0, 40, 30, 0);
+    const Window not_asked = shown_window(50, 0, 40, 30, 0);
+    const Window asked_second = shown_window(100, 0, 40, 30, 0);
+    XSetWMProtocols(display, asked_first, &delete_window, 1);
+    XSetWMProtocols(display, not_asked, &take_focus, 1);
+    Atom both[] = {take_focus, delete_window};
+    XSetWMProtocols(display, asked_second, both, 2);
+    raise(SIGTERM);
+    const auto seen = events();
+    ASSERT_EQ(types(seen), (std::vector<int>{ClientMessage, ClientMessage}));
+    EXPECT_EQ(seen[0].xclient.window, asked_first);
+    EXPECT_EQ(seen[1].xclient.window, asked_second);
+    for (const XEvent& e : seen) {
+        EXPECT_EQ(e.xclient.message_type, atom("WM_PROTOCOLS"));
+        EXPECT_EQ(Atom(e.xclient.data.l[0]), delete_window);
+    }
+}
+
 TEST_F(WindowEvents, SizeChangesReportConfigureNotifyWhenSelected) {
     for (long mask : {long(StructureNotifyMask), 0L}) {
         SCOPED_TRACE(mask);
