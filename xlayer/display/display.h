@@ -13,6 +13,8 @@ struct _XDisplay {
     Visual visual;           // the one visual; XDefaultVisual returns its address
     GC default_gc = nullptr; // null after XFreeGC of it
     std::deque<XEvent> events;
+    Screen screen{};       // the screen-of-display calls bring it up to date
+    Depth screen_depths{}; // its one depth, of the one visual
 };
 
 namespace tarn::xlayer {

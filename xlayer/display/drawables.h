@@ -9,6 +9,7 @@
 #pragma once
 
 #include "display/dc_state.h"
+#include "display/window_property.h"
 
 #include <X11/Xlib.h>
 #include <windows.h>
@@ -33,11 +34,18 @@ struct DrawableRecord {
     uint32_t* pixels = nullptr;
     int32_t width = 0;
     int32_t height = 0;
-    uint32_t depth = 0;             // 32 for windows; pixmaps keep the depth asked for
-    uint32_t background = 0;        // window background pixel
-    uint32_t event_mask = 0;        // XSelectInput
-    std::vector<Atom> wm_protocols; // XSetWMProtocols, in the order given
+    uint32_t depth = 0;                        // 32 for windows; pixmaps keep the depth asked for
+    uint32_t background = 0;                   // window background pixel
+    uint32_t event_mask = 0;                   // XSelectInput
+    std::vector<Atom> wm_protocols;            // XSetWMProtocols, in the order given
+    std::map<Atom, WindowProperty> properties; // XChangeProperty
+    HCURSOR cursor = nullptr;                  // XDefineCursor; null: the default arrow
     bool mapped = false;
+    // The client area's position on the screen and size last reported to the program
+    // (ConfigureNotify); set when the window is made.
+    POINT configured_origin{};
+    int32_t configured_width = 0;
+    int32_t configured_height = 0;
     // Advanced by every write of the pixels: each GC realisation on this
     // drawable and each direct write (display/draw_count.h).
     uint32_t draw_count = 0;

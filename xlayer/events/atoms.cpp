@@ -4,6 +4,9 @@
 #include "display/layer_state.h"
 #include "display/lock.h"
 
+#include <X11/Xatom.h>
+
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -13,7 +16,87 @@ namespace tarn::xlayer {
 
 namespace {
 
+// The names of atoms 1 to XA_LAST_PREDEFINED, in the protocol's order.
+constexpr std::array<const char*, XA_LAST_PREDEFINED> predefined_names = {
+    "PRIMARY",
+    "SECONDARY",
+    "ARC",
+    "ATOM",
+    "BITMAP",
+    "CARDINAL",
+    "COLORMAP",
+    "CURSOR",
+    "CUT_BUFFER0",
+    "CUT_BUFFER1",
+    "CUT_BUFFER2",
+    "CUT_BUFFER3",
+    "CUT_BUFFER4",
+    "CUT_BUFFER5",
+    "CUT_BUFFER6",
+    "CUT_BUFFER7",
+    "DRAWABLE",
+    "FONT",
+    "INTEGER",
+    "PIXMAP",
+    "POINT",
+    "RECTANGLE",
+    "RESOURCE_MANAGER",
+    "RGB_COLOR_MAP",
+    "RGB_BEST_MAP",
+    "RGB_BLUE_MAP",
+    "RGB_DEFAULT_MAP",
+    "RGB_GRAY_MAP",
+    "RGB_GREEN_MAP",
+    "RGB_RED_MAP",
+    "STRING",
+    "VISUALID",
+    "WINDOW",
+    "WM_COMMAND",
+    "WM_HINTS",
+    "WM_CLIENT_MACHINE",
+    "WM_ICON_NAME",
+    "WM_ICON_SIZE",
+    "WM_NAME",
+    "WM_NORMAL_HINTS",
+    "WM_SIZE_HINTS",
+    "WM_ZOOM_HINTS",
+    "MIN_SPACE",
+    "NORM_SPACE",
+    "MAX_SPACE",
+    "END_SPACE",
+    "SUPERSCRIPT_X",
+    "SUPERSCRIPT_Y",
+    "SUBSCRIPT_X",
+    "SUBSCRIPT_Y",
+    "UNDERLINE_POSITION",
+    "UNDERLINE_THICKNESS",
+    "STRIKEOUT_ASCENT",
+    "STRIKEOUT_DESCENT",
+    "ITALIC_ANGLE",
+    "X_HEIGHT",
+    "QUAD_WIDTH",
+    "WEIGHT",
+    "POINT_SIZE",
+    "RESOLUTION",
+    "COPYRIGHT",
+    "NOTICE",
+    "FONT_NAME",
+    "FAMILY_NAME",
+    "FULL_NAME",
+    "CAP_HEIGHT",
+    "WM_CLASS",
+    "WM_TRANSIENT_FOR",
+};
+static_assert(XA_LAST_PREDEFINED < first_atom);
+
 struct AtomTables {
+    AtomTables() {
+        for (size_t i = 0; i < predefined_names.size(); ++i) {
+            const Atom atom = static_cast<Atom>(i + 1);
+            by_name.emplace(predefined_names[i], atom);
+            by_atom.emplace(atom, predefined_names[i]);
+        }
+    }
     std::map<std::string, Atom> by_name;
     std::map<Atom, std::string> by_atom;
     Atom next = first_atom;

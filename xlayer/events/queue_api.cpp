@@ -29,6 +29,31 @@ Bool take_first(LayerState& state, XEvent* event_return, Match matches) {
     return False;
 }
 
+// Waits until an event that `matches` is queued and removes it into
+// `event_return`, leaving the others queued. Without an open display
+// nothing could ever arrive: the event comes back empty.
+template <typename Match>
+void wait_for(XEvent* event_return, Match matches) {
+    if (event_return == nullptr) {
+        return;
+    }
+    LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
+    for (;;) {
+        pump_messages(state);
+        if (state.display() == nullptr) {
+            std::memset(event_return, 0, sizeof *event_return);
+            return;
+        }
+        if (take_first(state, event_return, matches)) {
+            return;
+        }
+        lock.unlock();
+        WaitMessage();
+        lock.lock();
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -106,7 +131,30 @@ Bool XCheckMaskEvent(Display* /*display*/, int32_t event_mask, XEvent* event_ret
     pump_messages(state);
     const uint32_t mask = static_cast<uint32_t>(event_mask);
     return take_first(state, event_return,
-                      [&](const XEvent& e) { return (event_mask_of_type(e.type) & mask) != 0; });
+                      [&](const XEvent& e) { return event_matches_mask(e, mask); });
+}
+
+Bool XCheckWindowEvent(Display* /*display*/, Window w, int32_t event_mask, XEvent* event_return) {
+    LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
+    pump_messages(state);
+    const uint32_t mask = static_cast<uint32_t>(event_mask);
+    return take_first(state, event_return, [&](const XEvent& e) {
+        return e.xany.window == w && event_matches_mask(e, mask);
+    });
+}
+
+int XMaskEvent(Display* /*display*/, int32_t event_mask, XEvent* event_return) {
+    const uint32_t mask = static_cast<uint32_t>(event_mask);
+    wait_for(event_return, [&](const XEvent& e) { return event_matches_mask(e, mask); });
+    return 0;
+}
+
+int XWindowEvent(Display* /*display*/, Window w, int32_t event_mask, XEvent* event_return) {
+    const uint32_t mask = static_cast<uint32_t>(event_mask);
+    wait_for(event_return,
+             [&](const XEvent& e) { return e.xany.window == w && event_matches_mask(e, mask); });
+    return 0;
 }
 
 } // extern "C"

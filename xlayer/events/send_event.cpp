@@ -1,5 +1,7 @@
-// Sending an event to a window of the display, also from another thread
-// than the one that reads the events.
+// XSendEvent to the program's own windows: Tarn's only client is the
+// program, so an event is delivered when X would deliver it to the
+// window's creator. It may be sent from any thread: a delivered event also
+// wakes the thread waiting for messages in XNextEvent.
 #include "display/display.h"
 #include "display/drawables.h"
 #include "display/layer_state.h"
@@ -10,34 +12,42 @@
 
 using namespace tarn::xlayer;
 
-extern "C" {
+namespace {
 
-// The one client is the creator of every window, so an empty mask always
-// delivers; a mask delivers when the window selects one of its events.
-// Windows have no ancestors but the root here, so `propagate` changes
-// nothing. The event is queued with send_event set, and a message posted to
-// the window wakes its thread if it waits for messages in XNextEvent.
-Status XSendEvent(Display* /*display*/, Window w, Bool /*propagate*/, int32_t event_mask,
-                  XEvent* event_send) {
-    if (event_send == nullptr) {
-        return 0;
-    }
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    Display* open = state.display();
-    DrawableRecord* record = find_drawable(state, w);
-    if (open == nullptr || record == nullptr || record->hwnd == nullptr) {
-        return 0;
-    }
-    if (event_mask != 0 && (record->event_mask & static_cast<uint32_t>(event_mask)) == 0) {
-        return 1; // sent, to no one
-    }
-    enqueue_event(state, *event_send);
-    if (!open->events.empty()) {
-        open->events.back().xany.send_event = True;
-    }
-    PostMessageW(record->hwnd, WM_NULL, 0, 0);
-    return 1;
+// X's rule for one destination: an empty mask reaches the window's
+// creator (the program, except for the root window, which the server
+// made); otherwise the clients selecting one of the mask's events.
+bool delivered_to(const DrawableRecord& r, uint32_t mask) {
+    return mask == 0 ? !r.is_root : (r.event_mask & mask) != 0;
 }
 
-} // extern "C"
+} // namespace
+
+extern "C" Status XSendEvent(Display* /*display*/, Window w, Bool propagate, int32_t event_mask,
+                             XEvent* event_send) {
+    LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
+    DrawableRecord* r = find_drawable(state, w);
+    if (event_send == nullptr || state.display() == nullptr || r == nullptr ||
+        (!r->is_window && !r->is_root)) {
+        return 0; // X: BadWindow
+    }
+    const uint32_t mask = static_cast<uint32_t>(event_mask);
+    bool deliver = delivered_to(*r, mask);
+    // Propagation goes to the parent, which for every window is the root.
+    if (!deliver && propagate && mask != 0 && !r->is_root) {
+        if (const DrawableRecord* root = find_drawable(state, root_window_id)) {
+            deliver = (root->event_mask & mask) != 0;
+        }
+    }
+    if (deliver) {
+        enqueue_event(state, *event_send);
+        state.display()->events.back().xany.send_event = True;
+        // The queue is the display's, but a reader waits for window
+        // messages: a message to the window's thread ends that wait.
+        if (r->hwnd != nullptr) {
+            PostMessageW(r->hwnd, WM_NULL, 0, 0);
+        }
+    }
+    return 1;
+}

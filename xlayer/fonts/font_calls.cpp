@@ -1,14 +1,19 @@
 // XLoadQueryFont, XFreeFont and XTextWidth: X font names mapped on to two
-// platform faces, measured on a memory DC of their own.
+// platform faces, measured on a memory DC of their own. A name whose cell
+// X defines (font_cell.h) gets that cell: the largest size of the fixed
+// face whose advance fits the cell's width, reported with the cell's
+// ascent and descent, so that text takes the room it takes on X.
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/utf8_to_utf16.h"
+#include "fonts/font_cell.h"
 #include "fonts/font_name.h"
 #include "fonts/font_registry.h"
 
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tarn::xlayer {
@@ -57,12 +62,45 @@ bool measure(HFONT font, Metrics& out) {
            GetTextExtentPoint32W(measuring.dc(), u"M", 1, &out.m);
 }
 
-XCharStruct bounds(int width, const TEXTMETRICW& text) {
+XCharStruct bounds(int width, int ascent, int descent) {
     XCharStruct c{};
-    c.width = width;
-    c.ascent = text.tmAscent;
-    c.descent = text.tmDescent;
+    c.width = static_cast<short>(width);
+    c.ascent = static_cast<short>(ascent);
+    c.descent = static_cast<short>(descent);
     return c;
+}
+
+HFONT create_font(const FontRequest& request, int32_t height) {
+    return CreateFontW(height, 0, 0, 0, request.weight, request.italic, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                       pitch_and_family(request.face), face_name(request.face));
+}
+
+// The largest character height, at most the cell's, whose advance fits the
+// cell's width (the smallest size tried when none does), with its metrics.
+// Null when no size can be made or measured.
+HFONT font_for_cell(const FontRequest& request, const FontCell& cell, Metrics& out) {
+    int32_t largest = cell.ascent + cell.descent;
+    HFONT chosen = nullptr;
+    for (int32_t height = largest; height >= 1; --height) {
+        HFONT font = create_font(request, -height);
+        Metrics metrics;
+        if (!font || !measure(font, metrics)) {
+            if (font) {
+                DeleteObject(font);
+            }
+            continue;
+        }
+        if (chosen) {
+            DeleteObject(chosen);
+        }
+        chosen = font;
+        out = metrics;
+        if (metrics.m.cx <= cell.width) {
+            break;
+        }
+    }
+    return chosen;
 }
 
 int32_t clamp_to_int(int64_t v) {
@@ -79,16 +117,19 @@ XFontStruct* XLoadQueryFont(Display*, const char* name) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
     FontRequest request = parse_font_name(name);
-    HFONT font =
-        CreateFontW(request.height, 0, 0, 0, request.weight, request.italic, FALSE, FALSE,
-                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                    pitch_and_family(request.face), face_name(request.face));
-    if (!font) {
-        return nullptr;
-    }
+    std::optional<FontCell> cell = requested_cell(name);
+    HFONT font = nullptr;
     Metrics metrics;
-    if (!measure(font, metrics)) {
-        DeleteObject(font); // no metrics to report: the load fails, no id is used
+    if (cell) {
+        request.face = FontFace::fixed_pitch;
+        font = font_for_cell(request, *cell, metrics);
+    } else if ((font = create_font(request, request.height))) {
+        if (!measure(font, metrics)) {
+            DeleteObject(font); // no metrics to report: the load fails, no id is used
+            font = nullptr;
+        }
+    }
+    if (!font) {
         return nullptr;
     }
     bool fixed = request.face == FontFace::fixed_pitch;
@@ -97,10 +138,12 @@ XFontStruct* XLoadQueryFont(Display*, const char* name) {
     info->fid = state.process_part<FontIds>().next++;
     info->min_char_or_byte2 = 32;
     info->max_char_or_byte2 = 255;
-    info->min_bounds = bounds(fixed ? metrics.m.cx : metrics.text.tmAveCharWidth, metrics.text);
-    info->max_bounds = bounds(fixed ? metrics.m.cx : metrics.text.tmMaxCharWidth, metrics.text);
-    info->ascent = metrics.text.tmAscent;
-    info->descent = metrics.text.tmDescent;
+    info->ascent = cell ? cell->ascent : metrics.text.tmAscent;
+    info->descent = cell ? cell->descent : metrics.text.tmDescent;
+    int min_width = fixed ? metrics.m.cx : metrics.text.tmAveCharWidth;
+    int max_width = fixed ? metrics.m.cx : metrics.text.tmMaxCharWidth;
+    info->min_bounds = bounds(min_width, info->ascent, info->descent);
+    info->max_bounds = bounds(max_width, info->ascent, info->descent);
     XFontStruct* result = info.release();
     font_registry(state)[result->fid] = FontEntry{font, result};
     return result;

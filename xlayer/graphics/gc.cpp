@@ -62,6 +62,9 @@ void apply_values(_XGC& gc, uint32_t mask, const XGCValues& v) {
     if (mask & GCArcMode) {
         gc.arc_mode = v.arc_mode;
     }
+    if (mask & GCFillRule) {
+        gc.fill_rule = v.fill_rule;
+    }
 }
 
 // Runs `change` on a live GC under the lock; the setters return 1 always.

@@ -1,7 +1,8 @@
 // Rectangle outlines and fills.
 //
 // X rectangles are inclusive of their far edges when outlined (a width of
-// w covers w + 1 columns) and exclusive when filled. FillRect ignores the
+// w covers w + 1 columns; a 0 x 0 outline covers nothing) and exclusive
+// when filled. FillRect ignores the
 // raster operation, so a fill with any function but copy goes through
 // Rectangle with the null pen, whose box one pixel larger fills the same
 // pixels through the raster operation.
@@ -15,6 +16,9 @@ using namespace tarn::xlayer;
 namespace {
 
 void draw_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned height) {
+    if (width == 0 && height == 0) {
+        return; // the X server draws nothing for it, GDI's Rectangle a pixel
+    }
     GcRealization r(*t.layer, *t.record, *t.gc, Fill::none);
     Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + width + 1),
               clamp_to_int(int64_t{y} + height + 1));

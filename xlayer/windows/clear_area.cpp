@@ -6,23 +6,14 @@
 #include "events/event_queue.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 using namespace tarn::xlayer;
 
-namespace {
-
-// An extent of the Expose: never negative, and within an int.
-int expose_extent(int64_t extent) {
-    return static_cast<int>(std::clamp<int64_t>(extent, 0, INT_MAX));
-}
-
-} // namespace
-
 // As in X, a width or height of 0 reaches from x or y to the window's edge;
-// extents are worked out in 64 bits. On request the Expose reports the area
-// asked for, not clipped to the window, also when none of it was inside.
+// extents are worked out in 64 bits. On request, and when the window
+// selected ExposureMask, an Expose reports the part of the area inside the
+// window; none when no part of it is.
 extern "C" int XClearArea(Display* /*display*/, Window w, int x, int y, unsigned int width,
                           unsigned int height, Bool exposures) {
     LayerLock lock = lock_layer();
@@ -34,14 +25,20 @@ extern "C" int XClearArea(Display* /*display*/, Window w, int x, int y, unsigned
     const int64_t right = width == 0 ? int64_t{r->width} : int64_t{x} + width;
     const int64_t bottom = height == 0 ? int64_t{r->height} : int64_t{y} + height;
     fill_surface(*r, r->background, x, y, right, bottom);
-    if (exposures) {
+    const int64_t left = std::max<int64_t>(x, 0);
+    const int64_t top = std::max<int64_t>(y, 0);
+    const int64_t clipped_right = std::min<int64_t>(right, r->width);
+    const int64_t clipped_bottom = std::min<int64_t>(bottom, r->height);
+    if (exposures && (r->event_mask & ExposureMask) != 0 && left < clipped_right &&
+        top < clipped_bottom) {
         XEvent e{};
         e.xexpose.type = Expose;
         e.xexpose.window = w;
-        e.xexpose.x = x;
-        e.xexpose.y = y;
-        e.xexpose.width = expose_extent(right - x);
-        e.xexpose.height = expose_extent(bottom - y);
+        e.xexpose.x = static_cast<int>(left);
+        e.xexpose.y = static_cast<int>(top);
+        e.xexpose.width = static_cast<int>(clipped_right - left);
+        e.xexpose.height = static_cast<int>(clipped_bottom - top);
+        e.xexpose.count = 0;
         enqueue_event(state, e);
     }
     return 1;

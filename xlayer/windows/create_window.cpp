@@ -6,20 +6,17 @@
 #include "display/lock.h"
 #include "display/surface.h"
 #include "display/window_frame.h"
+#include "windows/cursors.h"
 
 #include <memory>
 
 using namespace tarn::xlayer;
 
-extern "C" Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x, int y,
-                                      unsigned int width, unsigned int height,
-                                      unsigned int /*border_width*/, uint32_t /*border*/,
-                                      uint32_t background) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    if (display == nullptr || state.display() == nullptr) {
-        XOpenDisplay(nullptr);
-    }
+namespace {
+
+// A new window of the given inside size and background, or 0.
+Window create_top_level(LayerState& state, int x, int y, unsigned int width, unsigned int height,
+                        uint32_t background) {
     if (!state.drawables().has_free_id() || width < 1 || height < 1 ||
         width > unsigned(max_surface_side) || height > unsigned(max_surface_side)) {
         return 0;
@@ -46,5 +43,92 @@ extern "C" Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x
     record->hwnd = hwnd;
     const Window id = state.drawables().add(std::move(record));
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(id));
+    // A ConfigureNotify reports changes from here on.
+    if (DrawableRecord* made = state.drawables().find(id)) {
+        ClientToScreen(hwnd, &made->configured_origin);
+        made->configured_width = int32_t(width);
+        made->configured_height = int32_t(height);
+    }
     return id;
 }
+
+// The attributes Tarn acts on; false (nothing changed) when the cursor
+// names no cursor.
+bool apply_attributes(LayerState& state, DrawableRecord& r, uint32_t valuemask,
+                      const XSetWindowAttributes& a) {
+    std::optional<HCURSOR> cursor;
+    if (valuemask & CWCursor) {
+        cursor = cursor_handle(state, a.cursor);
+        if (!cursor) {
+            return false;
+        }
+    }
+    if (valuemask & CWBackPixel) {
+        r.background = a.background_pixel;
+    }
+    if (valuemask & CWEventMask) {
+        r.event_mask = static_cast<uint32_t>(a.event_mask);
+    }
+    if (cursor) {
+        define_cursor(r, *cursor);
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x, int y, unsigned int width,
+                           unsigned int height, unsigned int /*border_width*/, uint32_t /*border*/,
+                           uint32_t background) {
+    LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
+    if (display == nullptr || state.display() == nullptr) {
+        XOpenDisplay(nullptr);
+    }
+    return create_top_level(state, x, y, width, height, background);
+}
+
+Window XCreateWindow(Display* display, Window /*parent*/, int x, int y, unsigned int width,
+                     unsigned int height, unsigned int /*border_width*/, int depth,
+                     unsigned int c_class, Visual* visual, uint32_t valuemask,
+                     XSetWindowAttributes* attributes) {
+    LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
+    if (display == nullptr || state.display() == nullptr) {
+        XOpenDisplay(nullptr);
+    }
+    Display* open = state.display();
+    const bool known_visual = visual == nullptr || (open != nullptr && visual == &open->visual) ||
+                              (visual->visualid == true_color_visual.visualid);
+    if ((depth != CopyFromParent && depth != screen_depth) || !known_visual ||
+        (c_class != CopyFromParent && c_class != InputOutput) ||
+        (valuemask != 0 && attributes == nullptr)) {
+        return 0; // X: BadMatch or BadValue
+    }
+    const XSetWindowAttributes none{};
+    const XSetWindowAttributes& a = attributes != nullptr ? *attributes : none;
+    if ((valuemask & CWCursor) && !cursor_handle(state, a.cursor)) {
+        return 0; // X: BadCursor
+    }
+    const uint32_t background = (valuemask & CWBackPixel) ? a.background_pixel : 0;
+    const Window id = create_top_level(state, x, y, width, height, background);
+    if (id != 0) {
+        apply_attributes(state, *find_drawable(state, id), valuemask, a);
+    }
+    return id;
+}
+
+int XChangeWindowAttributes(Display* /*display*/, Window w, uint32_t valuemask,
+                            XSetWindowAttributes* attributes) {
+    LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
+    DrawableRecord* r = find_drawable(state, w);
+    if (r == nullptr || (!r->is_window && !r->is_root) || (valuemask != 0 && !attributes)) {
+        return 0;
+    }
+    return valuemask == 0 || apply_attributes(state, *r, valuemask, *attributes) ? 1 : 0;
+}
+
+} // extern "C"

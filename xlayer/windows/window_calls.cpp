@@ -7,6 +7,10 @@
 #include "display/surface.h"
 #include "display/utf8_to_utf16.h"
 #include "display/window_frame.h"
+#include "events/crossing.h"
+#include "events/window_notify.h"
+
+#include <X11/Xatom.h>
 
 #include <cstring>
 
@@ -25,6 +29,28 @@ bool valid_size(unsigned int width, unsigned int height) {
            height <= unsigned(max_surface_side);
 }
 
+// Gives the window's outer frame the position (with `flags` lacking
+// SWP_NOMOVE) and the client size asked for, in one change, so that the
+// window procedure reports one ConfigureNotify.
+int place_window(LayerState& state, Window w, int x, int y, unsigned int width, unsigned int height,
+                 UINT flags) {
+    DrawableRecord* r = live_window(state, w);
+    if (r == nullptr || !valid_size(width, height)) {
+        return 0;
+    }
+    const SIZE outer = outer_window_size(int32_t(width), int32_t(height));
+    // The window procedure resizes the backing store as Win32 reports the
+    // new size, and may queue a ConfigureNotify.
+    SetWindowPos(r->hwnd, nullptr, x, y, outer.cx, outer.cy, flags | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (DrawableRecord* resized = live_window(state, w)) {
+        resize_surface(*resized, int32_t(width), int32_t(height));
+        // The exposure of the new size comes before the crossings, as in X.
+        UpdateWindow(resized->hwnd);
+    }
+    refresh_pointer_window(state);
+    return 1;
+}
+
 } // namespace
 
 extern "C" {
@@ -39,12 +65,21 @@ int XDestroyWindow(Display* /*display*/, Window w) {
     if (!r->is_window) {
         return 1; // the root window and pixmaps are not destroyed
     }
-    if (r->hwnd != nullptr) {
-        HWND hwnd = r->hwnd;
-        r->hwnd = nullptr;
-        r->mapped = false;
-        DestroyWindow(hwnd);
+    if (r->hwnd == nullptr) {
+        return 1; // destroyed before
     }
+    // As in X, a mapped window is unmapped first: UnmapNotify, then what
+    // losing the focus and the pointer reports, then DestroyNotify.
+    if (r->mapped) {
+        r->mapped = false;
+        notify_structure(state, *r, w, UnmapNotify);
+        refresh_pointer_window(state); // out of the window, which still exists
+    }
+    DestroyWindow(r->hwnd);
+    // Destroying ran the window procedure; the record stays in the table.
+    r->hwnd = nullptr;
+    notify_structure(state, *r, w, DestroyNotify);
+    refresh_pointer_window(state);
     // The backing store goes with the window; the size stays for
     // XGetGeometry, and drawing into the id now draws nothing.
     release_surface(*r);
@@ -58,7 +93,12 @@ int XMapWindow(Display* /*display*/, Window w) {
     if (r == nullptr) {
         return 0;
     }
+    if (r->mapped) {
+        return 1; // mapping a mapped window does nothing
+    }
+    // MapNotify comes before the Expose that painting the window reports.
     r->mapped = true;
+    notify_structure(state, *r, w, MapNotify);
     ShowWindow(r->hwnd, SW_SHOW);
     UpdateWindow(r->hwnd);
     // Updating may have run the window procedure, which can destroy nothing
@@ -66,6 +106,7 @@ int XMapWindow(Display* /*display*/, Window w) {
     if (DrawableRecord* shown = live_window(state, w)) {
         present_window(*shown);
     }
+    refresh_pointer_window(state); // the window may have appeared under the pointer
     return 1;
 }
 
@@ -76,14 +117,25 @@ int XUnmapWindow(Display* /*display*/, Window w) {
     if (r == nullptr) {
         return 0;
     }
+    if (!r->mapped) {
+        return 1; // unmapping an unmapped window does nothing
+    }
     r->mapped = false;
+    notify_structure(state, *r, w, UnmapNotify);
+    refresh_pointer_window(state);
     ShowWindow(r->hwnd, SW_HIDE);
     return 1;
 }
 
-int XStoreName(Display* /*display*/, Window w, const char* window_name) {
+int XStoreName(Display* display, Window w, const char* window_name) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
+    if (window_name != nullptr) {
+        // WM_NAME, as X stores it; the title below takes the text as UTF-8.
+        XChangeProperty(display, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(window_name),
+                        static_cast<int>(std::strlen(window_name)));
+    }
     if (DrawableRecord* r = live_window(state, w)) {
         const std::u16string title = utf8_to_utf16(window_name);
         SetWindowTextW(r->hwnd, title.c_str());
@@ -125,33 +177,20 @@ int XMoveWindow(Display* /*display*/, Window w, int x, int y) {
     LayerState& state = layer_state(lock);
     if (DrawableRecord* r = live_window(state, w)) {
         SetWindowPos(r->hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        refresh_pointer_window(state);
     }
     return 1;
 }
 
 int XResizeWindow(Display* /*display*/, Window w, unsigned int width, unsigned int height) {
     LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    DrawableRecord* r = live_window(state, w);
-    if (r == nullptr || !valid_size(width, height)) {
-        return 0;
-    }
-    const SIZE outer = outer_window_size(int32_t(width), int32_t(height));
-    // The window procedure resizes the backing store as Win32 reports the
-    // new size, and may queue a ConfigureNotify.
-    SetWindowPos(r->hwnd, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (DrawableRecord* resized = live_window(state, w)) {
-        resize_surface(*resized, int32_t(width), int32_t(height));
-    }
-    return 1;
+    return place_window(layer_state(lock), w, 0, 0, width, height, SWP_NOMOVE);
 }
 
-int XMoveResizeWindow(Display* display, Window w, int x, int y, unsigned int width,
+int XMoveResizeWindow(Display* /*display*/, Window w, int x, int y, unsigned int width,
                       unsigned int height) {
     LayerLock lock = lock_layer();
-    XMoveWindow(display, w, x, y);
-    return XResizeWindow(display, w, width, height);
+    return place_window(layer_state(lock), w, x, y, width, height, 0);
 }
 
 int XRaiseWindow(Display* /*display*/, Window w) {

@@ -337,6 +337,21 @@ TEST_F(ThumbnailGridPaintTest, TextsAppearInTheirColoursInsideTheirBoxes) {
     EXPECT_TRUE(text_drawn(pixels, 448, 336, grid.items[7].name, rgb_pixel(100, 100, 100)));
 }
 
+TEST_F(ThumbnailGridPaintTest, StatusLineEndsInsideThePanel) {
+    // The panel's outline runs down column 724; the status line, measured
+    // and drawn, ends left of it (the font takes the room X's takes).
+    grid.paint();
+    const Pixels pixels = read();
+    const std::string status = grid_status_text(grid.thumb_size, 24, 224, grid.cache.size());
+    const int width = XTextWidth(font, status.c_str(), static_cast<int>(status.size()));
+    EXPECT_LT(440 + width, pilot_rect.right) << width;
+    const ::Box rows{440, 64 - font->ascent - 1, pilot_rect.right + 16, 64 + font->descent + 1};
+    const ::Box inside{440, rows.top, pilot_rect.right, rows.bottom};
+    const InkCount ink = count_ink(pixels, rows, rgb_pixel(100, 100, 100), {inside});
+    EXPECT_GT(ink.inside, 0);
+    EXPECT_EQ(ink.outside, 0);
+}
+
 TEST_F(ThumbnailGridPaintTest, LeavesTheOutlineWidthInTheSharedGc) {
     struct Case {
         int32_t selected;

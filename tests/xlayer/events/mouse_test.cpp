@@ -49,6 +49,8 @@ std::vector<ButtonSeen> buttons(const std::vector<XEvent>& list) {
 
 constexpr long button_masks = ButtonPressMask | ButtonReleaseMask;
 
+// As in X, `state` is the state before the event: a press does not have
+// its own button, a release does.
 TEST_F(Mouse, CaptureFromTheFirstPressToTheLastRelease) {
     const Window w = window(button_masks);
     HWND hwnd = hwnd_of(w);
@@ -63,10 +65,10 @@ TEST_F(Mouse, CaptureFromTheFirstPressToTheLastRelease) {
     const auto seen = events();
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(buttons(seen), (std::vector<ButtonSeen>{
-                                 {ButtonPress, 1, Button1Mask},
-                                 {ButtonPress, 3, Button1Mask | Button3Mask},
-                                 {ButtonRelease, 1, Button3Mask},
-                                 {ButtonRelease, 3, 0},
+                                 {ButtonPress, 1, 0},
+                                 {ButtonPress, 3, Button1Mask},
+                                 {ButtonRelease, 1, Button1Mask | Button3Mask},
+                                 {ButtonRelease, 3, Button3Mask},
                              }));
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0].xbutton.window, w);
@@ -85,8 +87,8 @@ TEST_F(Mouse, MiddleButtonAndModifiers) {
     mouse(MOUSEEVENTF_MIDDLEUP);
     key(VK_SHIFT, true);
     EXPECT_EQ(buttons(events()), (std::vector<ButtonSeen>{
-                                     {ButtonPress, 2, ShiftMask | Button2Mask},
-                                     {ButtonRelease, 2, ShiftMask},
+                                     {ButtonPress, 2, ShiftMask},
+                                     {ButtonRelease, 2, ShiftMask | Button2Mask},
                                  }));
 }
 
@@ -108,6 +110,31 @@ TEST_F(Mouse, DragOutsideTheWindowKeepsReportingToIt) {
     EXPECT_EQ(m.state, unsigned(Button1Mask));
     EXPECT_EQ(m.is_hint, 0);
     EXPECT_EQ(seen[2].xbutton.x, 260);
+}
+
+// A second button pressed while a drag is outside the window reaches the
+// window with its release, as in X, where the first press grabbed the
+// pointer.
+TEST_F(Mouse, PressDuringADragOutsideTheWindowIsReported) {
+    const Window w = window(button_masks);
+    mouse(MOUSEEVENTF_LEFTDOWN);
+    XSync(display, False);
+    mouse(MOUSEEVENTF_MOVE, 400, 0); // to (420, 30), right of the window
+    mouse(MOUSEEVENTF_RIGHTDOWN);
+    mouse(MOUSEEVENTF_RIGHTUP);
+    mouse(MOUSEEVENTF_LEFTUP);
+    const auto seen = events();
+    EXPECT_EQ(buttons(seen), (std::vector<ButtonSeen>{
+                                 {ButtonPress, 1, 0},
+                                 {ButtonPress, 3, Button1Mask},
+                                 {ButtonRelease, 3, Button1Mask | Button3Mask},
+                                 {ButtonRelease, 1, Button1Mask},
+                             }));
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].xbutton.window, w);
+        EXPECT_EQ(seen[i].xbutton.x, 420);
+        EXPECT_EQ(seen[i].xbutton.x_root, origin.x + 420);
+    }
 }
 
 TEST_F(Mouse, MotionMasksFollowX) {
@@ -142,7 +169,9 @@ TEST_F(Mouse, MotionMasksFollowX) {
 }
 
 // One notch is 120; a small delta still scrolls one notch, larger ones one
-// per whole 120.
+// per whole 120. Each notch is a press and a release of its button, the
+// release with the button in its state, at the pointer's place in the
+// window and on the screen.
 TEST_F(Mouse, WheelNotches) {
     struct Case {
         int delta;
@@ -159,17 +188,59 @@ TEST_F(Mouse, WheelNotches) {
         std::vector<ButtonSeen> expected;
         for (int i = 0; i < c.notches; ++i) {
             expected.push_back({ButtonPress, c.button, 0});
-            expected.push_back({ButtonRelease, c.button, 0});
+            expected.push_back({ButtonRelease, c.button, unsigned(Button1Mask) << (c.button - 1)});
         }
         EXPECT_EQ(buttons(seen), expected);
         for (const XEvent& e : seen) {
             EXPECT_EQ(e.xbutton.window, w);
             EXPECT_EQ(e.xbutton.x, 20);
             EXPECT_EQ(e.xbutton.y, 30);
-            EXPECT_EQ(e.xbutton.x_root, 0);
-            EXPECT_EQ(e.xbutton.y_root, 0);
+            EXPECT_EQ(e.xbutton.x_root, origin.x + 20);
+            EXPECT_EQ(e.xbutton.y_root, origin.y + 30);
         }
     }
+}
+
+// As in X, the wheel's buttons go to the window under the pointer, not to
+// the one with the focus; over the desktop to none of ours; during a drag
+// to the window holding the pointer.
+TEST_F(Mouse, WheelGoesToTheWindowUnderThePointer) {
+    const Window focused = window(button_masks);
+    const Window other = shown_window(400, 100, 100, 80, button_masks);
+    XRaiseWindow(display, focused);
+    POINT o{0, 0};
+    ClientToScreen(hwnd_of(other), &o);
+    XSync(display, True);
+    auto wheel_windows = [&] {
+        std::vector<Window> got;
+        for (const XEvent& e : events()) {
+            if (e.type == ButtonPress && e.xbutton.button == Button4) {
+                got.push_back(e.xbutton.window);
+                EXPECT_EQ(e.xbutton.x_root, o.x + e.xbutton.x) << "in the window it went to";
+            }
+        }
+        return got;
+    };
+    SetCursorPos(o.x + 10, o.y + 10);
+    mouse(MOUSEEVENTF_WHEEL, 0, 0, WHEEL_DELTA);
+    EXPECT_EQ(wheel_windows(), std::vector<Window>{other});
+    SetCursorPos(o.x + 10, 1000);
+    mouse(MOUSEEVENTF_WHEEL, 0, 0, WHEEL_DELTA);
+    EXPECT_EQ(wheel_windows(), std::vector<Window>{});
+    // A drag from the focused window over the other one.
+    SetCursorPos(origin.x + 20, origin.y + 30);
+    mouse(MOUSEEVENTF_LEFTDOWN);
+    XSync(display, True);
+    SetCursorPos(o.x + 10, o.y + 10);
+    mouse(MOUSEEVENTF_WHEEL, 0, 0, WHEEL_DELTA);
+    std::vector<Window> got;
+    for (const XEvent& e : events()) {
+        if (e.type == ButtonPress && e.xbutton.button == Button4) {
+            got.push_back(e.xbutton.window);
+        }
+    }
+    EXPECT_EQ(got, std::vector<Window>{focused});
+    mouse(MOUSEEVENTF_LEFTUP);
 }
 
 // Each press of a double click is a ButtonPress, as X reports it; the
@@ -181,10 +252,10 @@ TEST_F(Mouse, DoubleClickIsTwoPresses) {
         mouse(MOUSEEVENTF_LEFTUP);
     }
     EXPECT_EQ(buttons(events()), (std::vector<ButtonSeen>{
-                                     {ButtonPress, 1, Button1Mask},
-                                     {ButtonRelease, 1, 0},
-                                     {ButtonPress, 1, Button1Mask},
-                                     {ButtonRelease, 1, 0},
+                                     {ButtonPress, 1, 0},
+                                     {ButtonRelease, 1, Button1Mask},
+                                     {ButtonPress, 1, 0},
+                                     {ButtonRelease, 1, Button1Mask},
                                  }));
     EXPECT_EQ(GetCapture(), nullptr);
 }

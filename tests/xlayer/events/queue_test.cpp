@@ -3,6 +3,8 @@
 
 #include "events/event_queue.h"
 
+#include <X11/Xatom.h>
+
 namespace tarn::test {
 namespace {
 
@@ -66,16 +68,21 @@ TEST_F(Queue, CheckMaskUsesTheTypeToMaskTable) {
         {ButtonPressMask, ButtonPress},
         {ButtonReleaseMask, ButtonRelease},
         {PointerMotionMask, MotionNotify},
-        {ButtonMotionMask, 0},
+        {ButtonMotionMask, MotionNotify}, // as in Xlib, whatever the buttons held
+        {Button1MotionMask, 0},           // the queued motion has no button held
+        {FocusChangeMask, FocusIn},
+        {EnterWindowMask, EnterNotify},
+        {LeaveWindowMask, LeaveNotify},
         {int32_t(0xFFFFFFFF) &
              ~(ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
-               ButtonPressMask | ButtonReleaseMask | PointerMotionMask),
+               ButtonPressMask | ButtonReleaseMask | PointerMotionMask | PointerMotionHintMask |
+               ButtonMotionMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask),
          0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
-        queue({ClientMessage, FocusIn, KeyPress, KeyRelease, ButtonPress, ButtonRelease,
-               MotionNotify, Expose, ConfigureNotify});
+        queue({ClientMessage, KeyPress, KeyRelease, ButtonPress, ButtonRelease, MotionNotify,
+               Expose, ConfigureNotify, FocusIn, EnterNotify, LeaveNotify});
         XEvent e{};
         const Bool found = XCheckMaskEvent(display, c.mask, &e);
         EXPECT_EQ(found, c.expected != 0 ? True : False);
@@ -84,6 +91,71 @@ TEST_F(Queue, CheckMaskUsesTheTypeToMaskTable) {
         }
         XSync(display, True);
     }
+}
+
+// Motion matches as Xlib matches it: PointerMotionMask, PointerMotionHintMask
+// and ButtonMotionMask whatever the buttons, ButtonNMotionMask only while
+// button N is held.
+TEST_F(Queue, MaskCallsMatchMotionByTheButtonsHeld) {
+    const struct {
+        unsigned state;
+        int32_t mask;
+        bool matches;
+    } cases[] = {
+        {0, PointerMotionMask, true},
+        {0, PointerMotionHintMask, true},
+        {0, ButtonMotionMask, true},
+        {0, Button1MotionMask, false},
+        {Button1Mask, ButtonMotionMask, true},
+        {Button1Mask, Button1MotionMask, true},
+        {Button1Mask, Button2MotionMask, false},
+        {Button3Mask | ShiftMask, Button3MotionMask, true},
+        {Button5Mask, ButtonMotionMask, true},
+        {Button4Mask, Button4MotionMask, true},
+        {ShiftMask | ControlMask, Button1MotionMask | Button2MotionMask, false},
+        {Button1Mask | Button2Mask, Button2MotionMask, true},
+        {Button2Mask, PointerMotionMask, true},
+        {Button2Mask, ButtonPressMask | ExposureMask, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.state << " " << c.mask);
+        XEvent motion{};
+        motion.type = MotionNotify;
+        motion.xmotion.window = 2;
+        motion.xmotion.state = c.state;
+        xlayer::enqueue_event(layer_state(), motion);
+        XEvent e{};
+        EXPECT_EQ(XCheckMaskEvent(display, c.mask, &e), c.matches ? True : False);
+        EXPECT_EQ(XCheckWindowEvent(display, 3, c.mask, &e), False); // another window
+        EXPECT_EQ(XCheckWindowEvent(display, 2, c.mask, &e), False); // taken, or no match
+        XSync(display, True);
+    }
+}
+
+// XMaskEvent and XWindowEvent wait for the first matching event and leave
+// the others queued in order.
+TEST_F(Queue, MaskEventAndWindowEventTakeTheFirstMatch) {
+    queue({Expose, KeyPress, MapNotify, KeyPress});
+    XEvent e{};
+    XMaskEvent(display, StructureNotifyMask | KeyPressMask, &e);
+    EXPECT_EQ(e.type, KeyPress);
+    XWindowEvent(display, 2, StructureNotifyMask, &e);
+    EXPECT_EQ(e.type, MapNotify);
+    EXPECT_EQ(types(events()), (std::vector<int>{Expose, KeyPress}));
+    // One that arrives later, from another thread, ends the wait.
+    const Window w = shown_window(0, 0, 20, 20, KeyPressMask | KeyReleaseMask);
+    XRaiseWindow(display, w);
+    XSync(display, True);
+    std::thread typist([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        tap('K');
+    });
+    XWindowEvent(display, w, KeyReleaseMask, &e);
+    typist.join();
+    EXPECT_EQ(e.type, KeyRelease);
+    EXPECT_EQ(e.xkey.window, w);
+    EXPECT_EQ(types(events()), std::vector<int>{KeyPress});
+    XMaskEvent(display, 0, nullptr); // no event to fill: returns at once
 }
 
 TEST_F(Queue, SyncDiscardsAndNullArgumentsChangeNothing) {
@@ -147,13 +219,13 @@ TEST_F(Atoms, InternedOnceAndNamedBack) {
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name, "TARN_TEST_B");
     EXPECT_EQ(XFree(name), 1);
-    // No atom is predefined: below 100 nothing is named, and X's own
-    // names are atoms only once interned.
-    for (Atom below : {Atom{0}, Atom{1}, Atom{5}, Atom{39}, Atom{99}}) {
-        EXPECT_EQ(XGetAtomName(display, below), nullptr) << below;
+    // X's predefined atoms exist from the start with the protocol's
+    // numbers; between them and the first interned atom nothing is named.
+    for (Atom unnamed : {Atom{0}, Atom{XA_LAST_PREDEFINED + 1}, Atom{99}}) {
+        EXPECT_EQ(XGetAtomName(display, unnamed), nullptr) << unnamed;
     }
-    EXPECT_EQ(XInternAtom(display, "PRIMARY", True), None);
-    EXPECT_GE(XInternAtom(display, "PRIMARY", False), 100u);
+    EXPECT_EQ(XInternAtom(display, "PRIMARY", True), XA_PRIMARY);
+    EXPECT_EQ(XInternAtom(display, "WM_TRANSIENT_FOR", False), XA_WM_TRANSIENT_FOR);
     const Atom empty = XInternAtom(display, "", False);
     EXPECT_NE(empty, 0u);
     EXPECT_EQ(XInternAtom(display, nullptr, True), empty);

@@ -117,6 +117,30 @@ TEST_F(WindowEvents, QuitSignalBecomesACloseRequestForWindowZero) {
     EXPECT_EQ(seen[0].xclient.data.l[1], 0);
 }
 
+// A program whose windows take part in WM_DELETE_WINDOW finds the request
+// on each of them, as a window manager would ask it: ico, for one, takes
+// only the events of its own window.
+TEST_F(WindowEvents, QuitSignalAsksEachWindowThatTakesPartInWmDeleteWindow) {
+    Atom delete_window = atom("WM_DELETE_WINDOW");
+    Atom take_focus = atom("WM_TAKE_FOCUS");
+    const Window asked_first = shown_window(0, 0, 40, 30, 0);
+    const Window not_asked = shown_window(50, 0, 40, 30, 0);
+    const Window asked_second = shown_window(100, 0, 40, 30, 0);
+    XSetWMProtocols(display, asked_first, &delete_window, 1);
+    XSetWMProtocols(display, not_asked, &take_focus, 1);
+    Atom both[] = {take_focus, delete_window};
+    XSetWMProtocols(display, asked_second, both, 2);
+    raise(SIGTERM);
+    const auto seen = events();
+    ASSERT_EQ(types(seen), (std::vector<int>{ClientMessage, ClientMessage}));
+    EXPECT_EQ(seen[0].xclient.window, asked_first);
+    EXPECT_EQ(seen[1].xclient.window, asked_second);
+    for (const XEvent& e : seen) {
+        EXPECT_EQ(e.xclient.message_type, atom("WM_PROTOCOLS"));
+        EXPECT_EQ(Atom(e.xclient.data.l[0]), delete_window);
+    }
+}
+
 TEST_F(WindowEvents, SizeChangesReportConfigureNotifyWhenSelected) {
     for (long mask : {long(StructureNotifyMask), 0L}) {
         SCOPED_TRACE(mask);
@@ -243,25 +267,25 @@ TEST_F(WindowEvents, MessagesOfAWindowTheLayerDoesNotKnow) {
 struct ClearCase {
     int x, y;
     unsigned width, height;
-    int cx, cy, cw, ch; // the part cleared, inside the window
-    int ew, eh;         // the extents the Expose reports at (x, y)
+    int cx, cy, cw, ch; // the part cleared, inside the window, which the Expose reports
 };
 
 // On a 50 x 40 window; 0 extents reach to the window's edge. The Expose
-// reports the area asked for, also where it lies outside the window.
-TEST_F(WindowEvents, ClearAreaClearsThePartInsideAndExposesTheAreaAsked) {
+// reports the part of the area inside the window, and none comes when no
+// part of it is.
+TEST_F(WindowEvents, ClearAreaClearsThePartInsideAndExposesIt) {
     const ClearCase cases[] = {
-        {0, 0, 0, 0, 0, 0, 50, 40, 50, 40},
-        {10, 5, 0, 0, 10, 5, 40, 35, 40, 35},
-        {10, 5, 5, 0, 10, 5, 5, 35, 5, 35},
-        {-5, -5, 10, 10, 0, 0, 5, 5, 10, 10},
-        {-5, -5, 0, 0, 0, 0, 50, 40, 55, 45},
-        {45, 35, 100, 100, 45, 35, 5, 5, 100, 100},
-        {60, 0, 5, 5, 0, 0, 0, 0, 5, 5},
-        {0, -20, 5, 10, 0, 0, 0, 0, 5, 10},
-        {60, 0, 0, 5, 0, 0, 0, 0, 0, 5}, // to the edge from beyond it: nothing
-        {INT_MIN, INT_MIN, UINT_MAX, UINT_MAX, 0, 0, 50, 40, INT_MAX, INT_MAX},
-        {INT_MAX, 0, UINT_MAX, 0, 0, 0, 0, 0, INT_MAX, 40},
+        {0, 0, 0, 0, 0, 0, 50, 40},
+        {10, 5, 0, 0, 10, 5, 40, 35},
+        {10, 5, 5, 0, 10, 5, 5, 35},
+        {-5, -5, 10, 10, 0, 0, 5, 5},
+        {-5, -5, 0, 0, 0, 0, 50, 40},
+        {45, 35, 100, 100, 45, 35, 5, 5},
+        {60, 0, 5, 5, 0, 0, 0, 0},
+        {0, -20, 5, 10, 0, 0, 0, 0},
+        {60, 0, 0, 5, 0, 0, 0, 0}, // to the edge from beyond it: nothing
+        {INT_MIN, INT_MIN, UINT_MAX, UINT_MAX, 0, 0, 50, 40},
+        {INT_MAX, 0, UINT_MAX, 0, 0, 0, 0, 0},
     };
     const Window w = shown_window(0, 0, 50, 40, ExposureMask, 0x111111);
     xlayer::DrawableRecord* r = drawable_record(w);
@@ -271,13 +295,17 @@ TEST_F(WindowEvents, ClearAreaClearsThePartInsideAndExposesTheAreaAsked) {
         std::fill_n(r->pixels, 50 * 40, 0xFFFFFFu);
         EXPECT_EQ(XClearArea(display, w, c.x, c.y, c.width, c.height, True), 1);
         const auto seen = events();
-        ASSERT_EQ(types(seen), std::vector<int>{Expose});
-        EXPECT_EQ(seen[0].xexpose.window, w);
-        EXPECT_EQ(seen[0].xexpose.x, c.x);
-        EXPECT_EQ(seen[0].xexpose.y, c.y);
-        EXPECT_EQ(seen[0].xexpose.width, c.ew);
-        EXPECT_EQ(seen[0].xexpose.height, c.eh);
-        EXPECT_EQ(seen[0].xexpose.count, 0);
+        if (c.cw == 0 || c.ch == 0) {
+            EXPECT_TRUE(seen.empty());
+        } else {
+            ASSERT_EQ(types(seen), std::vector<int>{Expose});
+            EXPECT_EQ(seen[0].xexpose.window, w);
+            EXPECT_EQ(seen[0].xexpose.x, c.cx);
+            EXPECT_EQ(seen[0].xexpose.y, c.cy);
+            EXPECT_EQ(seen[0].xexpose.width, c.cw);
+            EXPECT_EQ(seen[0].xexpose.height, c.ch);
+            EXPECT_EQ(seen[0].xexpose.count, 0);
+        }
         GdiFlush();
         int cleared = 0;
         for (int y = 0; y < 40; ++y) {
@@ -289,13 +317,13 @@ TEST_F(WindowEvents, ClearAreaClearsThePartInsideAndExposesTheAreaAsked) {
         }
         EXPECT_EQ(cleared, c.cw * c.ch);
     }
-    // Without exposures nothing is queued; asked for, the Expose comes
-    // whatever the window selected.
+    // Without exposures nothing is queued, nor when the window did not
+    // select ExposureMask.
     EXPECT_EQ(XClearArea(display, w, 0, 0, 0, 0, False), 1);
     EXPECT_TRUE(events().empty());
-    XSelectInput(display, w, 0);
+    XSelectInput(display, w, StructureNotifyMask);
     EXPECT_EQ(XClearArea(display, w, 0, 0, 0, 0, True), 1);
-    EXPECT_EQ(types(events()), std::vector<int>{Expose});
+    EXPECT_TRUE(events().empty());
     EXPECT_EQ(XClearArea(display, 4242, 0, 0, 0, 0, True), 0);
     XDestroyWindow(display, w);
     EXPECT_EQ(XClearArea(display, w, 0, 0, 0, 0, True), 0);

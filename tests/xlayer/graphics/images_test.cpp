@@ -66,15 +66,23 @@ TEST_F(ImageTest, PutsClearTheTopByteAndDropWhatFallsOutside) {
     XDestroyImage(picture);
 }
 
-TEST_F(ImageTest, SourcePixelsPastTheImageAreZero) {
+TEST_F(ImageTest, PutsAreShortenedToTheImage) {
+    // A source rectangle past the image's end puts only what the image has:
+    // the rest of the destination keeps its pixels.
     Pixmap target = pixmap(8, 2, 0x777777);
     XImage* picture = image(10, 2);
     XPutImage(display, target, nullptr, picture, 8, 0, 1, 0, 4, 1);
-    EXPECT_EQ(read(target, 0, 0, 6, 1),
-              (std::vector<uint32_t>{0x777777, value(8, 0), value(9, 0), 0, 0, 0x777777}));
-    // Negative source offsets read zeros too.
+    EXPECT_EQ(read(target, 0, 0, 6, 1), (std::vector<uint32_t>{0x777777, value(8, 0), value(9, 0),
+                                                               0x777777, 0x777777, 0x777777}));
+    // One before the image's first column and row shortens the request by
+    // as much; the image's first pixel goes to the destination as given.
     XPutImage(display, target, nullptr, picture, -1, -1, 0, 0, 2, 2);
-    EXPECT_EQ(read(target, 0, 0, 2, 2), (std::vector<uint32_t>{0, 0, 0, value(0, 0)}));
+    EXPECT_EQ(read(target, 0, 0, 2, 2),
+              (std::vector<uint32_t>{value(0, 0), value(8, 0), 0x777777, 0x777777}));
+    // Entirely outside: nothing is put.
+    XPutImage(display, target, nullptr, picture, 10, 0, 0, 1, 3, 1);
+    XPutImage(display, target, nullptr, picture, -3, 0, 0, 1, 3, 1);
+    EXPECT_EQ(read(target, 0, 1, 3, 1), std::vector<uint32_t>(3, 0x777777u));
     XDestroyImage(picture);
 }
 
@@ -94,17 +102,43 @@ TEST_F(ImageTest, ClippedPutsGoThroughTheClip) {
     XDestroyImage(picture);
 }
 
-TEST_F(ImageTest, OneBitImagesPutZeroAndOne) {
+TEST_F(ImageTest, OneBitImagesPutTheGcColoursOrTheirBits) {
     std::vector<unsigned char> bits{0x05, 0x02}; // rows: pixels 0 and 2; pixel 1
     XImage* mask = XCreateImage(display, DefaultVisual(display, 0), 1, XYBitmap, 0,
                                 reinterpret_cast<char*>(bits.data()), 8, 2, 8, 1);
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->bits_per_pixel, 1);
+    // On a deeper drawable a set bit is the foreground, a clear one the
+    // background.
+    constexpr uint32_t fg = 0xA0B0C0, bg = 0x102030;
+    GC colours = gc(fg);
+    XSetBackground(display, colours, bg);
     Pixmap target = pixmap(8, 2, 0x777777);
-    XPutImage(display, target, nullptr, mask, 0, 0, 0, 0, 4, 2);
-    EXPECT_EQ(read(target, 0, 0, 4, 2), (std::vector<uint32_t>{1, 0, 1, 0, 0, 1, 0, 0}));
+    XPutImage(display, target, colours, mask, 0, 0, 0, 0, 4, 2);
+    EXPECT_EQ(read(target, 0, 0, 4, 2), (std::vector<uint32_t>{fg, bg, fg, bg, bg, fg, bg, bg}));
+    // On a depth-1 pixmap the bits themselves.
+    Pixmap bitmap = pixmap(8, 2, 0, 1);
+    XPutImage(display, bitmap, colours, mask, 0, 0, 0, 0, 4, 2);
+    EXPECT_EQ(read(bitmap, 0, 0, 4, 2), (std::vector<uint32_t>{1, 0, 1, 0, 0, 1, 0, 0}));
     mask->data = nullptr; // the bits are the test's
     XDestroyImage(mask);
+}
+
+TEST_F(ImageTest, DepthOnePixmapsHoldOneBit) {
+    // Inverting or XORing a bitmap flips its one bit: read back and used as
+    // a clip mask, the pixels are 0 and 1, as on an X server.
+    Pixmap bitmap = pixmap(4, 1, 0, 1);
+    GC set = gc(1);
+    XFillRectangle(display, bitmap, set, 0, 0, 2, 1);
+    XSetFunction(display, set, GXinvert);
+    XFillRectangle(display, bitmap, set, 1, 0, 2, 1);
+    EXPECT_EQ(read(bitmap, 0, 0, 4, 1), (std::vector<uint32_t>{1, 0, 1, 0}));
+    Pixmap target = pixmap(4, 1, 0x777777);
+    GC clipped = gc(0x123456);
+    XSetClipMask(display, clipped, bitmap);
+    XFillRectangle(display, target, clipped, 0, 0, 4, 1);
+    EXPECT_EQ(read(target, 0, 0, 4, 1),
+              (std::vector<uint32_t>{0x123456, 0x777777, 0x123456, 0x777777}));
 }
 
 TEST_F(ImageTest, PixelAccessOfOneBitAndWordImages) {
@@ -189,8 +223,8 @@ TEST_F(ImageTest, PutsWithExtremeCoordinatesTouchOnlyTheDrawable) {
     EXPECT_EQ(XPutImage(display, target, nullptr, picture, INT_MAX, INT_MIN, 0, 0, 4, 4), 1);
     EXPECT_EQ(XPutImage(display, target, nullptr, picture, 0, 0, 0, 0, UINT_MAX, 2), 0);
     std::vector<uint32_t> row = read(target, 0, 0, 4, 1);
-    EXPECT_EQ(row, std::vector<uint32_t>(4, 0u)); // the second put read past the image: 0
-    EXPECT_EQ(pixel(target, 0, 3), 0u);
+    EXPECT_EQ(row, std::vector<uint32_t>(4, 0x777777u)); // the second put lies past the image
+    EXPECT_EQ(pixel(target, 0, 3), 0x777777u);
     XDestroyImage(picture);
 }
 

@@ -2,9 +2,18 @@
  * functions have C linkage: it uses every screen macro and every member of
  * the event union, and reports the layout C sees. */
 #include <X11/X.h>
+#include <X11/Xatom.h>
+#include <X11/Xfuncproto.h>
+#include <X11/Xfuncs.h>
 #include <X11/Xlib.h>
+#include <X11/XlibConf.h>
+#include <X11/Xos.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
+
+#include <stdarg.h>
+#include <stdio.h>
 
 #include "c_layout.h"
 
@@ -19,6 +28,30 @@ const struct tarn_layout_row tarn_c_layout[] = {
 };
 const size_t tarn_c_layout_rows = sizeof tarn_c_layout / sizeof tarn_c_layout[0];
 
+/* The attribute macros programs declare their functions with: under
+ * -Wall -Wextra -Werror an unused parameter marked _X_UNUSED is no
+ * warning, and a printf-like function checks its arguments. */
+static int _X_ATTRIBUTE_PRINTF(2, 3) format_into(char* buffer, const char* format, ...) {
+    va_list args;
+    int n;
+    va_start(args, format);
+    n = vsprintf(buffer, format, args);
+    va_end(args);
+    return n;
+}
+
+static Bool any_event(_X_UNUSED Display* display, _X_UNUSED XEvent* event, _X_UNUSED XPointer arg) {
+    return True;
+}
+
+/* What old programs take from the utility headers. */
+static int utility_headers_work(void) {
+    char buffer[32];
+    bzero(buffer, sizeof buffer);
+    return format_into(buffer, "%s %d", "ico", XC_watch) == 7 && buffer[4] == '1' &&
+           XA_WM_NAME == 39 && XA_LAST_PREDEFINED == 68;
+}
+
 /* Whether the screen macros give the one screen's values. */
 static int screen_is_tarns(Display* display) {
     const int screen = DefaultScreen(display);
@@ -26,7 +59,7 @@ static int screen_is_tarns(Display* display) {
            BlackPixel(display, screen) == 0 && WhitePixel(display, screen) == 0xFFFFFF &&
            DefaultDepth(display, screen) == 32 && DefaultColormap(display, screen) == 1 &&
            DefaultVisual(display, screen) != NULL &&
-           DefaultVisual(display, screen)->c_class == TrueColor &&
+           DefaultVisual(display, screen)->class == TrueColor &&
            DefaultGC(display, screen) != NULL && DisplayWidth(display, screen) == 1920 &&
            DisplayHeight(display, screen) == 1080;
 }
@@ -67,6 +100,7 @@ int tarn_c_program(void) {
     }
     ok &= screen_is_tarns(display);
     ok &= union_members_share_the_event();
+    ok &= utility_headers_work();
     w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 16, 0,
                             BlackPixel(display, DefaultScreen(display)),
                             WhitePixel(display, DefaultScreen(display)));
@@ -77,6 +111,7 @@ int tarn_c_program(void) {
     if (XPending(display) != 1) {
         ok = 0;
     }
+    XPeekIfEvent(display, &event, any_event, NULL); /* leaves it queued */
     XNextEvent(display, &event);
     if (event.type != Expose || event.xexpose.width != 32 || event.xexpose.height != 16) {
         ok = 0;

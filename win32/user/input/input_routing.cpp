@@ -13,6 +13,7 @@
 #include "user/windows/frame.h"
 #include "user/windows/window_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -104,9 +105,11 @@ bool button_held(const RawInput& e) {
 // Whether the capture window `capture` takes an event over `under` (null:
 // the desktop, which belongs to no thread of ours). It does over itself and
 // over the other windows of its thread. Over a window of another thread, or
-// the desktop, it takes only what happens while a button is held, but not a
-// press. A capture window that is not in the foreground takes only events
-// over itself.
+// the desktop, it takes only what happens while a button is held, a press
+// included (the button is down once pressed): a second button pressed
+// during a drag outside the window is the capture window's, as is the click
+// outside that closes a popup holding the capture. A capture window that is
+// not in the foreground takes only events over itself.
 bool captures(const UserLock& lock, HWND capture, const Window* under, const RawInput& e) {
     if (under && under->handle == capture) {
         return true;
@@ -117,8 +120,7 @@ bool captures(const UserLock& lock, HWND capture, const Window* under, const Raw
     if (under && under->thread == find_window(lock, capture)->thread) {
         return true;
     }
-    const bool press = e.kind == RawKind::button && is_press(e.message);
-    return button_held(e) && !press;
+    return button_held(e);
 }
 
 // `click` is the click record before the event; it is updated to the one
@@ -201,18 +203,56 @@ void wake_for(const UserLock& lock, RawInput& e, HWND hwnd) {
     }
 }
 
+// A move replaces the move waiting before it only when both go to the same
+// window: moves are merged in the queue of the thread they are for, so a
+// move for another window is never lost.
+bool merges_with(const UserLock& lock, const RawInput& waiting, const RawInput& event) {
+    if (event.kind != RawKind::move || !event.coalesce || waiting.kind != RawKind::move ||
+        !waiting.coalesce) {
+        return false;
+    }
+    ClickRecord click = user_state(lock).input.last_click;
+    const std::optional<MSG> before = route(lock, waiting, click);
+    const std::optional<MSG> now = route(lock, event, click);
+    return before.has_value() == now.has_value() && (!before || before->hwnd == now->hwnd);
+}
+
 } // namespace
 
 void forget_input_window(const UserLock& lock, HWND hwnd) {
     if (user_state(lock).input.last_click.hwnd == hwnd) {
         user_state(lock).input.last_click = ClickRecord{};
     }
+    std::erase(user_state(lock).input.leave_tracking, hwnd);
+}
+
+bool over_client_area(const UserLock& lock, HWND hwnd, POINT screen) {
+    const Window* under = window_at(lock, screen);
+    return under && under->handle == hwnd &&
+           hit_test(under->window_rect, under->client_rect, under->style, screen) == HTCLIENT;
+}
+
+bool report_mouse_leaves(const UserLock& lock, POINT screen, DWORD thread) {
+    bool to_thread = false;
+    std::vector<HWND>& tracking = user_state(lock).input.leave_tracking;
+    for (auto it = tracking.begin(); it != tracking.end();) {
+        if (over_client_area(lock, *it, screen)) {
+            ++it;
+            continue;
+        }
+        if (ThreadQueue* q = window_queue(lock, *it);
+            q && post_to(lock, *q, *it, WM_MOUSELEAVE, 0, 0)) {
+            q->posted.back().pt = screen;
+            to_thread = to_thread || q->thread == thread;
+        }
+        it = tracking.erase(it);
+    }
+    return to_thread;
 }
 
 void queue_raw_input(const UserLock& lock, const RawInput& event) {
     std::deque<RawInput>& queue = user_state(lock).input.queue;
-    if (event.kind == RawKind::move && event.coalesce && !queue.empty() &&
-        queue.back().kind == RawKind::move && queue.back().coalesce) {
+    if (!queue.empty() && merges_with(lock, queue.back(), event)) {
         queue.back() = event;
     } else {
         queue.push_back(event);
@@ -230,7 +270,12 @@ bool take_input(const UserLock& lock, DWORD thread, const MessageWanted& wanted,
         ClickRecord click = user_state(lock).input.last_click;
         const std::optional<MSG> m = route(lock, *it, click);
         if (!m) {
+            const bool left =
+                it->kind != RawKind::key && report_mouse_leaves(lock, it->where, thread);
             it = queue.erase(it); // nobody to take it
+            if (left) {
+                return false; // the thread's WM_MOUSELEAVE comes before later input
+            }
             continue;
         }
         if (find_window(lock, m->hwnd)->thread != thread) {
@@ -246,6 +291,9 @@ bool take_input(const UserLock& lock, DWORD thread, const MessageWanted& wanted,
         if (remove) {
             user_state(lock).input.last_click = click;
             keys = it->keys;
+            if (it->kind != RawKind::key) {
+                report_mouse_leaves(lock, it->where, thread);
+            }
             queue.erase(it);
         }
         return true;

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace tarn::user {
 
@@ -55,20 +56,33 @@ struct InputState {
     ClickRecord last_click;
     bool alt_alone = false; // Alt is down and no other key was pressed since
     std::deque<RawInput> queue;
+    // Windows whose thread asked for a WM_MOUSELEAVE (TrackMouseEvent), one
+    // per thread at most.
+    std::vector<HWND> leave_tracking;
 };
 
 // Lets go of a window that is being removed.
 void forget_input_window(const UserLock& lock, HWND hwnd);
 
+// Whether the cursor at `screen` is over the client area of `hwnd`, with
+// no other window above it there.
+bool over_client_area(const UserLock& lock, HWND hwnd, POINT screen);
+
+// Ends the leave tracking of every window the cursor at `screen` is no
+// longer over, posting each its WM_MOUSELEAVE with that position. True when
+// one of them went to a window of `thread`.
+bool report_mouse_leaves(const UserLock& lock, POINT screen, DWORD thread);
+
 // Appends an event and wakes the thread it would go to now. A move right
-// after a move still waiting replaces it, unless either of them is one of
-// MOUSEEVENTF_MOVE_NOCOALESCE.
+// after a move still waiting replaces it when both would go to the same
+// window now, unless either of them is one of MOUSEEVENTF_MOVE_NOCOALESCE.
 void queue_raw_input(const UserLock& lock, const RawInput& event);
 
 // The first waiting event that routes to a window of `thread` and passes
 // `wanted`, as its message. Events that route to no window are dropped on
-// the way. With `remove` the event leaves the queue, the click record moves
-// on, and `keys` receives the keyboard state after it.
+// the way; when dropping one posts a WM_MOUSELEAVE to the thread, the
+// search stops there, so that the leave comes before later input. With `remove` the event leaves
+// the queue, the click record moves on, and `keys` receives the keyboard state after it.
 using MessageWanted = std::function<bool(HWND, UINT)>;
 bool take_input(const UserLock& lock, DWORD thread, const MessageWanted& wanted, bool remove,
                 MSG& out, KeyState& keys);

@@ -115,6 +115,8 @@ Found find_message(MSG& out, const Filter& filter, bool remove) {
     q.new_arrivals = false;
     take_quit_signal(lock, q);
 
+    size_t posted_seen = 0;
+look_again:
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (filter.matches(it->hwnd, it->message)) {
             out = *it;
@@ -125,6 +127,7 @@ Found find_message(MSG& out, const Filter& filter, bool remove) {
             return Found::message;
         }
     }
+    posted_seen = q.posted.size();
     if (q.quit && (!filter.hwnd || filter.hwnd == thread_messages_only)) {
         out = MSG{nullptr, WM_QUIT,        static_cast<WPARAM>(q.quit_code),
                   0,       GetTickCount(), user_state(lock).cursor.position};
@@ -144,6 +147,9 @@ Found find_message(MSG& out, const Filter& filter, bool remove) {
             is_button_down(out.message) && user_state(lock).focus.active != out.hwnd;
         lock.unlock();
         return activate ? mouse_activate(out) : Found::message;
+    }
+    if (q.posted.size() != posted_seen) {
+        goto look_again; // input on its way posted a WM_MOUSELEAVE, which comes first
     }
     for (HWND hwnd : user_state(lock).windows.z_order) {
         const Window& w = *find_window(lock, hwnd);

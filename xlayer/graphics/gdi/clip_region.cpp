@@ -31,11 +31,11 @@ HRGN region_from_mask(const MaskPixels& mask, int32_t origin_x, int32_t origin_y
         const uint32_t* row = mask.pixels + static_cast<ptrdiff_t>(y) * mask.width;
         int32_t x = 0;
         while (x < mask.width) {
-            while (x < mask.width && row[x] == 0) {
+            while (x < mask.width && (row[x] & mask.bits) == 0) {
                 ++x;
             }
             int32_t start = x;
-            while (x < mask.width && row[x] != 0) {
+            while (x < mask.width && (row[x] & mask.bits) != 0) {
                 ++x;
             }
             if (start < x) {

@@ -153,7 +153,8 @@ void GcRealization::realize_clip(const _XGC& gc) {
         region_ = find_clip_region(layer_, key);
         if (!region_) {
             flush_gdi(); // the mask's pixels are read directly
-            region_ = region_from_mask(MaskPixels{mask->pixels, mask->width, mask->height},
+            region_ = region_from_mask(MaskPixels{mask->pixels, mask->width, mask->height,
+                                                  mask->depth == 1 ? 1u : 0xFFFFFFFFu},
                                        gc.clip_x_origin, gc.clip_y_origin);
             region_owned_ = region_ && !cache_clip_region(layer_, key, region_);
         }

@@ -416,8 +416,8 @@ private:
 };
 
 // The capture takes the windows of its own thread; over a window of another
-// thread or the desktop only what happens while a button is held, and never
-// a press. A capture window that is not in the foreground takes only what
+// thread or the desktop only what happens while a button is held, a press
+// included. A capture window that is not in the foreground takes only what
 // happens over itself.
 TEST_F(Input, CaptureStopsAtOtherThreadsAndTheDesktopUnlessAButtonIsHeld) {
     HWND a = create_shown(100, 100, 200, 200);
@@ -442,12 +442,12 @@ TEST_F(Input, CaptureStopsAtOtherThreadsAndTheDesktopUnlessAButtonIsHeld) {
     EXPECT_EQ(buttons_and_moves(), Got{});
     SetCursorPos(450, 150); // over b
     EXPECT_EQ(buttons_and_moves(), Got{});
-    mouse(MOUSEEVENTF_LEFTDOWN); // a press over b is b's
-    EXPECT_EQ(buttons_and_moves(), Got{});
+    mouse(MOUSEEVENTF_LEFTDOWN); // the button is down once pressed: a press over b is a's
+    EXPECT_EQ(buttons_and_moves(), (Got{{a, WM_LBUTTONDOWN}}));
     SetCursorPos(450, 800); // held, over the desktop
     mouse(MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(buttons_and_moves(), (Got{{a, WM_MOUSEMOVE}, {a, WM_LBUTTONUP}}));
-    EXPECT_EQ(b.finish(), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN}));
+    EXPECT_EQ(b.finish(), (std::vector<UINT>{WM_MOUSEMOVE}));
 
     // In the background the capture takes only what happens over a.
     SetForegroundWindow(c);
@@ -461,6 +461,160 @@ TEST_F(Input, CaptureStopsAtOtherThreadsAndTheDesktopUnlessAButtonIsHeld) {
     mouse(MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(buttons_and_moves(), (Got{{a, WM_MOUSEMOVE}, {a, WM_LBUTTONUP}}));
     EXPECT_EQ(GetCapture(), a);
+}
+
+// A second button pressed during a drag that left the window reaches the
+// window holding the capture, with its release, wherever the pointer is:
+// over the desktop, over a window of another thread, over the window's own
+// frame.
+TEST_F(Input, PressDuringADragOutsideGoesToTheCaptureWindow) {
+    HWND a = create_shown(100, 100, 200, 200);
+    OtherThreadWindow b(400, 100, 200, 200);
+    RECT outer;
+    GetWindowRect(a, &outer);
+    const struct {
+        const char* where;
+        POINT at;
+    } cases[] = {
+        {"desktop", {150, 800}},
+        {"other thread's window", {450, 150}},
+        {"own caption", {150, static_cast<int>(outer.top) + 5}},
+    };
+    SetForegroundWindow(a);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        SetCursorPos(150, 150);
+        drain();
+        mouse(MOUSEEVENTF_LEFTDOWN);
+        SetCapture(a); // as a program does on its press
+        SetCursorPos(c.at.x, c.at.y);
+        mouse(MOUSEEVENTF_RIGHTDOWN);
+        mouse(MOUSEEVENTF_RIGHTUP);
+        mouse(MOUSEEVENTF_LEFTUP);
+        std::vector<MouseSeen> buttons;
+        for (const MouseSeen& m : mouse_messages(pump())) {
+            if (m.message >= WM_LBUTTONDOWN && m.message <= WM_MBUTTONDBLCLK) {
+                buttons.push_back(m);
+            }
+        }
+        const struct {
+            UINT message;
+            WPARAM flags;
+        } expected[] = {{WM_LBUTTONDOWN, MK_LBUTTON},
+                        {WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON},
+                        {WM_RBUTTONUP, MK_LBUTTON},
+                        {WM_LBUTTONUP, 0}};
+        ASSERT_EQ(buttons.size(), std::size(expected));
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(buttons[i].hwnd, a);
+            EXPECT_EQ(buttons[i].message, expected[i].message);
+            EXPECT_EQ(buttons[i].wParam, expected[i].flags);
+            if (i > 0) { // in a's client coordinates, outside it
+                EXPECT_EQ(buttons[i].x, c.at.x - 100);
+                EXPECT_EQ(buttons[i].y, c.at.y - 100);
+            }
+        }
+        ReleaseCapture();
+    }
+    EXPECT_EQ(b.finish(), std::vector<UINT>{}); // the pointer only passed over b while held
+}
+
+// TrackMouseEvent: one WM_MOUSELEAVE, at the position where the cursor left
+// the client area, whether it went to the desktop, the window's own frame
+// or another window; tracking then ends.
+TEST_F(Input, TrackedWindowGetsOneLeaveWhenTheCursorLeavesItsClientArea) {
+    HWND a = create_shown(100, 100, 200, 200);
+    HWND b = create_shown(400, 100, 200, 200);
+    RECT outer;
+    GetWindowRect(a, &outer);
+    const struct {
+        const char* where;
+        POINT to;
+    } cases[] = {
+        {"desktop", {150, 800}},
+        {"own caption", {150, static_cast<int>(outer.top) + 5}},
+        {"another window", {450, 150}},
+    };
+    auto leaves = [&] {
+        std::vector<MSG> got;
+        for (const MSG& m : pump()) {
+            if (m.message == WM_MOUSELEAVE) {
+                got.push_back(m);
+            }
+        }
+        return got;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        SetCursorPos(150, 150);
+        drain();
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, a, HOVER_DEFAULT};
+        ASSERT_TRUE(TrackMouseEvent(&track));
+        TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+        ASSERT_TRUE(TrackMouseEvent(&query));
+        EXPECT_EQ(query.dwFlags, static_cast<DWORD>(TME_LEAVE));
+        EXPECT_EQ(query.hwndTrack, a);
+        SetCursorPos(160, 170); // still inside
+        EXPECT_TRUE(leaves().empty());
+        SetCursorPos(c.to.x, c.to.y);
+        const auto got = leaves();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].hwnd, a);
+        EXPECT_EQ(got[0].pt.x, c.to.x);
+        EXPECT_EQ(got[0].pt.y, c.to.y);
+        query = TRACKMOUSEEVENT{sizeof query, TME_QUERY, nullptr, 0};
+        ASSERT_TRUE(TrackMouseEvent(&query));
+        EXPECT_EQ(query.dwFlags, 0u);
+        SetCursorPos(150, 150); // in and out again, no longer tracked
+        SetCursorPos(c.to.x, c.to.y);
+        EXPECT_TRUE(leaves().empty());
+    }
+    (void)b;
+}
+
+// Tracking asked for outside the window leaves at once; a cancelled one
+// never does; hover tracking, other sizes and unknown windows fail.
+TEST_F(Input, TrackMouseEventOutsideCancelledAndUnsupported) {
+    HWND a = create_shown(100, 100, 200, 200);
+    SetCursorPos(50, 50);
+    drain();
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, a, 0};
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    auto count_leaves = [&] {
+        int n = 0;
+        for (const MSG& m : pump()) {
+            n += m.message == WM_MOUSELEAVE ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(count_leaves(), 1);
+    SetCursorPos(150, 150);
+    drain();
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    TRACKMOUSEEVENT cancel{sizeof cancel, TME_LEAVE | TME_CANCEL, a, 0};
+    ASSERT_TRUE(TrackMouseEvent(&cancel));
+    SetCursorPos(50, 50);
+    EXPECT_EQ(count_leaves(), 0);
+    const struct {
+        DWORD size, flags;
+        HWND hwnd;
+        DWORD error;
+    } failing[] = {
+        {sizeof(TRACKMOUSEEVENT), TME_HOVER, a, ERROR_INVALID_FLAGS},
+        {sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_NONCLIENT, a, ERROR_INVALID_FLAGS},
+        {sizeof(TRACKMOUSEEVENT) - 4, TME_LEAVE, a, ERROR_INVALID_PARAMETER},
+        {sizeof(TRACKMOUSEEVENT), TME_LEAVE, reinterpret_cast<HWND>(0x4242),
+         ERROR_INVALID_WINDOW_HANDLE},
+    };
+    for (const auto& f : failing) {
+        SCOPED_TRACE(f.error);
+        TRACKMOUSEEVENT t{f.size, f.flags, f.hwnd, 0};
+        SetLastError(0);
+        EXPECT_FALSE(TrackMouseEvent(&t));
+        EXPECT_EQ(GetLastError(), f.error);
+    }
+    EXPECT_FALSE(TrackMouseEvent(nullptr));
 }
 
 // ReleaseCapture lets go of a capture of the calling thread only, and
