@@ -72,7 +72,7 @@ char* XGetAtomName(Display* /*display*/, Atom atom) {
 Status XSetWMProtocols(Display* /*display*/, Window w, Atom* protocols, int count) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* r = find_drawable(state, w);
+    DrawableRecord* r = find_live_window(state, w);
     if (r == nullptr || protocols == nullptr || count <= 0) {
         return 1;
     }

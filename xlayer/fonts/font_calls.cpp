@@ -102,33 +102,34 @@ XFontStruct* XLoadQueryFont(Display*, const char* name) {
     info->ascent = metrics.text.tmAscent;
     info->descent = metrics.text.tmDescent;
     XFontStruct* result = info.release();
-    font_registry(state)[result->fid] = FontEntry{font, result};
+    add_font(state, FontEntry{font, result});
     return result;
 }
 
 int XFreeFont(Display*, XFontStruct* font_struct) {
-    if (!font_struct) {
-        return 0;
-    }
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    release_font(state, font_struct->fid);
+    const FontEntry* entry = find_font_struct(state, font_struct);
+    if (!entry) {
+        return 0;
+    }
+    release_font(state, entry->info->fid);
     return 1;
 }
 
 int XTextWidth(XFontStruct* font_struct, const char* string, int count) {
-    if (!font_struct || !string || count <= 0) {
+    if (!string || count <= 0) {
         return 0;
     }
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    int32_t estimate = clamp_to_int(int64_t{count} * font_struct->max_bounds.width);
-    auto found = font_registry(state).find(font_struct->fid);
-    if (found == font_registry(state).end() || !found->second.font) {
-        return estimate;
+    const FontEntry* entry = find_font_struct(state, font_struct);
+    if (!entry) {
+        return 0; // not a loaded font: nothing of it is read
     }
+    int32_t estimate = clamp_to_int(int64_t{count} * entry->info->max_bounds.width);
     std::u16string text = utf8_to_utf16(string, static_cast<size_t>(count));
-    MeasuringDc measuring(found->second.font);
+    MeasuringDc measuring(entry->font);
     SIZE size{};
     if (!measuring.dc() ||
         !GetTextExtentPoint32W(measuring.dc(), text.data(), static_cast<int>(text.size()), &size)) {

@@ -3,25 +3,14 @@
 #include "display/display.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
+#include "graphics/gdi/gc_table.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
 
 namespace tarn::xlayer {
 
 namespace {
-
-// The GCs of the open display, a part of its state: closing the display
-// destroys them.
-struct GcTable {
-    std::unordered_map<GC, std::unique_ptr<_XGC>> records;
-};
-
-std::unordered_map<GC, std::unique_ptr<_XGC>>& gc_list(LayerState& state) {
-    return state.display_part<GcTable>().records;
-}
 
 void apply_values(_XGC& gc, uint32_t mask, const XGCValues& v) {
     if (mask & GCFunction) {
@@ -69,8 +58,8 @@ template <typename Change>
 int set_field(GC gc, Change change) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    if (is_live_gc(state, gc)) {
-        change(*gc);
+    if (_XGC* record = find_gc(state, gc)) {
+        change(*record);
     }
     return 1;
 }
@@ -78,11 +67,11 @@ int set_field(GC gc, Change change) {
 } // namespace
 
 bool is_live_gc(LayerState& state, GC gc) {
-    return gc != nullptr && gc_list(state).count(gc) != 0;
+    return find_gc(state, gc) != nullptr;
 }
 
 size_t live_gc_count(LayerState& state) {
-    return gc_list(state).size();
+    return gc_count(state);
 }
 
 } // namespace tarn::xlayer
@@ -94,9 +83,7 @@ extern "C" {
 GC XCreateGC(Display* /*display*/, Drawable /*d*/, uint32_t valuemask, XGCValues* values) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    auto record = std::make_unique<_XGC>();
-    GC gc = record.get();
-    gc_list(state).emplace(gc, std::move(record));
+    GC gc = add_gc(state);
     if (values != nullptr && valuemask != 0) {
         XChangeGC(nullptr, gc, valuemask, values);
     }
@@ -106,10 +93,11 @@ GC XCreateGC(Display* /*display*/, Drawable /*d*/, uint32_t valuemask, XGCValues
 int XChangeGC(Display* /*display*/, GC gc, uint32_t valuemask, XGCValues* values) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    if (!is_live_gc(state, gc) || values == nullptr) {
+    _XGC* record = find_gc(state, gc);
+    if (record == nullptr || values == nullptr) {
         return 0;
     }
-    apply_values(*gc, valuemask, *values);
+    apply_values(*record, valuemask, *values);
     return 1;
 }
 
@@ -122,7 +110,7 @@ int XFreeGC(Display* /*display*/, GC gc) {
     if (Display* display = state.display(); display != nullptr && display->default_gc == gc) {
         display->default_gc = nullptr;
     }
-    gc_list(state).erase(gc);
+    remove_gc(state, gc);
     return 1;
 }
 
@@ -171,7 +159,8 @@ int XSetClipRectangles(Display* /*display*/, GC gc, int clip_x_origin, int clip_
                        XRectangle* rectangles, int n, int /*ordering*/) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    if (!is_live_gc(state, gc)) {
+    _XGC* record = find_gc(state, gc);
+    if (record == nullptr) {
         return 1;
     }
     // A negative count, or no list for a positive one, is a caller error:
@@ -179,11 +168,11 @@ int XSetClipRectangles(Display* /*display*/, GC gc, int clip_x_origin, int clip_
     if (n < 0 || (n > 0 && rectangles == nullptr)) {
         return 0;
     }
-    gc->clip_mask = None;
-    gc->clip_x_origin = clip_x_origin;
-    gc->clip_y_origin = clip_y_origin;
-    gc->clip_rects.assign(rectangles, rectangles + n);
-    gc->has_clip_rects = true;
+    record->clip_mask = None;
+    record->clip_x_origin = clip_x_origin;
+    record->clip_y_origin = clip_y_origin;
+    record->clip_rects.assign(rectangles, rectangles + n);
+    record->has_clip_rects = true;
     return 1;
 }
 

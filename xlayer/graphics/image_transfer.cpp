@@ -12,6 +12,7 @@
 #include "graphics/gdi/draw_target.h"
 #include "graphics/gdi/gc_realization.h"
 #include "graphics/image_pixels.h"
+#include "graphics/image_registry.h"
 
 #include <X11/Xlib.h>
 
@@ -118,22 +119,24 @@ int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, 
               int dest_y, unsigned width, unsigned height) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* record = find_drawable(state, d);
-    if (!record || !record->pixels || !image || !image->data) {
+    DrawableRecord* record = find_live_drawable(state, d);
+    _XGC* record_gc = find_gc_or_default(state, gc);
+    // A GC given must be live; without one the put is unclipped.
+    if (!record || (gc && !record_gc) || !is_live_image(state, image) || !image->data) {
         return 0;
     }
     if (width > INT32_MAX || height > INT32_MAX) {
         return 0; // a negative extent passed as unsigned
     }
-    gc = gc_or_default(state, gc);
     PutArea area = visible_area(*record, dest_x, dest_y, width, height);
     if (area.columns.empty() || area.rows.empty()) {
         return 1;
     }
-    if (!has_clip(gc)) {
+    if (!has_clip(record_gc)) {
         put_unclipped(*record, *image, src_x, src_y, dest_x, dest_y, area);
     } else {
-        put_clipped(DrawTarget{&state, record, gc}, *image, src_x, src_y, dest_x, dest_y, area);
+        put_clipped(DrawTarget{&state, record, record_gc}, *image, src_x, src_y, dest_x, dest_y,
+                    area);
     }
     return 1;
 }
@@ -148,7 +151,7 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
     }
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* record = find_drawable(state, d);
+    DrawableRecord* record = find_live_drawable(state, d);
     if (!record || !record->pixels) {
         return nullptr;
     }
@@ -174,6 +177,11 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
     image->red_mask = 0xFF0000;
     image->green_mask = 0xFF00;
     image->blue_mask = 0xFF;
+    if (!register_image(state, image)) {
+        std::free(data);
+        std::free(image);
+        return nullptr;
+    }
 
     flush_gdi();
     auto* out = reinterpret_cast<uint32_t*>(data);

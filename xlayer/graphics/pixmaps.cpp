@@ -47,7 +47,7 @@ Pixmap XCreateBitmapFromData(Display* display, Drawable d, const char* data, uns
     }
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* record = find_drawable(state, id);
+    DrawableRecord* record = find_live_drawable(state, id);
     if (!record || !record->pixels) {
         return 0;
     }
@@ -68,7 +68,7 @@ Pixmap XCreateBitmapFromData(Display* display, Drawable d, const char* data, uns
 int XFreePixmap(Display*, Pixmap pixmap) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* record = find_drawable(state, pixmap);
+    DrawableRecord* record = find_live_drawable(state, pixmap);
     if (!record || record->is_window || record->is_root) {
         return 0;
     }

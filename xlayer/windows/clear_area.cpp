@@ -27,7 +27,7 @@ extern "C" int XClearArea(Display* /*display*/, Window w, int x, int y, unsigned
                           unsigned int height, Bool exposures) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* r = find_drawable(state, w);
+    DrawableRecord* r = find_live_window(state, w);
     if (r == nullptr || !r->has_surface()) {
         return 0;
     }

@@ -32,19 +32,17 @@ extern "C" {
 int XDestroyWindow(Display* /*display*/, Window w) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* r = find_drawable(state, w);
+    DrawableRecord* r = find_live_drawable(state, w);
     if (r == nullptr) {
-        return 0;
+        return 0; // unknown, freed, or destroyed before
     }
     if (!r->is_window) {
         return 1; // the root window and pixmaps are not destroyed
     }
-    if (r->hwnd != nullptr) {
-        HWND hwnd = r->hwnd;
-        r->hwnd = nullptr;
-        r->mapped = false;
-        DestroyWindow(hwnd);
-    }
+    HWND hwnd = r->hwnd;
+    r->hwnd = nullptr;
+    r->mapped = false;
+    DestroyWindow(hwnd);
     // The backing store goes with the window; the size stays for
     // XGetGeometry, and drawing into the id now draws nothing.
     release_surface(*r);
@@ -94,7 +92,7 @@ int XStoreName(Display* /*display*/, Window w, const char* window_name) {
 int XSelectInput(Display* /*display*/, Window w, int32_t event_mask) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    if (DrawableRecord* r = find_drawable(state, w)) {
+    if (DrawableRecord* r = find_live_window(state, w)) {
         r->event_mask = static_cast<uint32_t>(event_mask);
     }
     return 1;
@@ -103,7 +101,7 @@ int XSelectInput(Display* /*display*/, Window w, int32_t event_mask) {
 int XSetWindowBackground(Display* /*display*/, Window w, uint32_t background_pixel) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    if (DrawableRecord* r = find_drawable(state, w)) {
+    if (DrawableRecord* r = find_live_window(state, w)) {
         r->background = background_pixel;
     }
     return 1;
@@ -112,7 +110,7 @@ int XSetWindowBackground(Display* /*display*/, Window w, uint32_t background_pix
 int XClearWindow(Display* /*display*/, Window w) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* r = find_drawable(state, w);
+    DrawableRecord* r = find_live_window(state, w);
     if (r == nullptr || !r->has_surface()) {
         return 0;
     }
@@ -169,7 +167,7 @@ Status XGetGeometry(Display* /*display*/, Drawable d, Window* root_return, int* 
                     unsigned int* border_width_return, unsigned int* depth_return) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    const DrawableRecord* r = find_drawable(state, d);
+    const DrawableRecord* r = find_live_drawable(state, d);
     if (r == nullptr) {
         return 0;
     }
@@ -200,7 +198,7 @@ Status XGetGeometry(Display* /*display*/, Drawable d, Window* root_return, int* 
 Status XGetWindowAttributes(Display* /*display*/, Window w, XWindowAttributes* attributes) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    const DrawableRecord* r = find_drawable(state, w);
+    const DrawableRecord* r = find_live_drawable(state, w);
     if (r == nullptr || attributes == nullptr) {
         return 0;
     }

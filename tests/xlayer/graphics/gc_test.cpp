@@ -1,30 +1,36 @@
 #include "xlayer_fixture.h"
 
 #include "graphics/gc.h"
+#include "graphics/gdi/gc_table.h"
 
 namespace tarn::test {
 namespace {
 
 using GcTest = XLayerTest;
 
+// The record behind a GC handle (null for one that is not live).
+_XGC* record(GC gc) {
+    return xlayer::find_gc(layer_state(), gc);
+}
+
 TEST_F(GcTest, NewGcHasTheDefaults) {
     GC gc = XCreateGC(display, 1, 0, nullptr);
     ASSERT_NE(gc, nullptr);
-    EXPECT_EQ(gc->foreground, 0u);
-    EXPECT_EQ(gc->background, 0xFFFFFFu);
-    EXPECT_EQ(gc->line_width, 1);
-    EXPECT_EQ(gc->line_style, LineSolid);
-    EXPECT_EQ(gc->cap_style, CapButt);
-    EXPECT_EQ(gc->join_style, JoinMiter);
-    EXPECT_EQ(gc->function, GXcopy);
-    EXPECT_EQ(gc->arc_mode, ArcPieSlice);
-    EXPECT_EQ(gc->font, 0u);
-    EXPECT_EQ(gc->clip_mask, 0u);
-    EXPECT_FALSE(gc->has_clip_rects);
+    EXPECT_EQ(record(gc)->foreground, 0u);
+    EXPECT_EQ(record(gc)->background, 0xFFFFFFu);
+    EXPECT_EQ(record(gc)->line_width, 1);
+    EXPECT_EQ(record(gc)->line_style, LineSolid);
+    EXPECT_EQ(record(gc)->cap_style, CapButt);
+    EXPECT_EQ(record(gc)->join_style, JoinMiter);
+    EXPECT_EQ(record(gc)->function, GXcopy);
+    EXPECT_EQ(record(gc)->arc_mode, ArcPieSlice);
+    EXPECT_EQ(record(gc)->font, 0u);
+    EXPECT_EQ(record(gc)->clip_mask, 0u);
+    EXPECT_FALSE(record(gc)->has_clip_rects);
     const _XGC defaults;
     GC def = DefaultGC(display, 0);
-    EXPECT_EQ(def->foreground, defaults.foreground);
-    EXPECT_EQ(def->background, defaults.background);
+    EXPECT_EQ(record(def)->foreground, defaults.foreground);
+    EXPECT_EQ(record(def)->background, defaults.background);
 }
 
 // Each mask bit sets exactly its field; other bits are accepted and ignored.
@@ -66,9 +72,9 @@ TEST_F(GcTest, ValueMaskTable) {
         GC gc = XCreateGC(display, 1, row.bit, &v);
         int changed = 0;
         for (const Row& other : rows) {
-            changed += other.changed(*gc) ? 1 : 0;
+            changed += other.changed(*record(gc)) ? 1 : 0;
         }
-        EXPECT_TRUE(row.changed(*gc)) << row.bit;
+        EXPECT_TRUE(row.changed(*record(gc))) << row.bit;
         EXPECT_EQ(changed, 1) << row.bit;
         XFreeGC(display, gc);
     }
@@ -78,17 +84,17 @@ TEST_F(GcTest, ValueMaskTable) {
     }
     GC gc = XCreateGC(display, 1, ~honoured, &v);
     for (const Row& row : rows) {
-        EXPECT_FALSE(row.changed(*gc)) << row.bit;
+        EXPECT_FALSE(row.changed(*record(gc))) << row.bit;
     }
     EXPECT_EQ(XChangeGC(display, gc, ~honoured, &v), 1);
     for (const Row& row : rows) {
-        EXPECT_FALSE(row.changed(*gc)) << row.bit;
+        EXPECT_FALSE(row.changed(*record(gc))) << row.bit;
     }
     EXPECT_EQ(XChangeGC(display, gc, GCForeground, nullptr), 0);
     EXPECT_EQ(XChangeGC(display, nullptr, GCForeground, &v), 0);
     EXPECT_EQ(XChangeGC(display, gc, GCForeground | GCLineWidth, &v), 1);
-    EXPECT_EQ(gc->foreground, 0x112233u);
-    EXPECT_EQ(gc->line_width, 7);
+    EXPECT_EQ(record(gc)->foreground, 0x112233u);
+    EXPECT_EQ(record(gc)->line_width, 7);
 }
 
 TEST_F(GcTest, ClipMaskAndRectanglesReplaceEachOther) {
@@ -96,27 +102,27 @@ TEST_F(GcTest, ClipMaskAndRectanglesReplaceEachOther) {
     XRectangle r[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
     XSetClipMask(display, gc, 9);
     EXPECT_EQ(XSetClipRectangles(display, gc, 10, 20, r, 2, Unsorted), 1);
-    EXPECT_EQ(gc->clip_mask, 0u);
-    EXPECT_TRUE(gc->has_clip_rects);
-    ASSERT_EQ(gc->clip_rects.size(), 2u);
-    EXPECT_EQ(gc->clip_rects[1].width, 7);
-    EXPECT_EQ(gc->clip_x_origin, 10);
-    EXPECT_EQ(gc->clip_y_origin, 20);
+    EXPECT_EQ(record(gc)->clip_mask, 0u);
+    EXPECT_TRUE(record(gc)->has_clip_rects);
+    ASSERT_EQ(record(gc)->clip_rects.size(), 2u);
+    EXPECT_EQ(record(gc)->clip_rects[1].width, 7);
+    EXPECT_EQ(record(gc)->clip_x_origin, 10);
+    EXPECT_EQ(record(gc)->clip_y_origin, 20);
     XSetClipMask(display, gc, 0);
-    EXPECT_FALSE(gc->has_clip_rects);
+    EXPECT_FALSE(record(gc)->has_clip_rects);
     XSetClipRectangles(display, gc, 0, 0, r, 0, Unsorted);
-    EXPECT_TRUE(gc->has_clip_rects);
-    EXPECT_TRUE(gc->clip_rects.empty());
+    EXPECT_TRUE(record(gc)->has_clip_rects);
+    EXPECT_TRUE(record(gc)->clip_rects.empty());
     XGCValues v{};
     v.clip_mask = 0;
     XChangeGC(display, gc, GCClipMask, &v);
-    EXPECT_FALSE(gc->has_clip_rects);
+    EXPECT_FALSE(record(gc)->has_clip_rects);
     // A negative count or a missing list changes nothing.
     XSetClipRectangles(display, gc, 0, 0, r, 1, Unsorted);
     EXPECT_EQ(XSetClipRectangles(display, gc, 3, 3, r, -1, Unsorted), 0);
     EXPECT_EQ(XSetClipRectangles(display, gc, 3, 3, nullptr, 2, Unsorted), 0);
-    EXPECT_EQ(gc->clip_rects.size(), 1u);
-    EXPECT_EQ(gc->clip_x_origin, 0);
+    EXPECT_EQ(record(gc)->clip_rects.size(), 1u);
+    EXPECT_EQ(record(gc)->clip_x_origin, 0);
 }
 
 TEST_F(GcTest, SettersSetTheirFieldsAndIgnoreUnknownGcs) {
@@ -128,16 +134,16 @@ TEST_F(GcTest, SettersSetTheirFieldsAndIgnoreUnknownGcs) {
     EXPECT_EQ(XSetLineAttributes(display, gc, 4, LineDoubleDash, CapProjecting, JoinRound), 1);
     EXPECT_EQ(XSetClipOrigin(display, gc, -1, -2), 1);
     EXPECT_EQ(XSetClipMask(display, gc, 0), 1);
-    EXPECT_EQ(gc->foreground, 0xAAu);
-    EXPECT_EQ(gc->background, 0xBBu);
-    EXPECT_EQ(gc->function, GXinvert);
-    EXPECT_EQ(gc->font, 3u);
-    EXPECT_EQ(gc->line_width, 4);
-    EXPECT_EQ(gc->line_style, LineDoubleDash);
-    EXPECT_EQ(gc->cap_style, CapProjecting);
-    EXPECT_EQ(gc->join_style, JoinRound);
-    EXPECT_EQ(gc->clip_x_origin, -1);
-    EXPECT_EQ(gc->clip_y_origin, -2);
+    EXPECT_EQ(record(gc)->foreground, 0xAAu);
+    EXPECT_EQ(record(gc)->background, 0xBBu);
+    EXPECT_EQ(record(gc)->function, GXinvert);
+    EXPECT_EQ(record(gc)->font, 3u);
+    EXPECT_EQ(record(gc)->line_width, 4);
+    EXPECT_EQ(record(gc)->line_style, LineDoubleDash);
+    EXPECT_EQ(record(gc)->cap_style, CapProjecting);
+    EXPECT_EQ(record(gc)->join_style, JoinRound);
+    EXPECT_EQ(record(gc)->clip_x_origin, -1);
+    EXPECT_EQ(record(gc)->clip_y_origin, -2);
     EXPECT_EQ(XSetForeground(display, nullptr, 1), 1);
     EXPECT_EQ(XSetLineAttributes(display, nullptr, 1, 0, 0, 0), 1);
     EXPECT_EQ(XSetClipMask(display, nullptr, 1), 1);

@@ -34,7 +34,7 @@ TEST_F(ImageTest, PixmapIdsFollowTheWindowsAndAreNotReused) {
     EXPECT_EQ(a, 3u);
     EXPECT_EQ(b, 4u);
     EXPECT_EQ(XFreePixmap(display, a), 1);
-    EXPECT_EQ(XFreePixmap(display, a), 1);
+    EXPECT_EQ(XFreePixmap(display, a), 0); // freed before
     EXPECT_EQ(pixmap(4, 4), 5u);
     EXPECT_EQ(XCreatePixmap(display, w, 0, 4, 24), 0u);
     EXPECT_EQ(XCreatePixmap(display, w, UINT_MAX, 4, 24), 0u);

@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "display/layer_state.h"
+#include "graphics/gdi/gc_table.h"
 
 namespace tarn::xlayer {
 
@@ -13,12 +14,17 @@ GC gc_or_default(LayerState& layer, GC gc) {
     return display ? display->default_gc : nullptr;
 }
 
+_XGC* find_gc_or_default(LayerState& layer, GC gc) {
+    return find_gc(layer, gc_or_default(layer, gc));
+}
+
 DrawTarget resolve_target(LayerState& layer, Drawable drawable, GC gc) {
-    DrawableRecord* record = find_drawable(layer, drawable);
-    if (!record || !record->hdc) {
+    DrawableRecord* record = find_live_drawable(layer, drawable);
+    _XGC* record_gc = find_gc_or_default(layer, gc);
+    if (!record || !record_gc) {
         return {};
     }
-    return DrawTarget{&layer, record, gc_or_default(layer, gc)};
+    return DrawTarget{&layer, record, record_gc};
 }
 
 } // namespace tarn::xlayer

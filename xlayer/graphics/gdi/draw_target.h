@@ -26,13 +26,17 @@ struct DrawTarget {
     explicit operator bool() const { return record && gc; }
 };
 
-// Empty when the drawable is unknown or has no surface, or when there is no
-// GC at all.
+// Empty when the drawable is unknown, freed or destroyed, or when the GC is
+// not a live GC of the open display (a null GC stands for the default GC,
+// which may have been freed).
 DrawTarget resolve_target(LayerState& layer, Drawable drawable, GC gc);
 
 // The GC to use for `gc`: itself, or the default GC of the open display
 // (null when there is none).
 GC gc_or_default(LayerState& layer, GC gc);
+
+// The record of gc_or_default(gc), or null when that is not a live GC.
+_XGC* find_gc_or_default(LayerState& layer, GC gc);
 
 // One drawing call: takes the layer lock, resolves the target and draws on
 // it. 0 when there is no target; else 1, or what `draw` returns when it

@@ -135,9 +135,9 @@ void GcRealization::realize_colors(const _XGC& gc) {
 }
 
 void GcRealization::realize_font(const _XGC& gc) {
-    auto found = font_registry(layer_).find(gc.font);
-    if (found != font_registry(layer_).end() && found->second.font) {
-        previous_font_ = SelectObject(dc_, found->second.font);
+    const FontEntry* found = find_font(layer_, gc.font);
+    if (found != nullptr && found->font) {
+        previous_font_ = SelectObject(dc_, found->font);
     }
 }
 
@@ -145,7 +145,7 @@ void GcRealization::realize_clip(const _XGC& gc) {
     if (gc.clip_mask != None) {
         // An unknown or freed mask disables clipping, whatever was cached
         // for its id before.
-        DrawableRecord* mask = find_drawable(layer_, gc.clip_mask);
+        DrawableRecord* mask = find_live_drawable(layer_, gc.clip_mask);
         if (!mask || !mask->pixels) {
             return;
         }

@@ -1,0 +1,65 @@
+#include "graphics/gdi/gc_table.h"
+
+#include "display/layer_state.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace tarn::xlayer {
+
+namespace {
+
+// Handles are this base plus a count in steps of 16, non-canonical on
+// 64-bit processors: reading through one faults.
+constexpr uintptr_t handle_base = uintptr_t{0x7A7A} << 48;
+constexpr uintptr_t handle_step = 16;
+
+// The next handle, for the life of the process.
+struct GcHandles {
+    uintptr_t next = handle_base + handle_step;
+};
+
+// The GCs of the open display, a part of its state: closing the display
+// destroys them.
+struct GcTable {
+    std::unordered_map<uintptr_t, std::unique_ptr<_XGC>> records;
+};
+
+auto& records(LayerState& state) {
+    return state.display_part<GcTable>().records;
+}
+
+uintptr_t handle_of(GC gc) {
+    return reinterpret_cast<uintptr_t>(gc);
+}
+
+} // namespace
+
+_XGC* find_gc(LayerState& state, GC gc) {
+    if (gc == nullptr) {
+        return nullptr;
+    }
+    auto& table = records(state);
+    const auto it = table.find(handle_of(gc));
+    return it == table.end() ? nullptr : it->second.get();
+}
+
+GC add_gc(LayerState& state) {
+    auto record = std::make_unique<_XGC>();
+    uintptr_t& next = state.process_part<GcHandles>().next;
+    const uintptr_t handle = next;
+    records(state).emplace(handle, std::move(record));
+    next += handle_step;
+    return reinterpret_cast<GC>(handle);
+}
+
+bool remove_gc(LayerState& state, GC gc) {
+    return gc != nullptr && records(state).erase(handle_of(gc)) != 0;
+}
+
+size_t gc_count(LayerState& state) {
+    return records(state).size();
+}
+
+} // namespace tarn::xlayer
