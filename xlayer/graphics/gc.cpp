@@ -53,6 +53,18 @@ void apply_values(_XGC& gc, uint32_t mask, const XGCValues& v) {
     }
 }
 
+// A clip mask must be a pixmap: a window (the root included, destroyed or
+// not) is refused. Unknown ids are kept and clip nothing until they name a
+// pixmap.
+bool acceptable_clip_mask(LayerState& state, Pixmap pixmap) {
+    const DrawableRecord* record = pixmap != None ? find_drawable(state, pixmap) : nullptr;
+    return record == nullptr || !(record->is_window || record->is_root);
+}
+
+bool acceptable_values(LayerState& state, uint32_t mask, const XGCValues& v) {
+    return !(mask & GCClipMask) || acceptable_clip_mask(state, v.clip_mask);
+}
+
 // Runs `change` on a live GC under the lock; the setters return 1 always.
 template <typename Change>
 int set_field(GC gc, Change change) {
@@ -83,6 +95,9 @@ extern "C" {
 GC XCreateGC(Display* /*display*/, Drawable /*d*/, uint32_t valuemask, XGCValues* values) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
+    if (values != nullptr && !acceptable_values(state, valuemask, *values)) {
+        return nullptr; // an impossible GC is not made
+    }
     GC gc = add_gc(state);
     if (values != nullptr && valuemask != 0) {
         XChangeGC(nullptr, gc, valuemask, values);
@@ -94,7 +109,7 @@ int XChangeGC(Display* /*display*/, GC gc, uint32_t valuemask, XGCValues* values
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
     _XGC* record = find_gc(state, gc);
-    if (record == nullptr || values == nullptr) {
+    if (record == nullptr || values == nullptr || !acceptable_values(state, valuemask, *values)) {
         return 0;
     }
     apply_values(*record, valuemask, *values);
@@ -148,6 +163,12 @@ int XSetClipOrigin(Display* /*display*/, GC gc, int clip_x_origin, int clip_y_or
 }
 
 int XSetClipMask(Display* /*display*/, GC gc, Pixmap pixmap) {
+    {
+        LayerLock lock = lock_layer();
+        if (!acceptable_clip_mask(layer_state(lock), pixmap)) {
+            return 0; // the GC keeps its clip
+        }
+    }
     return set_field(gc, [&](_XGC& g) {
         g.clip_mask = pixmap;
         g.has_clip_rects = false;

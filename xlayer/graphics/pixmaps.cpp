@@ -14,8 +14,18 @@
 
 using namespace tarn::xlayer;
 
+namespace {
+
+// The depths the screen offers pixmaps: one bit, and its true colour (24
+// bits of colour, 32 bits a pixel).
+bool screen_has_depth(unsigned depth) {
+    return depth == 1 || depth == 24 || depth == 32;
+}
+
+} // namespace
+
 Pixmap XCreatePixmap(Display*, Drawable, unsigned width, unsigned height, unsigned depth) {
-    if (width > INT32_MAX || height > INT32_MAX) {
+    if (width > INT32_MAX || height > INT32_MAX || !screen_has_depth(depth)) {
         return 0;
     }
     LayerLock lock = lock_layer();

@@ -146,7 +146,7 @@ TEST_F(GcTest, SettersSetTheirFieldsAndIgnoreUnknownGcs) {
     EXPECT_EQ(record(gc)->clip_y_origin, -2);
     EXPECT_EQ(XSetForeground(display, nullptr, 1), 1);
     EXPECT_EQ(XSetLineAttributes(display, nullptr, 1, 0, 0, 0), 1);
-    EXPECT_EQ(XSetClipMask(display, nullptr, 1), 1);
+    EXPECT_EQ(XSetClipMask(display, nullptr, 9), 1);
     EXPECT_EQ(XSetBackground(display, nullptr, 1), 1);
     EXPECT_EQ(XSetFunction(display, nullptr, GXxor), 1);
     EXPECT_EQ(XSetFont(display, nullptr, 1), 1);

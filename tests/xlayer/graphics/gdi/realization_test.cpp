@@ -181,16 +181,24 @@ TEST_F(ClipMaskTest, RebuildsTheRegionAfterPuttingAnImageIntoTheMask) {
     EXPECT_EQ(fill_through_mask(), join(block(4, 5, 5, 6), block(6, 7, 6, 7)));
 }
 
-TEST_F(ClipMaskTest, RebuildsTheRegionOfAWindowMaskAfterItIsCleared) {
-    // Any drawable can be a mask; clearing a window writes its pixels
-    // directly.
+TEST_F(ClipMaskTest, AWindowIsNoMask) {
+    // Only a pixmap can be a mask: a window, or the root, is refused by each
+    // call that sets one, and the GC keeps the clip it had.
     Window w = XCreateSimpleWindow(display, RootWindow(display, 0), 0, 0, 4, 4, 0, 0, 0);
-    XFillRectangle(display, w, gc(1), 0, 0, 1, 1);
-    XSetClipMask(display, pen, w);
-    EXPECT_EQ(fill_through_mask(), block(3, 4, 3, 4));
-    XSetWindowBackground(display, w, 1);
-    XClearWindow(display, w);
-    EXPECT_EQ(fill_through_mask(), block(3, 4, 6, 7));
+    XFillRectangle(display, w, gc(1), 0, 0, 4, 4);
+    for (Window refused : {w, RootWindow(display, 0)}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(XSetClipMask(display, pen, refused), 0);
+        XGCValues v{};
+        v.clip_mask = refused;
+        v.foreground = 0x123456;
+        EXPECT_EQ(XChangeGC(display, pen, GCClipMask | GCForeground, &v), 0);
+        const DWORD objects = gdi_objects();
+        EXPECT_EQ(XCreateGC(display, target, GCClipMask, &v), nullptr);
+        EXPECT_EQ(gdi_objects(), objects);
+        EXPECT_EQ(fill_through_mask(), block(4, 5, 5, 6));
+        EXPECT_EQ(pixel(target, 4, 5), 0xFFFFFFu); // the foreground was not changed either
+    }
 }
 
 TEST_F(ClipMaskTest, AFreedMaskNoLongerClips) {
