@@ -5,6 +5,7 @@
 #include "display/lock.h"
 #include "display/surface.h"
 #include "display/window_frame.h"
+#include "display/x_errors.h"
 #include "events/window_proc.h"
 
 #include <memory>
@@ -63,6 +64,8 @@ Display* XOpenDisplay(const char* /*display_name*/) {
 }
 
 int XCloseDisplay(Display* /*display*/) {
+    // As Xlib, which synchronises first: errors still queued are delivered.
+    deliver_x_errors();
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
     if (state.display() == nullptr) {

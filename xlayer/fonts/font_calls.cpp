@@ -3,6 +3,7 @@
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/utf8_to_utf16.h"
+#include "display/x_errors.h"
 #include "fonts/font_name.h"
 #include "fonts/font_registry.h"
 
@@ -109,8 +110,12 @@ XFontStruct* XLoadQueryFont(Display*, const char* name) {
 int XFreeFont(Display*, XFontStruct* font_struct) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
+    const XRequest request(state, request::close_font);
     const FontEntry* entry = find_font_struct(state, font_struct);
     if (!entry) {
+        // A structure not (or no longer) loaded is never read, so its id is
+        // not known.
+        request.fail(BadFont, 0);
         return 0;
     }
     release_font(state, entry->info->fid);

@@ -52,9 +52,10 @@ std::vector<RECT> uncopied(const Box& wanted, const Box& copied, int64_t dx, int
 
 int XCopyArea(Display*, Drawable src, Drawable dest, GC gc, int src_x, int src_y, unsigned width,
               unsigned height, int dest_x, int dest_y) {
-    return draw_on(dest, gc, [&](const DrawTarget& t) {
+    return draw_on(request::copy_area, dest, gc, [&](const DrawTarget& t, const XRequest& request) {
         DrawableRecord* source = find_live_drawable(*t.layer, src);
         if (!source) {
+            request.fail(BadDrawable, src);
             return 0;
         }
         Box wanted{src_x, src_y, int64_t{src_x} + width, int64_t{src_y} + height};

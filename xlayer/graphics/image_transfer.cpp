@@ -9,8 +9,10 @@
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
+#include "display/x_errors.h"
 #include "graphics/gdi/draw_target.h"
 #include "graphics/gdi/gc_realization.h"
+#include "graphics/gdi/gc_table.h"
 #include "graphics/image_pixels.h"
 #include "graphics/image_registry.h"
 
@@ -119,10 +121,19 @@ int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, 
               int dest_y, unsigned width, unsigned height) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
+    const XRequest request(state, request::put_image);
     DrawableRecord* record = find_live_drawable(state, d);
     _XGC* record_gc = find_gc_or_default(state, gc);
+    if (!record) {
+        request.fail(BadDrawable, d);
+        return 0;
+    }
     // A GC given must be live; without one the put is unclipped.
-    if (!record || (gc && !record_gc) || !is_live_image(state, image) || !image->data) {
+    if (gc && !record_gc) {
+        request.fail(BadGC, gc_id(gc));
+        return 0;
+    }
+    if (!is_live_image(state, image) || !image->data) {
         return 0;
     }
     if (width > INT32_MAX || height > INT32_MAX) {
@@ -141,8 +152,9 @@ int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, 
     return 1;
 }
 
-XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned height, uint32_t,
-                  int format) {
+namespace {
+
+XImage* get_image(Drawable d, int x, int y, unsigned width, unsigned height, int format) {
     // The image's int members must address every byte: its row length,
     // height and total size stay within 32 signed bits.
     int64_t row_bytes = int64_t{width} * 4;
@@ -151,8 +163,10 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
     }
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
+    const XRequest request(state, request::get_image);
     DrawableRecord* record = find_live_drawable(state, d);
     if (!record || !record->pixels) {
+        request.fail(BadDrawable, d);
         return nullptr;
     }
     auto* image = static_cast<XImage*>(std::calloc(1, sizeof(XImage)));
@@ -200,5 +214,15 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
             row[c - x] = src[c] & rgb_mask;
         }
     }
+    return image;
+}
+
+} // namespace
+
+// A request with a reply: its error reaches the handler before it returns.
+XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned height, uint32_t,
+                  int format) {
+    XImage* image = get_image(d, x, y, width, height, format);
+    deliver_x_errors();
     return image;
 }

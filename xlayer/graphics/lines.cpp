@@ -27,7 +27,7 @@ void draw_point(const DrawTarget& t, int x, int y) {
 } // namespace
 
 int XDrawPoint(Display*, Drawable d, GC gc, int x, int y) {
-    return draw_on(d, gc, [&](const DrawTarget& t) { draw_point(t, x, y); });
+    return draw_on(request::poly_point, d, gc, [&](const DrawTarget& t) { draw_point(t, x, y); });
 }
 
 int XDrawPoints(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mode) {
@@ -35,13 +35,15 @@ int XDrawPoints(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mo
         return 0;
     }
     const std::vector<POINT> absolute = absolute_points(points, npoints, mode);
-    draw_each_on(d, gc, absolute.data(), static_cast<int>(absolute.size()),
-                 [](const DrawTarget& t, const POINT& p) { draw_point(t, p.x, p.y); });
-    return 1;
+    return draw_each_on(request::poly_point, d, gc, absolute.data(),
+                        static_cast<int>(absolute.size()),
+                        [](const DrawTarget& t, const POINT& p) { draw_point(t, p.x, p.y); });
 }
 
 int XDrawLine(Display*, Drawable d, GC gc, int x1, int y1, int x2, int y2) {
-    return draw_on(d, gc, [&](const DrawTarget& t) { draw_line(t, x1, y1, x2, y2); });
+    // Xlib sends a single line as a segment.
+    return draw_on(request::poly_segment, d, gc,
+                   [&](const DrawTarget& t) { draw_line(t, x1, y1, x2, y2); });
 }
 
 int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mode) {
@@ -49,7 +51,7 @@ int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mod
         return 0;
     }
     const std::vector<POINT> path = absolute_points(points, npoints, mode);
-    return draw_on(d, gc, [&](const DrawTarget& t) {
+    return draw_on(request::poly_line, d, gc, [&](const DrawTarget& t) {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
         Polyline(r.dc(), path.data(), static_cast<int>(path.size()));
         SetPixelV(r.dc(), path.back().x, path.back().y, r.color());
@@ -60,10 +62,9 @@ int XDrawSegments(Display*, Drawable d, GC gc, XSegment* segments, int nsegments
     if (!segments) {
         return 0;
     }
-    draw_each_on(d, gc, segments, nsegments, [](const DrawTarget& t, const XSegment& s) {
-        draw_line(t, s.x1, s.y1, s.x2, s.y2);
-    });
-    return 1;
+    return draw_each_on(
+        request::poly_segment, d, gc, segments, nsegments,
+        [](const DrawTarget& t, const XSegment& s) { draw_line(t, s.x1, s.y1, s.x2, s.y2); });
 }
 
 int XFillPolygon(Display*, Drawable d, GC gc, XPoint* points, int npoints, int, int mode) {
@@ -71,7 +72,7 @@ int XFillPolygon(Display*, Drawable d, GC gc, XPoint* points, int npoints, int, 
         return 0;
     }
     const std::vector<POINT> vertices = absolute_points(points, npoints, mode);
-    return draw_on(d, gc, [&](const DrawTarget& t) {
+    return draw_on(request::fill_poly, d, gc, [&](const DrawTarget& t) {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
         Polygon(r.dc(), vertices.data(), static_cast<int>(vertices.size()));
     });

@@ -35,29 +35,31 @@ void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned 
 } // namespace
 
 int XDrawRectangle(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height) {
-    return draw_on(d, gc, [&](const DrawTarget& t) { draw_rectangle(t, x, y, width, height); });
+    return draw_on(request::poly_rectangle, d, gc,
+                   [&](const DrawTarget& t) { draw_rectangle(t, x, y, width, height); });
 }
 
 int XDrawRectangles(Display*, Drawable d, GC gc, XRectangle* rectangles, int n) {
     if (!rectangles && n > 0) {
         return 0;
     }
-    draw_each_on(d, gc, rectangles, n, [](const DrawTarget& t, const XRectangle& b) {
-        draw_rectangle(t, b.x, b.y, b.width, b.height);
-    });
-    return 1;
+    return draw_each_on(request::poly_rectangle, d, gc, rectangles, n,
+                        [](const DrawTarget& t, const XRectangle& b) {
+                            draw_rectangle(t, b.x, b.y, b.width, b.height);
+                        });
 }
 
 int XFillRectangle(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height) {
-    return draw_on(d, gc, [&](const DrawTarget& t) { fill_rectangle(t, x, y, width, height); });
+    return draw_on(request::poly_fill_rectangle, d, gc,
+                   [&](const DrawTarget& t) { fill_rectangle(t, x, y, width, height); });
 }
 
 int XFillRectangles(Display*, Drawable d, GC gc, XRectangle* rectangles, int n) {
     if (!rectangles && n > 0) {
         return 0;
     }
-    draw_each_on(d, gc, rectangles, n, [](const DrawTarget& t, const XRectangle& b) {
-        fill_rectangle(t, b.x, b.y, b.width, b.height);
-    });
-    return 1;
+    return draw_each_on(request::poly_fill_rectangle, d, gc, rectangles, n,
+                        [](const DrawTarget& t, const XRectangle& b) {
+                            fill_rectangle(t, b.x, b.y, b.width, b.height);
+                        });
 }

@@ -6,12 +6,13 @@
 #include "display/lock.h"
 #include "display/surface.h"
 #include "display/window_frame.h"
+#include "display/x_errors.h"
 
 #include <memory>
 
 using namespace tarn::xlayer;
 
-extern "C" Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x, int y,
+extern "C" Window XCreateSimpleWindow(Display* display, Window parent, int x, int y,
                                       unsigned int width, unsigned int height,
                                       unsigned int /*border_width*/, uint32_t /*border*/,
                                       uint32_t background) {
@@ -20,8 +21,18 @@ extern "C" Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x
     if (display == nullptr || state.display() == nullptr) {
         XOpenDisplay(nullptr);
     }
-    if (!state.drawables().has_free_id() || width < 1 || height < 1 ||
-        width > unsigned(max_surface_side) || height > unsigned(max_surface_side)) {
+    const XRequest request(state, request::create_window);
+    if (find_live_window(state, parent) == nullptr) {
+        request.fail(BadWindow, parent);
+        return 0;
+    }
+    if (width < 1 || height < 1) {
+        request.fail(BadValue, 0);
+        return 0;
+    }
+    if (!state.drawables().has_free_id() || width > unsigned(max_surface_side) ||
+        height > unsigned(max_surface_side)) {
+        request.fail(BadAlloc);
         return 0;
     }
     auto record = std::make_unique<DrawableRecord>();
@@ -29,6 +40,7 @@ extern "C" Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x
     record->depth = screen_depth;
     record->background = background;
     if (!create_surface(*record, int32_t(width), int32_t(height))) {
+        request.fail(BadAlloc);
         return 0;
     }
     fill_surface(*record, background);
@@ -41,6 +53,7 @@ extern "C" Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x
                         outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (hwnd == nullptr) {
         release_surface(*record);
+        request.fail(BadAlloc);
         return 0;
     }
     record->hwnd = hwnd;

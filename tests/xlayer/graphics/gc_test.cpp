@@ -35,6 +35,14 @@ TEST_F(GcTest, NewGcHasTheDefaults) {
 
 // Each mask bit sets exactly its field; other bits are accepted and ignored.
 TEST_F(GcTest, ValueMaskTable) {
+    // A font and a mask that exist: the GC takes only those.
+    static Font font_id;
+    static Pixmap mask_id;
+    XFontStruct* font = XLoadQueryFont(display, "fixed");
+    ASSERT_NE(font, nullptr);
+    font_id = font->fid;
+    mask_id = XCreatePixmap(display, 1, 4, 4, 1);
+    ASSERT_NE(mask_id, 0u);
     XGCValues v{};
     v.function = GXxor;
     v.foreground = 0x112233;
@@ -43,10 +51,10 @@ TEST_F(GcTest, ValueMaskTable) {
     v.line_style = LineOnOffDash;
     v.cap_style = CapRound;
     v.join_style = JoinBevel;
-    v.font = 42;
+    v.font = font_id;
     v.clip_x_origin = -3;
     v.clip_y_origin = 9;
-    v.clip_mask = 5;
+    v.clip_mask = mask_id;
     v.arc_mode = ArcChord;
     v.fill_style = FillTiled;
     v.plane_mask = 1;
@@ -62,10 +70,10 @@ TEST_F(GcTest, ValueMaskTable) {
         {GCLineStyle, [](const _XGC& g) { return g.line_style == LineOnOffDash; }},
         {GCCapStyle, [](const _XGC& g) { return g.cap_style == CapRound; }},
         {GCJoinStyle, [](const _XGC& g) { return g.join_style == JoinBevel; }},
-        {GCFont, [](const _XGC& g) { return g.font == 42; }},
+        {GCFont, [](const _XGC& g) { return g.font == font_id; }},
         {GCClipXOrigin, [](const _XGC& g) { return g.clip_x_origin == -3; }},
         {GCClipYOrigin, [](const _XGC& g) { return g.clip_y_origin == 9; }},
-        {GCClipMask, [](const _XGC& g) { return g.clip_mask == 5; }},
+        {GCClipMask, [](const _XGC& g) { return g.clip_mask == mask_id; }},
         {GCArcMode, [](const _XGC& g) { return g.arc_mode == ArcChord; }},
     };
     for (const Row& row : rows) {
@@ -126,18 +134,20 @@ TEST_F(GcTest, ClipMaskAndRectanglesReplaceEachOther) {
 }
 
 TEST_F(GcTest, SettersSetTheirFieldsAndIgnoreUnknownGcs) {
+    XFontStruct* font = XLoadQueryFont(display, "fixed");
+    ASSERT_NE(font, nullptr);
     GC gc = XCreateGC(display, 1, 0, nullptr);
     EXPECT_EQ(XSetForeground(display, gc, 0xAA), 1);
     EXPECT_EQ(XSetBackground(display, gc, 0xBB), 1);
     EXPECT_EQ(XSetFunction(display, gc, GXinvert), 1);
-    EXPECT_EQ(XSetFont(display, gc, 3), 1);
+    EXPECT_EQ(XSetFont(display, gc, font->fid), 1);
     EXPECT_EQ(XSetLineAttributes(display, gc, 4, LineDoubleDash, CapProjecting, JoinRound), 1);
     EXPECT_EQ(XSetClipOrigin(display, gc, -1, -2), 1);
     EXPECT_EQ(XSetClipMask(display, gc, 0), 1);
     EXPECT_EQ(record(gc)->foreground, 0xAAu);
     EXPECT_EQ(record(gc)->background, 0xBBu);
     EXPECT_EQ(record(gc)->function, GXinvert);
-    EXPECT_EQ(record(gc)->font, 3u);
+    EXPECT_EQ(record(gc)->font, font->fid);
     EXPECT_EQ(record(gc)->line_width, 4);
     EXPECT_EQ(record(gc)->line_style, LineDoubleDash);
     EXPECT_EQ(record(gc)->cap_style, CapProjecting);
@@ -153,6 +163,14 @@ TEST_F(GcTest, SettersSetTheirFieldsAndIgnoreUnknownGcs) {
     EXPECT_EQ(XSetClipOrigin(display, nullptr, 1, 1), 1);
     XRectangle r{0, 0, 1, 1};
     EXPECT_EQ(XSetClipRectangles(display, nullptr, 0, 0, &r, 1, Unsorted), 1);
+    // Each call on no GC failed with BadGC, at the next synchronisation.
+    EXPECT_TRUE(reported_errors().empty());
+    XSync(display, False);
+    ASSERT_EQ(reported_errors().size(), 8u);
+    for (const XErrorEvent& e : reported_errors()) {
+        EXPECT_EQ(e.error_code, BadGC);
+        EXPECT_EQ(e.request_code, &e == &reported_errors().back() ? 59 : 56);
+    }
 }
 
 TEST_F(GcTest, FreeingTheDefaultGcClearsItOnce) {

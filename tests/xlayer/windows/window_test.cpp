@@ -143,12 +143,13 @@ TEST_F(WindowLifeTest, DestroyedWindowReleasesItsBackingStoreAndIsGone) {
     EXPECT_EQ(XStoreName(display, w, "gone"), 1);
     EXPECT_EQ(XDestroyWindow(display, w), 0);   // destroyed before
     EXPECT_EQ(XDestroyWindow(display, 999), 0); // unknown
-    // The root window and a pixmap are known drawables but no windows to
-    // destroy: their surfaces stay.
+    // The root window is not destroyed, and a pixmap is no window (that
+    // is BadWindow): their surfaces stay.
     const Pixmap pixmap = XCreatePixmap(display, 1, 4, 4, 32);
     ASSERT_NE(pixmap, 0u);
+    EXPECT_EQ(XDestroyWindow(display, 1), 1);
+    EXPECT_EQ(XDestroyWindow(display, pixmap), 0);
     for (XID id : {XID{1}, pixmap}) {
-        EXPECT_EQ(XDestroyWindow(display, id), 1) << id;
         EXPECT_TRUE(drawable_record(id)->has_surface()) << id;
     }
 }

@@ -58,6 +58,16 @@ bool remove_gc(LayerState& state, GC gc) {
     return gc != nullptr && records(state).erase(handle_of(gc)) != 0;
 }
 
+GContext gc_id(GC gc) {
+    // Ids of their own range of X's 29 bits, away from the drawables'.
+    constexpr XID first_gc_id = 0x18000000;
+    const uintptr_t handle = handle_of(gc);
+    if (gc == nullptr || handle < handle_base) {
+        return 0;
+    }
+    return first_gc_id | static_cast<XID>(((handle - handle_base) / handle_step) & 0x07FFFFFF);
+}
+
 size_t gc_count(LayerState& state) {
     return records(state).size();
 }

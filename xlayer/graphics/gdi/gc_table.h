@@ -30,6 +30,10 @@ GC add_gc(LayerState& state);
 // Destroys the record of `gc`; false when `gc` names none.
 bool remove_gc(LayerState& state, GC gc);
 
+// The resource id of `gc`, live or not, as errors about it report it: a
+// function of the handle alone, which is never read through.
+GContext gc_id(GC gc);
+
 // How many GCs the open display has.
 size_t gc_count(LayerState& state);
 
