@@ -58,6 +58,13 @@ int XCopyArea(Display*, Drawable src, Drawable dest, GC gc, int src_x, int src_y
             request.fail(BadDrawable, src);
             return 0;
         }
+        // Both of one bit or both of colour: X copies only between drawables
+        // of one depth, and Tarn's colour depths (24 and 32) hold the same
+        // pixels.
+        if ((source->depth == 1) != (t.record->depth == 1)) {
+            request.fail(BadMatch);
+            return 0;
+        }
         Box wanted{src_x, src_y, int64_t{src_x} + width, int64_t{src_y} + height};
         Box copied = intersect(wanted, Box{0, 0, source->width, source->height});
         int64_t dx = int64_t{dest_x} - src_x, dy = int64_t{dest_y} - src_y;

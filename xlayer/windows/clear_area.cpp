@@ -31,9 +31,7 @@ extern "C" int XClearArea(Display* /*display*/, Window w, int x, int y, unsigned
     const XRequest request(state, request::clear_area);
     DrawableRecord* r = find_live_window(state, w);
     if (r == nullptr || !r->has_surface()) {
-        // A pixmap is a drawable but cannot be cleared.
-        const DrawableRecord* pixmap = find_live_drawable(state, w);
-        request.fail(pixmap != nullptr ? BadMatch : BadWindow, pixmap != nullptr ? 0 : w);
+        request.fail(BadWindow, w); // a pixmap included: it is no window
         return 0;
     }
     const int64_t right = width == 0 ? int64_t{r->width} : int64_t{x} + width;
