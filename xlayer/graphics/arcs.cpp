@@ -16,6 +16,9 @@ enum class Piece { outline, filled };
 void draw_arc(const DrawTarget& t, Piece piece, int x, int y, unsigned width, unsigned height,
               int angle1, int angle2) {
     GcRealization r(*t.layer, *t.record, *t.gc, piece == Piece::outline ? Fill::none : Fill::brush);
+    if (!r.ok()) {
+        return;
+    }
     ArcBox box = arc_box(x, y, width, height);
     if (is_full_ellipse(angle2)) {
         Ellipse(r.dc(), box.left, box.top, box.right, box.bottom);

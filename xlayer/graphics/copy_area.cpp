@@ -70,6 +70,9 @@ int XCopyArea(Display*, Drawable src, Drawable dest, GC gc, int src_x, int src_y
         int64_t dx = int64_t{dest_x} - src_x, dy = int64_t{dest_y} - src_y;
         {
             GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+            if (!r.ok()) {
+                return 0;
+            }
             if (!copied.empty()) {
                 BitBlt(r.dc(), clamp_to_int(copied.left + dx), clamp_to_int(copied.top + dy),
                        static_cast<int>(copied.right - copied.left),
@@ -83,7 +86,7 @@ int XCopyArea(Display*, Drawable src, Drawable dest, GC gc, int src_x, int src_y
             background.foreground = t.record->background;
             GcRealization r(*t.layer, *t.record, background, Fill::brush);
             for (const RECT& part : parts) {
-                if (r.brush()) {
+                if (r.ok()) {
                     FillRect(r.dc(), &part, r.brush());
                 }
             }

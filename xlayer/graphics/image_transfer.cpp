@@ -105,6 +105,10 @@ void put_clipped(const DrawTarget& t, const XImage& image, int src_x, int src_y,
     }
     {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        if (!r.ok()) {
+            release_surface(temporary);
+            return;
+        }
         BitBlt(r.dc(), static_cast<int>(area.columns.first), static_cast<int>(area.rows.first),
                width, height, temporary.hdc, 0, 0, SRCCOPY);
     }
@@ -148,6 +152,9 @@ int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, 
     } else {
         put_clipped(DrawTarget{&state, record, record_gc}, *image, src_x, src_y, dest_x, dest_y,
                     area);
+        if (failed_for_want_of_gdi(state, request)) {
+            return 0;
+        }
     }
     return 1;
 }

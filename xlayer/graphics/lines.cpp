@@ -14,6 +14,9 @@ namespace {
 
 void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
     GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+    if (!r.ok()) {
+        return;
+    }
     MoveToEx(r.dc(), x1, y1, nullptr);
     LineTo(r.dc(), x2, y2);
     SetPixelV(r.dc(), x2, y2, r.color());
@@ -21,6 +24,9 @@ void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
 
 void draw_point(const DrawTarget& t, int x, int y) {
     GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+    if (!r.ok()) {
+        return;
+    }
     SetPixelV(r.dc(), x, y, r.color());
 }
 
@@ -53,6 +59,9 @@ int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mod
     const std::vector<POINT> path = absolute_points(points, npoints, mode);
     return draw_on(request::poly_line, d, gc, [&](const DrawTarget& t) {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        if (!r.ok()) {
+            return;
+        }
         Polyline(r.dc(), path.data(), static_cast<int>(path.size()));
         SetPixelV(r.dc(), path.back().x, path.back().y, r.color());
     });
@@ -74,6 +83,9 @@ int XFillPolygon(Display*, Drawable d, GC gc, XPoint* points, int npoints, int, 
     const std::vector<POINT> vertices = absolute_points(points, npoints, mode);
     return draw_on(request::fill_poly, d, gc, [&](const DrawTarget& t) {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        if (!r.ok()) {
+            return;
+        }
         Polygon(r.dc(), vertices.data(), static_cast<int>(vertices.size()));
     });
 }

@@ -16,6 +16,9 @@ namespace {
 
 void draw_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned height) {
     GcRealization r(*t.layer, *t.record, *t.gc, Fill::none);
+    if (!r.ok()) {
+        return;
+    }
     Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + width + 1),
               clamp_to_int(int64_t{y} + height + 1));
 }
@@ -24,10 +27,16 @@ void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned 
     int64_t right = int64_t{x} + width, bottom = int64_t{y} + height;
     if (raster_operation(t.gc->function) == R2_COPYPEN) {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        if (!r.ok()) {
+            return;
+        }
         RECT box{x, y, clamp_to_int(right), clamp_to_int(bottom)};
         FillRect(r.dc(), &box, r.brush());
     } else {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush, Outline::none);
+        if (!r.ok()) {
+            return;
+        }
         Rectangle(r.dc(), x, y, clamp_to_int(right + 1), clamp_to_int(bottom + 1));
     }
 }

@@ -20,6 +20,9 @@ int draw_text(unsigned char major, Drawable d, GC gc, int x, int y, const char* 
         // Exactly `length` bytes; an embedded NUL ends the text there.
         std::u16string text = utf8_to_utf16(string ? string : "", static_cast<size_t>(length));
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        if (!r.ok()) {
+            return;
+        }
         r.align_to_baseline();
         TextOutW(r.dc(), x, y, text.data(), static_cast<int>(text.size()));
     });

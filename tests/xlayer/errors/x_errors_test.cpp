@@ -91,6 +91,7 @@ public:
 
 TEST_F(ErrorTableTest, EachBadCallGivesTheErrorOfTheXServer) {
     using T = XErrorsTest;
+    GC refused_gc = nullptr;
     auto id = [](XID value) { return [value](T&) { return value; }; };
     auto& t = *this;
     const std::vector<Case> cases = {
@@ -132,8 +133,9 @@ TEST_F(ErrorTableTest, EachBadCallGivesTheErrorOfTheXServer) {
         {"XCopyArea from a freed pixmap",
          [&](T&) { XCopyArea(t.display, t.freed, t.pixmap, t.gc, 0, 0, 2, 2, 0, 0); }, Reply::none,
          BadDrawable, 62, [&](T&) { return t.freed; }},
-        {"XCreateGC on an unknown id", [&](T&) { XCreateGC(t.display, unknown_id, 0, nullptr); },
-         Reply::none, BadDrawable, 55, id(unknown_id)},
+        {"XCreateGC on an unknown id",
+         [&](T&) { refused_gc = XCreateGC(t.display, unknown_id, 0, nullptr); }, Reply::none,
+         BadDrawable, 55, id(unknown_id)},
         {"XFreePixmap twice", [&](T&) { XFreePixmap(t.display, t.freed); }, Reply::none, BadPixmap,
          54, [&](T&) { return t.freed; }},
         {"XCreatePixmap of depth 7", [&](T&) { XCreatePixmap(t.display, t.window, 4, 4, 7); },
@@ -187,6 +189,12 @@ TEST_F(ErrorTableTest, EachBadCallGivesTheErrorOfTheXServer) {
         if (c.check_resource == Resource::compared) {
             EXPECT_EQ(e.resourceid, c.resource(*this));
         }
+    }
+    // The system's Xlib makes its GC before the server refuses it; freeing it
+    // is refused again.
+    if (refused_gc != nullptr) {
+        XFreeGC(display, refused_gc);
+        XSync(display, False);
     }
     errors().clear();
 }

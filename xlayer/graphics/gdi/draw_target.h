@@ -9,6 +9,7 @@
 #include "display/lock.h"
 #include "display/x_errors.h"
 #include "graphics/gdi/gc_record.h"
+#include "graphics/gdi/gdi_caches.h"
 
 #include <X11/Xlib.h>
 
@@ -41,6 +42,16 @@ GC gc_or_default(LayerState& layer, GC gc);
 // The record of gc_or_default(gc), or null when that is not a live GC.
 _XGC* find_gc_or_default(LayerState& layer, GC gc);
 
+// True, with BadAlloc queued on the request, when a realisation of the call
+// could not get its GDI objects and the call drew nothing of it.
+inline bool failed_for_want_of_gdi(LayerState& layer, const XRequest& request) {
+    if (!take_failed_realization(layer)) {
+        return false;
+    }
+    request.fail(BadAlloc);
+    return true;
+}
+
 // One drawing call, the X request `major`: takes the layer lock, resolves
 // the target and draws on it. 0 when there is no target (its error
 // queued); else 1, or what `draw` returns when it returns a status of its
@@ -55,14 +66,15 @@ int draw_on(unsigned char major, Drawable drawable, GC gc, Draw&& draw) {
     if (!t) {
         return 0;
     }
+    int result = 1;
     if constexpr (std::is_invocable_v<Draw&, const DrawTarget&, const XRequest&>) {
-        return draw(t, request);
+        result = draw(t, request);
     } else if constexpr (std::is_void_v<std::invoke_result_t<Draw&, const DrawTarget&>>) {
         draw(t);
-        return 1;
     } else {
-        return draw(t);
+        result = draw(t);
     }
+    return failed_for_want_of_gdi(layer, request) ? 0 : result;
 }
 
 // A list call, one request: 0 when there is no target (its error queued);
@@ -79,11 +91,18 @@ int draw_each_on(unsigned char major, Drawable drawable, GC gc, const Item* item
             return 0;
         }
     }
+    bool failed = false;
     for (int i = 0; i < count; ++i) {
         LayerLock lock = lock_layer();
         if (DrawTarget t = resolve_target(layer_state(lock), drawable, gc)) {
             draw(t, items[i]);
+            failed = take_failed_realization(layer_state(lock)) || failed;
         }
+    }
+    if (failed) {
+        LayerLock lock = lock_layer();
+        XRequest(layer_state(lock), major).fail(BadAlloc);
+        return 0;
     }
     return 1;
 }

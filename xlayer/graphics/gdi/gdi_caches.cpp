@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace tarn::xlayer {
 
@@ -14,6 +15,7 @@ struct GdiCaches {
     PenCache pens{pen_cache_capacity};
     BrushCache brushes{brush_cache_capacity};
     ClipRegionCache regions{clip_region_cache_capacity};
+    bool failed_realization = false;
 };
 
 ClipRegionCache& regions(LayerState& layer) {
@@ -50,6 +52,30 @@ bool cache_clip_region(LayerState& layer, const ClipRegionKey& key, HRGN region)
 void forget_clip_regions(LayerState& layer, uint32_t mask) {
     regions(layer).erase_range(ClipRegionKey{mask, 0, INT32_MIN, INT32_MIN},
                                ClipRegionKey{mask, UINT32_MAX, INT32_MAX, INT32_MAX});
+}
+
+void free_gdi_room(LayerState& layer) {
+    // Windows refuses to delete an object a DC selects: stock objects take
+    // the cached ones' place first.
+    for (const auto& [id, record] : layer.drawables().records()) {
+        if (record->hdc != nullptr) {
+            SelectObject(record->hdc, GetStockObject(NULL_PEN));
+            SelectObject(record->hdc, GetStockObject(NULL_BRUSH));
+            record->dc_state = DcState{};
+        }
+    }
+    GdiCaches& caches = layer.display_part<GdiCaches>();
+    caches.pens.clear();
+    caches.brushes.clear();
+    caches.regions.clear();
+}
+
+void note_failed_realization(LayerState& layer) {
+    layer.display_part<GdiCaches>().failed_realization = true;
+}
+
+bool take_failed_realization(LayerState& layer) {
+    return std::exchange(layer.display_part<GdiCaches>().failed_realization, false);
 }
 
 } // namespace tarn::xlayer

@@ -46,4 +46,15 @@ bool cache_clip_region(LayerState& layer, const ClipRegionKey& key, HRGN region)
 // Deletes the cached regions of a freed mask.
 void forget_clip_regions(LayerState& layer, uint32_t mask);
 
+// Makes room under the GDI object quota: every drawable's DC lets go of the
+// cached pen and brush it selects (what the realisation knew of the DC is
+// forgotten), and the pen, brush and region caches are emptied.
+void free_gdi_room(LayerState& layer);
+
+// A drawing call whose GDI objects could not be made, even after
+// free_gdi_room, draws nothing: the realisation notes it, and the call
+// takes the note to fail.
+void note_failed_realization(LayerState& layer);
+bool take_failed_realization(LayerState& layer);
+
 } // namespace tarn::xlayer

@@ -1,0 +1,137 @@
+// Drawing at the GDI object quota (the default 10,000 of Windows): a pen,
+// brush or region the realisation cannot make is made again after Tarn's
+// own caches let go of theirs; when even that fails, the call draws nothing
+// and fails with BadAlloc: never a fill of the wrong colour, never a black
+// line, never an unclipped draw.
+#include "graphics_fixture.h"
+
+#include "graphics/gdi/gdi_caches.h"
+
+#include <string>
+#include <vector>
+
+namespace tarn::test {
+namespace {
+
+constexpr unsigned side = 12;
+
+class GdiQuotaTest : public GraphicsTest {
+protected:
+    void SetUp() override {
+        XCloseDisplay(nullptr);
+        GraphicsTest::SetUp();
+        target = pixmap(side, side, 0x101010);
+    }
+    void TearDown() override {
+        release_held();
+        GraphicsTest::TearDown();
+        EXPECT_EQ(gdi_objects(), gdi_objects_before); // nothing leaked
+    }
+
+    // Takes every GDI object left under the quota.
+    void hold_the_rest() {
+        while (HBRUSH b = CreateSolidBrush(RGB(1, 2, 3))) {
+            held.push_back(b);
+        }
+    }
+    void release_held() {
+        for (HBRUSH b : held) {
+            DeleteObject(b);
+        }
+        held.clear();
+    }
+    // Fills the GDI caches with `count` brushes and pens of their own.
+    void warm_caches(int count) {
+        GC g = gc(0);
+        XSetLineAttributes(display, g, 3, LineSolid, CapButt, JoinMiter);
+        for (int i = 0; i < count; ++i) {
+            XSetForeground(display, g, 0x200000u + static_cast<unsigned>(i));
+            XFillRectangle(display, target, g, 0, 0, 1, 1);
+            XDrawLine(display, target, g, 0, 0, 1, 0);
+        }
+        XFreeGC(display, g);
+        XFillRectangle(display, target, gc(0x101010), 0, 0, side, side);
+        reported_errors().clear();
+    }
+
+    std::vector<HBRUSH> held;
+    Pixmap target = 0;
+};
+
+struct Draw {
+    std::string name;
+    int (*call)(Display*, Pixmap, GC);
+    PixelSet pixels; // what it draws when it can
+};
+
+const std::vector<Draw>& draws() {
+    static const std::vector<Draw> list = {
+        {"a fill in a new colour",
+         [](Display* d, Pixmap p, GC g) { return XFillRectangle(d, p, g, 2, 2, 3, 3); },
+         block(2, 2, 4, 4)},
+        {"a wide line in a new colour",
+         [](Display* d, Pixmap p, GC g) {
+             XSetLineAttributes(d, g, 3, LineSolid, CapButt, JoinMiter);
+             return XDrawLine(d, p, g, 1, 6, 9, 6);
+         },
+         join(block(1, 5, 8, 7), block(9, 6, 9, 6))}, // and X's last pixel
+        {"a clipped fill",
+         [](Display* d, Pixmap p, GC g) {
+             XRectangle clip{3, 3, 2, 2};
+             XSetClipRectangles(d, g, 0, 0, &clip, 1, Unsorted);
+             return XFillRectangle(d, p, g, 0, 0, side, side);
+         },
+         block(3, 3, 4, 4)},
+    };
+    return list;
+}
+
+TEST_F(GdiQuotaTest, AtTheQuotaTheCachesMakeRoomAndTheDrawIsRight) {
+    uint32_t colour = 0xA00001;
+    for (const Draw& d : draws()) {
+        SCOPED_TRACE(d.name);
+        warm_caches(40);
+        hold_the_rest();
+        ASSERT_EQ(CreateSolidBrush(0), nullptr) << "the quota is reached";
+        GC g = gc(colour);
+        EXPECT_EQ(d.call(display, target, g), 1);
+        EXPECT_EQ(drawn(target, side, side, 0x101010), d.pixels);
+        for (const auto& [x, y] : d.pixels) {
+            EXPECT_EQ(pixel(target, x, y), colour) << x << "," << y;
+        }
+        XSync(display, False);
+        EXPECT_TRUE(reported_errors().empty());
+        release_held();
+        XFreeGC(display, g);
+        XFillRectangle(display, target, gc(0x101010), 0, 0, side, side);
+        ++colour;
+    }
+}
+
+TEST_F(GdiQuotaTest, WithNoRoomAtAllTheCallDrawsNothingAndFails) {
+    uint32_t colour = 0xB00001;
+    for (const Draw& d : draws()) {
+        SCOPED_TRACE(d.name);
+        GC g = gc(colour);
+        reported_errors().clear();
+        // Whatever the caches held is given up, and taken too.
+        hold_the_rest();
+        xlayer::free_gdi_room(layer_state());
+        hold_the_rest();
+        EXPECT_EQ(d.call(display, target, g), 0);
+        release_held();
+        EXPECT_EQ(drawn(target, side, side, 0x101010), PixelSet{});
+        XSync(display, False);
+        ASSERT_EQ(reported_errors().size(), 1u);
+        EXPECT_EQ(reported_errors()[0].error_code, BadAlloc);
+        // With room again, the same call draws.
+        EXPECT_EQ(d.call(display, target, g), 1);
+        EXPECT_EQ(drawn(target, side, side, 0x101010), d.pixels);
+        XFreeGC(display, g);
+        XFillRectangle(display, target, gc(0x101010), 0, 0, side, side);
+        ++colour;
+    }
+}
+
+} // namespace
+} // namespace tarn::test
