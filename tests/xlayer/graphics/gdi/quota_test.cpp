@@ -133,5 +133,32 @@ TEST_F(GdiQuotaTest, WithNoRoomAtAllTheCallDrawsNothingAndFails) {
     }
 }
 
+// Past the ceiling a pixmap is not made: XCreatePixmap returns 0 with
+// BadAlloc, half-made surfaces are released, and once pixmaps are freed
+// the next one is made again.
+TEST_F(GdiQuotaTest, PixmapsPastTheCeilingAreNotMadeAndLeaveNothing) {
+    std::vector<Pixmap> made;
+    const DWORD objects = gdi_objects();
+    for (;;) {
+        Pixmap p = XCreatePixmap(display, 1, 4, 4, 24);
+        if (p == 0) {
+            break;
+        }
+        made.push_back(p);
+        ASSERT_LT(made.size(), 20000u);
+    }
+    EXPECT_GT(made.size(), 4000u);
+    EXPECT_EQ(gdi_objects(), objects + 2 * made.size()); // a DC and a DIB section each
+    XSync(display, False);
+    ASSERT_EQ(reported_errors().size(), 1u);
+    EXPECT_EQ(reported_errors()[0].error_code, BadAlloc);
+    EXPECT_EQ(reported_errors()[0].request_code, 53);
+    for (Pixmap p : made) {
+        EXPECT_EQ(XFreePixmap(display, p), 1);
+    }
+    EXPECT_EQ(gdi_objects(), objects);
+    EXPECT_NE(XCreatePixmap(display, 1, 4, 4, 24), 0u);
+}
+
 } // namespace
 } // namespace tarn::test
