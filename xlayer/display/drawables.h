@@ -43,6 +43,9 @@ struct DrawableRecord {
     uint32_t draw_count = 0;
     // What the graphics calls have put into `hdc` (display/dc_state.h).
     DcState dc_state;
+    // Set by a GC realisation on this drawable that could not get its GDI
+    // objects, so that the drawing call, which then drew nothing, fails.
+    bool realization_failed = false;
 
     bool has_surface() const { return hdc != nullptr; }
 };

@@ -152,7 +152,7 @@ int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, 
     } else {
         put_clipped(DrawTarget{&state, record, record_gc}, *image, src_x, src_y, dest_x, dest_y,
                     area);
-        if (failed_for_want_of_gdi(state, request)) {
+        if (failed_for_want_of_gdi(*record, request)) {
             return 0;
         }
     }

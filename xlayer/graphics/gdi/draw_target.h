@@ -9,7 +9,6 @@
 #include "display/lock.h"
 #include "display/x_errors.h"
 #include "graphics/gdi/gc_record.h"
-#include "graphics/gdi/gdi_caches.h"
 
 #include <X11/Xlib.h>
 
@@ -17,6 +16,7 @@
 #include <climits>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace tarn::xlayer {
 
@@ -44,8 +44,8 @@ _XGC* find_gc_or_default(LayerState& layer, GC gc);
 
 // True, with BadAlloc queued on the request, when a realisation of the call
 // could not get its GDI objects and the call drew nothing of it.
-inline bool failed_for_want_of_gdi(LayerState& layer, const XRequest& request) {
-    if (!take_failed_realization(layer)) {
+inline bool failed_for_want_of_gdi(DrawableRecord& record, const XRequest& request) {
+    if (!std::exchange(record.realization_failed, false)) {
         return false;
     }
     request.fail(BadAlloc);
@@ -74,7 +74,7 @@ int draw_on(unsigned char major, Drawable drawable, GC gc, Draw&& draw) {
     } else {
         result = draw(t);
     }
-    return failed_for_want_of_gdi(layer, request) ? 0 : result;
+    return failed_for_want_of_gdi(*t.record, request) ? 0 : result;
 }
 
 // A list call, one request: 0 when there is no target (its error queued);
@@ -96,7 +96,7 @@ int draw_each_on(unsigned char major, Drawable drawable, GC gc, const Item* item
         LayerLock lock = lock_layer();
         if (DrawTarget t = resolve_target(layer_state(lock), drawable, gc)) {
             draw(t, items[i]);
-            failed = take_failed_realization(layer_state(lock)) || failed;
+            failed = std::exchange(t.record->realization_failed, false) || failed;
         }
     }
     if (failed) {

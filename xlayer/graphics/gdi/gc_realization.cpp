@@ -48,7 +48,7 @@ GcRealization::GcRealization(LayerState& layer, DrawableRecord& record, const _X
             free_gdi_room(layer_);
             if (!realize_clip_once(gc)) {
                 failed_ = true;
-                note_failed_realization(layer_);
+                record.realization_failed = true;
                 return;
             }
         }
@@ -60,7 +60,7 @@ GcRealization::GcRealization(LayerState& layer, DrawableRecord& record, const _X
         if (!realize_inks(gc, fill, outline)) {
             drop_inks();
             failed_ = true;
-            note_failed_realization(layer_);
+            record.realization_failed = true;
             return; // the destructor puts the clip back
         }
     }

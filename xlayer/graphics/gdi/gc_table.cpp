@@ -24,10 +24,17 @@ struct GcHandles {
 // destroys them.
 struct GcTable {
     std::unordered_map<uintptr_t, std::unique_ptr<_XGC>> records;
+    // The GC found last: programs draw with one GC many times in a row.
+    uintptr_t last_handle = 0;
+    _XGC* last_record = nullptr;
 };
 
+GcTable& table_of(LayerState& state) {
+    return state.display_part<GcTable>();
+}
+
 auto& records(LayerState& state) {
-    return state.display_part<GcTable>().records;
+    return table_of(state).records;
 }
 
 uintptr_t handle_of(GC gc) {
@@ -40,9 +47,18 @@ _XGC* find_gc(LayerState& state, GC gc) {
     if (gc == nullptr) {
         return nullptr;
     }
-    auto& table = records(state);
-    const auto it = table.find(handle_of(gc));
-    return it == table.end() ? nullptr : it->second.get();
+    GcTable& table = table_of(state);
+    const uintptr_t handle = handle_of(gc);
+    if (handle == table.last_handle) {
+        return table.last_record;
+    }
+    const auto it = table.records.find(handle);
+    if (it == table.records.end()) {
+        return nullptr;
+    }
+    table.last_handle = handle;
+    table.last_record = it->second.get();
+    return table.last_record;
 }
 
 GC add_gc(LayerState& state) {
@@ -55,7 +71,12 @@ GC add_gc(LayerState& state) {
 }
 
 bool remove_gc(LayerState& state, GC gc) {
-    return gc != nullptr && records(state).erase(handle_of(gc)) != 0;
+    GcTable& table = table_of(state);
+    if (handle_of(gc) == table.last_handle) {
+        table.last_handle = 0;
+        table.last_record = nullptr;
+    }
+    return gc != nullptr && table.records.erase(handle_of(gc)) != 0;
 }
 
 GContext gc_id(GC gc) {

@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <utility>
 
 namespace tarn::xlayer {
 
@@ -15,7 +14,6 @@ struct GdiCaches {
     PenCache pens{pen_cache_capacity};
     BrushCache brushes{brush_cache_capacity};
     ClipRegionCache regions{clip_region_cache_capacity};
-    bool failed_realization = false;
 };
 
 ClipRegionCache& regions(LayerState& layer) {
@@ -68,14 +66,6 @@ void free_gdi_room(LayerState& layer) {
     caches.pens.clear();
     caches.brushes.clear();
     caches.regions.clear();
-}
-
-void note_failed_realization(LayerState& layer) {
-    layer.display_part<GdiCaches>().failed_realization = true;
-}
-
-bool take_failed_realization(LayerState& layer) {
-    return std::exchange(layer.display_part<GdiCaches>().failed_realization, false);
 }
 
 } // namespace tarn::xlayer

@@ -51,10 +51,4 @@ void forget_clip_regions(LayerState& layer, uint32_t mask);
 // forgotten), and the pen, brush and region caches are emptied.
 void free_gdi_room(LayerState& layer);
 
-// A drawing call whose GDI objects could not be made, even after
-// free_gdi_room, draws nothing: the realisation notes it, and the call
-// takes the note to fail.
-void note_failed_realization(LayerState& layer);
-bool take_failed_realization(LayerState& layer);
-
 } // namespace tarn::xlayer
