@@ -1,4 +1,5 @@
 // Opening and closing the one display.
+#include "display/dc_pool.h"
 #include "display/display.h"
 #include "display/drawables.h"
 #include "display/layer_state.h"
@@ -57,6 +58,7 @@ Display* XOpenDisplay(const char* /*display_name*/) {
         return open;
     }
     Display* display = create_display(state);
+    open_dc_pool(state);
     add_root_window(state);
     register_window_class();
     display->default_gc = XCreateGC(display, root_window_id, 0, nullptr);

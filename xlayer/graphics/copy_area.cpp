@@ -5,6 +5,7 @@
 // copied. Where the parts outside it would have gone, a window destination
 // is painted with its background pixel, as an X server does, through the
 // GC's clip like the copy; a pixmap destination keeps its pixels there.
+#include "display/dc_pool.h"
 #include "display/lock.h"
 #include "graphics/gdi/draw_target.h"
 #include "graphics/gdi/gc_realization.h"
@@ -73,10 +74,16 @@ int XCopyArea(Display*, Drawable src, Drawable dest, GC gc, int src_x, int src_y
             if (!r.ok()) {
                 return 0;
             }
+            // Taken after the destination's, which it therefore leaves in place.
+            HDC source_dc = surface_dc(*t.layer, *source);
+            if (source_dc == nullptr) {
+                request.fail(BadAlloc);
+                return 0;
+            }
             if (!copied.empty()) {
                 BitBlt(r.dc(), clamp_to_int(copied.left + dx), clamp_to_int(copied.top + dy),
                        static_cast<int>(copied.right - copied.left),
-                       static_cast<int>(copied.bottom - copied.top), source->hdc,
+                       static_cast<int>(copied.bottom - copied.top), source_dc,
                        static_cast<int>(copied.left), static_cast<int>(copied.top), SRCCOPY);
             }
         }

@@ -5,6 +5,7 @@
 // applies. Source pixels outside the image read as 0, as do drawable
 // pixels outside the drawable. Pixels are stored as 0x00RRGGBB. Every
 // coordinate plus extent is computed in 64 bits.
+#include "display/dc_pool.h"
 #include "display/draw_count.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
@@ -105,12 +106,14 @@ void put_clipped(const DrawTarget& t, const XImage& image, int src_x, int src_y,
     }
     {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
-        if (!r.ok()) {
+        HDC temporary_dc = r.ok() ? surface_dc(*t.layer, temporary) : nullptr;
+        if (temporary_dc == nullptr) {
+            t.record->realization_failed = true;
             release_surface(temporary);
             return;
         }
         BitBlt(r.dc(), static_cast<int>(area.columns.first), static_cast<int>(area.rows.first),
-               width, height, temporary.hdc, 0, 0, SRCCOPY);
+               width, height, temporary_dc, 0, 0, SRCCOPY);
     }
     release_surface(temporary);
 }

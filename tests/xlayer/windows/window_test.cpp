@@ -177,9 +177,9 @@ TEST_F(WindowLifeTest, ResizeKeepsTheTopLeftPixels) {
     EXPECT_EQ(r->pixels[0], 0xABCDEFu);
     EXPECT_EQ(r->pixels[29 + 5 * 30], 0x00FF00u); // new area: the background
     // The same size again keeps the very surface.
-    const HDC dc = r->hdc;
+    const HBITMAP dib = r->dib;
     EXPECT_EQ(XResizeWindow(display, w, 30, 6), 1);
-    EXPECT_EQ(r->hdc, dc);
+    EXPECT_EQ(r->dib, dib);
     GdiFlush();
     EXPECT_EQ(r->pixels[0], 0xABCDEFu);
     EXPECT_EQ(XResizeWindow(display, w, 0, 6), 0);

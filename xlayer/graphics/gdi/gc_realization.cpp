@@ -1,5 +1,6 @@
 #include "graphics/gdi/gc_realization.h"
 
+#include "display/dc_pool.h"
 #include "display/layer_state.h"
 #include "display/surface.h"
 #include "fonts/font_registry.h"
@@ -36,7 +37,13 @@ HPEN create_pen(const PenKey& key, COLORREF color) {
 
 GcRealization::GcRealization(LayerState& layer, DrawableRecord& record, const _XGC& gc, Fill fill,
                              Outline outline)
-    : layer_(layer), state_(record.dc_state), dc_(record.hdc), color_(gdi_color(gc.foreground)) {
+    : layer_(layer), state_(record.dc_state), dc_(surface_dc(layer, record)),
+      color_(gdi_color(gc.foreground)) {
+    if (dc_ == nullptr) {
+        failed_ = true;
+        record.realization_failed = true;
+        return;
+    }
     if (state_.hdc != dc_) {
         state_ = DcState{};
         state_.hdc = dc_;

@@ -5,6 +5,7 @@
 // line, never an unclipped draw.
 #include "graphics_fixture.h"
 
+#include "display/dc_pool.h"
 #include "graphics/gdi/gdi_caches.h"
 
 #include <string>
@@ -133,9 +134,10 @@ TEST_F(GdiQuotaTest, WithNoRoomAtAllTheCallDrawsNothingAndFails) {
     }
 }
 
+// A pixmap costs one GDI object (its DIB section; DCs are the display's,
+// borrowed while it is drawn on), so more than 9,000 fit under the quota.
 // Past the ceiling a pixmap is not made: XCreatePixmap returns 0 with
-// BadAlloc, half-made surfaces are released, and once pixmaps are freed
-// the next one is made again.
+// BadAlloc, and once pixmaps are freed the next one is made again.
 TEST_F(GdiQuotaTest, PixmapsPastTheCeilingAreNotMadeAndLeaveNothing) {
     std::vector<Pixmap> made;
     const DWORD objects = gdi_objects();
@@ -147,8 +149,8 @@ TEST_F(GdiQuotaTest, PixmapsPastTheCeilingAreNotMadeAndLeaveNothing) {
         made.push_back(p);
         ASSERT_LT(made.size(), 20000u);
     }
-    EXPECT_GT(made.size(), 4000u);
-    EXPECT_EQ(gdi_objects(), objects + 2 * made.size()); // a DC and a DIB section each
+    EXPECT_GE(made.size(), 9000u);
+    EXPECT_EQ(gdi_objects(), objects + made.size());
     XSync(display, False);
     ASSERT_EQ(reported_errors().size(), 1u);
     EXPECT_EQ(reported_errors()[0].error_code, BadAlloc);
@@ -158,6 +160,41 @@ TEST_F(GdiQuotaTest, PixmapsPastTheCeilingAreNotMadeAndLeaveNothing) {
     }
     EXPECT_EQ(gdi_objects(), objects);
     EXPECT_NE(XCreatePixmap(display, 1, 4, 4, 24), 0u);
+}
+
+// Drawables drawn and copied in turn, three times as many as the display
+// has DCs: each borrows one while it is drawn on or copied from, a copy
+// holds its source's and its destination's at once, and every pixel lands
+// where it should. The DCs are the pool's few, whatever the drawables.
+TEST_F(GdiQuotaTest, ManyDrawablesShareTheDisplaysFewDcs) {
+    constexpr size_t count = 3 * xlayer::dc_pool_size;
+    const DWORD objects = gdi_objects();
+    std::vector<Pixmap> pixmaps;
+    for (size_t i = 0; i < count; ++i) {
+        pixmaps.push_back(pixmap(side, side));
+    }
+    EXPECT_EQ(gdi_objects(), objects + count); // a DIB section each
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < count; ++i) {
+            const size_t k = round == 0 ? i : count - 1 - i;
+            XFillRectangle(display, pixmaps[k], gc(0x010000u * (k + 1)), 0, 0, side, side / 2);
+        }
+    }
+    // Each copies its top half into the bottom half of the next.
+    for (size_t i = 0; i < count; ++i) {
+        XCopyArea(display, pixmaps[i], pixmaps[(i + 1) % count], gc(0), 0, 0, side, side / 2, 0,
+                  side / 2);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const size_t from = (i + count - 1) % count;
+        EXPECT_EQ(pixel(pixmaps[i], 3, 1), 0x010000u * (i + 1));
+        EXPECT_EQ(pixel(pixmaps[i], 3, side - 1), 0x010000u * (from + 1));
+    }
+    EXPECT_EQ(xlayer::pooled_dc_count(layer_state()), xlayer::dc_pool_size);
+    for (Pixmap p : pixmaps) {
+        XFreePixmap(display, p);
+    }
 }
 
 } // namespace

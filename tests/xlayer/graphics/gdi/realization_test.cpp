@@ -2,6 +2,7 @@
 // a full cache does, how clip masks become regions, and that nothing leaks.
 #include "graphics_fixture.h"
 
+#include "display/dc_pool.h"
 #include "display/drawables.h"
 #include "graphics/gdi/gdi_budget.h"
 #include "graphics/gdi/gdi_caches.h"
@@ -33,7 +34,8 @@ protected:
         return xlayer::pen_cache(layer_state()).find(PenKey{pixel, width, style});
     }
 
-    HDC dc_of(Drawable d) { return drawable_record(d)->hdc; }
+    // The DC the drawable is drawn through, now.
+    HDC dc_of(Drawable d) { return xlayer::surface_dc(layer_state(), *drawable_record(d)); }
 };
 
 constexpr DWORD plain = PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER;
