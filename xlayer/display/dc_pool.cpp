@@ -13,8 +13,10 @@ struct PooledDc {
     HDC dc = nullptr;
     HGDIOBJ original_bitmap = nullptr; // what the DC selected when made
     DrawableRecord* owner = nullptr;   // whose DIB section it selects
-    uint64_t last_use = 0;
 };
+
+// Counts uses of pooled DCs, under the layer lock.
+uint64_t use_clock = 0;
 
 // A part of the display's state: closing the display, which has released
 // every surface, deletes the DCs.
@@ -33,7 +35,6 @@ struct DcPool {
     }
 
     std::vector<PooledDc> dcs;
-    uint64_t clock = 0;
 };
 
 DcPool& pool(LayerState& state) {
@@ -67,7 +68,7 @@ PooledDc* free_slot(DcPool& p) {
         if (slot.owner == nullptr) {
             return &slot;
         }
-        if (oldest == nullptr || slot.last_use < oldest->last_use) {
+        if (oldest == nullptr || slot.owner->dc_use < oldest->owner->dc_use) {
             oldest = &slot;
         }
     }
@@ -86,7 +87,7 @@ void open_dc_pool(LayerState& state) {
         if (dc == nullptr) {
             return;
         }
-        p.dcs.push_back(PooledDc{dc, GetCurrentObject(dc, OBJ_BITMAP), nullptr, 0});
+        p.dcs.push_back(PooledDc{dc, GetCurrentObject(dc, OBJ_BITMAP), nullptr});
     }
 }
 
@@ -94,19 +95,16 @@ HDC surface_dc(LayerState& state, DrawableRecord& record) {
     if (record.dib == nullptr) {
         return nullptr;
     }
-    DcPool& p = pool(state);
     if (record.hdc != nullptr) {
-        if (PooledDc* slot = slot_of(p, record.hdc)) {
-            slot->last_use = ++p.clock;
-        }
+        record.dc_use = ++use_clock;
         return record.hdc;
     }
-    PooledDc* slot = free_slot(p);
+    PooledDc* slot = free_slot(pool(state));
     if (slot == nullptr || SelectObject(slot->dc, record.dib) == nullptr) {
         return nullptr;
     }
     slot->owner = &record;
-    slot->last_use = ++p.clock;
+    record.dc_use = ++use_clock;
     record.hdc = slot->dc;
     record.dc_state = DcState{};
     return record.hdc;

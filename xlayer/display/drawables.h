@@ -30,6 +30,7 @@ struct DrawableRecord {
     // both null (see surface.h). `hdc` is the pooled memory DC selecting the
     // DIB section while it has one (see dc_pool.h), else null.
     HDC hdc = nullptr;
+    uint64_t dc_use = 0; // when it last used `hdc`, on the pool's clock
     HBITMAP dib = nullptr;
     uint32_t* pixels = nullptr;
     int32_t width = 0;
