@@ -1,10 +1,12 @@
 // Opening and closing the one display.
+#include "display/dc_pool.h"
 #include "display/display.h"
 #include "display/drawables.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
 #include "display/window_frame.h"
+#include "display/x_errors.h"
 #include "events/window_proc.h"
 
 #include <memory>
@@ -56,6 +58,7 @@ Display* XOpenDisplay(const char* /*display_name*/) {
         return open;
     }
     Display* display = create_display(state);
+    open_dc_pool(state);
     add_root_window(state);
     register_window_class();
     display->default_gc = XCreateGC(display, root_window_id, 0, nullptr);
@@ -63,6 +66,8 @@ Display* XOpenDisplay(const char* /*display_name*/) {
 }
 
 int XCloseDisplay(Display* /*display*/) {
+    // As Xlib, which synchronises first: errors still queued are delivered.
+    deliver_x_errors();
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
     if (state.display() == nullptr) {

@@ -6,12 +6,14 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <deque>
 
 // The display record behind Xlib's opaque Display.
 struct _XDisplay {
     Visual visual;           // the one visual; XDefaultVisual returns its address
     GC default_gc = nullptr; // null after XFreeGC of it
+    uint32_t request = 0;    // serial of the last request made
     std::deque<XEvent> events;
     Screen screen{};       // the screen-of-display calls bring it up to date
     Depth screen_depths{}; // its one depth, of the one visual

@@ -26,10 +26,12 @@ struct DrawableRecord {
     bool is_window = false; // made by XCreateSimpleWindow
     bool is_root = false;   // the root window made by XOpenDisplay
     HWND hwnd = nullptr;    // null for the root, pixmaps and destroyed windows
-    // The surface: a memory DC selecting a 32-bit top-down DIB section whose
-    // bits are `pixels`, width x height words 0x00RRGGBB with a stride of
-    // `width`. All three are set or all null (see surface.h).
+    // The surface: a 32-bit top-down DIB section whose bits are `pixels`,
+    // width x height words 0x00RRGGBB with a stride of `width`; both set or
+    // both null (see surface.h). `hdc` is the pooled memory DC selecting the
+    // DIB section while it has one (see dc_pool.h), else null.
     HDC hdc = nullptr;
+    uint64_t dc_use = 0; // when it last used `hdc`, on the pool's clock
     HBITMAP dib = nullptr;
     uint32_t* pixels = nullptr;
     int32_t width = 0;
@@ -51,8 +53,11 @@ struct DrawableRecord {
     uint32_t draw_count = 0;
     // What the graphics calls have put into `hdc` (display/dc_state.h).
     DcState dc_state;
+    // Set by a GC realisation on this drawable that could not get its GDI
+    // objects, so that the drawing call, which then drew nothing, fails.
+    bool realization_failed = false;
 
-    bool has_surface() const { return hdc != nullptr; }
+    bool has_surface() const { return dib != nullptr; }
 };
 
 // Ids from 1 to `last_id`. X resource ids keep their top three bits clear.

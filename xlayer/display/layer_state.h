@@ -132,9 +132,28 @@ private:
 // the reference beyond the lock's scope.
 LayerState& layer_state(const LayerLock& lock);
 
-// The drawable with id `id`, or null.
+// The drawable with id `id`, or null. The record of a freed pixmap or a
+// destroyed window stays (without a surface) until the display closes.
 inline DrawableRecord* find_drawable(LayerState& state, XID id) {
     return state.drawables().find(id);
+}
+
+// The drawable with id `id` while it exists, with its surface: the root, a
+// window not destroyed or a pixmap not freed; else null. Every call that
+// reads or writes a drawable's pixels finds it here.
+inline DrawableRecord* find_live_drawable(LayerState& state, XID id) {
+    DrawableRecord* record = state.drawables().find(id);
+    return record != nullptr && record->has_surface() ? record : nullptr;
+}
+
+// The window with id `id` while it exists: the root or a window not
+// destroyed; else null (pixmaps included).
+inline DrawableRecord* find_live_window(LayerState& state, XID id) {
+    DrawableRecord* record = state.drawables().find(id);
+    if (record == nullptr) {
+        return nullptr;
+    }
+    return record->is_root || (record->is_window && record->hwnd != nullptr) ? record : nullptr;
 }
 
 } // namespace tarn::xlayer

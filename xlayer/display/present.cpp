@@ -6,7 +6,7 @@
 
 namespace tarn::xlayer {
 
-void present_window(const DrawableRecord& record) {
+void present_window(DrawableRecord& record) {
     if (record.hwnd == nullptr || !record.has_surface()) {
         return;
     }

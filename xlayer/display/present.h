@@ -8,6 +8,6 @@ namespace tarn::xlayer {
 
 // Copies the record's whole surface to its window's client area through a
 // DC of the window. Nothing for records without window or surface.
-void present_window(const DrawableRecord& record);
+void present_window(DrawableRecord& record);
 
 } // namespace tarn::xlayer

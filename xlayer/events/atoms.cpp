@@ -3,6 +3,7 @@
 #include "display/drawables.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
+#include "display/x_errors.h"
 
 #include <X11/Xatom.h>
 
@@ -137,11 +138,17 @@ Atom XInternAtom(Display* /*display*/, const char* atom_name, Bool only_if_exist
     return intern_atom(atom_name, only_if_exists == False);
 }
 
-char* XGetAtomName(Display* /*display*/, Atom atom) {
+} // extern "C"
+
+namespace {
+
+char* atom_name(Atom atom) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
+    const XRequest request(state, request::get_atom_name);
     const auto it = tables(state).by_atom.find(atom);
     if (it == tables(state).by_atom.end()) {
+        request.fail(BadAtom, atom);
         return nullptr;
     }
     const std::string& name = it->second;
@@ -152,11 +159,27 @@ char* XGetAtomName(Display* /*display*/, Atom atom) {
     return copy;
 }
 
+} // namespace
+
+extern "C" {
+
+// A request with a reply: its error reaches the handler before it returns.
+char* XGetAtomName(Display* /*display*/, Atom atom) {
+    char* name = atom_name(atom);
+    deliver_x_errors();
+    return name;
+}
+
 Status XSetWMProtocols(Display* /*display*/, Window w, Atom* protocols, int count) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* r = find_drawable(state, w);
-    if (r == nullptr || protocols == nullptr || count <= 0) {
+    const XRequest request(state, request::change_property);
+    DrawableRecord* r = find_live_window(state, w);
+    if (r == nullptr) {
+        request.fail(BadWindow, w);
+        return 1;
+    }
+    if (protocols == nullptr || count <= 0) {
         return 1;
     }
     // The whole list: the close box asks with WM_DELETE_WINDOW whenever the

@@ -1,7 +1,9 @@
-// Reading the event queue.
+// Reading the event queue. As in Xlib, reading it first delivers the
+// errors of the requests made before.
 #include "display/display.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
+#include "display/x_errors.h"
 #include "events/event_queue.h"
 
 #include <windows.h>
@@ -62,6 +64,7 @@ int XNextEvent(Display* /*display*/, XEvent* event_return) {
     if (event_return == nullptr) {
         return 0;
     }
+    deliver_x_errors();
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
     for (;;) {
@@ -99,6 +102,7 @@ int XPeekEvent(Display* display, XEvent* event_return) {
 }
 
 int XPending(Display* /*display*/) {
+    deliver_x_errors();
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
     pump_messages(state);
@@ -106,19 +110,25 @@ int XPending(Display* /*display*/) {
     return display == nullptr ? 0 : static_cast<int>(display->events.size());
 }
 
+// A round trip: every error of the requests before reaches the handler
+// before it returns.
 int XSync(Display* display, Bool discard) {
     {
         LayerLock lock = lock_layer();
         LayerState& state = layer_state(lock);
+        const XRequest round_trip(state, request::get_input_focus);
         pump_messages(state);
         if (Display* open = state.display(); open != nullptr && discard) {
             open->events.clear();
         }
     }
-    return XFlush(display);
+    const int result = XFlush(display);
+    deliver_x_errors();
+    return result;
 }
 
 Bool XCheckTypedEvent(Display* /*display*/, int event_type, XEvent* event_return) {
+    deliver_x_errors();
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
     pump_messages(state);
@@ -126,6 +136,7 @@ Bool XCheckTypedEvent(Display* /*display*/, int event_type, XEvent* event_return
 }
 
 Bool XCheckMaskEvent(Display* /*display*/, int32_t event_mask, XEvent* event_return) {
+    deliver_x_errors();
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
     pump_messages(state);

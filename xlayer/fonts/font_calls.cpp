@@ -6,6 +6,7 @@
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/utf8_to_utf16.h"
+#include "display/x_errors.h"
 #include "fonts/font_cell.h"
 #include "fonts/font_name.h"
 #include "fonts/font_registry.h"
@@ -145,33 +146,38 @@ XFontStruct* XLoadQueryFont(Display*, const char* name) {
     info->min_bounds = bounds(min_width, info->ascent, info->descent);
     info->max_bounds = bounds(max_width, info->ascent, info->descent);
     XFontStruct* result = info.release();
-    font_registry(state)[result->fid] = FontEntry{font, result};
+    add_font(state, FontEntry{font, result});
     return result;
 }
 
 int XFreeFont(Display*, XFontStruct* font_struct) {
-    if (!font_struct) {
-        return 0;
-    }
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    release_font(state, font_struct->fid);
+    const XRequest request(state, request::close_font);
+    const FontEntry* entry = find_font_struct(state, font_struct);
+    if (!entry) {
+        // A structure not (or no longer) loaded is never read, so its id is
+        // not known.
+        request.fail(BadFont, 0);
+        return 0;
+    }
+    release_font(state, entry->info->fid);
     return 1;
 }
 
 int XTextWidth(XFontStruct* font_struct, const char* string, int count) {
-    if (!font_struct || !string || count <= 0) {
+    if (!string || count <= 0) {
         return 0;
     }
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    int32_t estimate = clamp_to_int(int64_t{count} * font_struct->max_bounds.width);
-    auto found = font_registry(state).find(font_struct->fid);
-    if (found == font_registry(state).end() || !found->second.font) {
-        return estimate;
+    const FontEntry* entry = find_font_struct(state, font_struct);
+    if (!entry) {
+        return 0; // not a loaded font: nothing of it is read
     }
+    int32_t estimate = clamp_to_int(int64_t{count} * entry->info->max_bounds.width);
     std::u16string text = utf8_to_utf16(string, static_cast<size_t>(count));
-    MeasuringDc measuring(found->second.font);
+    MeasuringDc measuring(entry->font);
     SIZE size{};
     if (!measuring.dc() ||
         !GetTextExtentPoint32W(measuring.dc(), text.data(), static_cast<int>(text.size()), &size)) {

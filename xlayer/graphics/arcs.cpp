@@ -32,6 +32,9 @@ void draw_arc(const DrawTarget& t, Piece piece, int x, int y, unsigned width, un
         return;
     }
     GcRealization r(*t.layer, *t.record, *t.gc, Fill::none);
+    if (!r.ok()) {
+        return;
+    }
     ArcBox box = arc_box(x, y, width, height);
     if (is_full_ellipse(angle2)) {
         Ellipse(r.dc(), box.left, box.top, box.right, box.bottom);
@@ -45,9 +48,13 @@ void draw_arc(const DrawTarget& t, Piece piece, int x, int y, unsigned width, un
         radials.end.x, radials.end.y);
 }
 
+unsigned char request_of(Piece piece) {
+    return piece == Piece::outline ? request::poly_arc : request::poly_fill_arc;
+}
+
 int draw_one(Piece piece, Drawable d, GC gc, int x, int y, unsigned width, unsigned height,
              int angle1, int angle2) {
-    return draw_on(d, gc, [&](const DrawTarget& t) {
+    return draw_on(request_of(piece), d, gc, [&](const DrawTarget& t) {
         draw_arc(t, piece, x, y, width, height, angle1, angle2);
     });
 }
@@ -56,11 +63,10 @@ int draw_each(Piece piece, Drawable d, GC gc, const XArc* arcs, int narcs) {
     if (!arcs) {
         return 0;
     }
-    for (int i = 0; i < narcs; ++i) {
-        const XArc& a = arcs[i];
-        draw_one(piece, d, gc, a.x, a.y, a.width, a.height, a.angle1, a.angle2);
-    }
-    return 1;
+    return draw_each_on(request_of(piece), d, gc, arcs, narcs,
+                        [piece](const DrawTarget& t, const XArc& a) {
+                            draw_arc(t, piece, a.x, a.y, a.width, a.height, a.angle1, a.angle2);
+                        });
 }
 
 } // namespace

@@ -5,13 +5,17 @@
 // applies. The source rectangle is first cut to the image; drawable pixels
 // outside the drawable read as 0. Pixels are stored as 0x00RRGGBB. Every
 // coordinate plus extent is computed in 64 bits.
+#include "display/dc_pool.h"
 #include "display/draw_count.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
+#include "display/x_errors.h"
 #include "graphics/gdi/draw_target.h"
 #include "graphics/gdi/gc_realization.h"
+#include "graphics/gdi/gc_table.h"
 #include "graphics/image_pixels.h"
+#include "graphics/image_registry.h"
 
 #include <X11/Xlib.h>
 
@@ -116,8 +120,14 @@ void put_clipped(const DrawTarget& t, const XImage& image, int src_x, int src_y,
     }
     {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        HDC temporary_dc = r.ok() ? surface_dc(*t.layer, temporary) : nullptr;
+        if (temporary_dc == nullptr) {
+            t.record->realization_failed = true;
+            release_surface(temporary);
+            return;
+        }
         BitBlt(r.dc(), static_cast<int>(area.columns.first), static_cast<int>(area.rows.first),
-               width, height, temporary.hdc, 0, 0, SRCCOPY);
+               width, height, temporary_dc, 0, 0, SRCCOPY);
     }
     release_surface(temporary);
 }
@@ -158,14 +168,24 @@ int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, 
               int dest_y, unsigned width, unsigned height) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* record = find_drawable(state, d);
-    if (!record || !record->pixels || !image || !image->data) {
+    const XRequest request(state, request::put_image);
+    DrawableRecord* record = find_live_drawable(state, d);
+    _XGC* record_gc = find_gc_or_default(state, gc);
+    if (!record) {
+        request.fail(BadDrawable, d);
+        return 0;
+    }
+    // A GC given must be live; without one the put is unclipped.
+    if (gc && !record_gc) {
+        request.fail(BadGC, gc_id(gc));
+        return 0;
+    }
+    if (!is_live_image(state, image) || !image->data) {
         return 0;
     }
     if (width > INT32_MAX || height > INT32_MAX) {
         return 0; // a negative extent passed as unsigned
     }
-    gc = gc_or_default(state, gc);
     if (!shorten_to_image(*image, src_x, src_y, width, height)) {
         return 1;
     }
@@ -173,17 +193,22 @@ int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, 
     if (area.columns.empty() || area.rows.empty()) {
         return 1;
     }
-    if (!has_clip(gc)) {
+    if (!has_clip(record_gc)) {
         put_unclipped(*record, *image, src_x, src_y, dest_x, dest_y, area,
-                      bit_colours(*record, gc));
+                      bit_colours(*record, record_gc));
     } else {
-        put_clipped(DrawTarget{&state, record, gc}, *image, src_x, src_y, dest_x, dest_y, area);
+        put_clipped(DrawTarget{&state, record, record_gc}, *image, src_x, src_y, dest_x, dest_y,
+                    area);
+        if (failed_for_want_of_gdi(*record, request)) {
+            return 0;
+        }
     }
     return 1;
 }
 
-XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned height, uint32_t,
-                  int format) {
+namespace {
+
+XImage* get_image(Drawable d, int x, int y, unsigned width, unsigned height, int format) {
     // The image's int members must address every byte: its row length,
     // height and total size stay within 32 signed bits.
     int64_t row_bytes = int64_t{width} * 4;
@@ -192,8 +217,10 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
     }
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* record = find_drawable(state, d);
+    const XRequest request(state, request::get_image);
+    DrawableRecord* record = find_live_drawable(state, d);
     if (!record || !record->pixels) {
+        request.fail(BadDrawable, d);
         return nullptr;
     }
     auto* image = static_cast<XImage*>(std::calloc(1, sizeof(XImage)));
@@ -218,6 +245,11 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
     image->red_mask = 0xFF0000;
     image->green_mask = 0xFF00;
     image->blue_mask = 0xFF;
+    if (!register_image(state, image)) {
+        std::free(data);
+        std::free(image);
+        return nullptr;
+    }
 
     flush_gdi();
     auto* out = reinterpret_cast<uint32_t*>(data);
@@ -237,5 +269,15 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
             row[c - x] = src[c] & mask;
         }
     }
+    return image;
+}
+
+} // namespace
+
+// A request with a reply: its error reaches the handler before it returns.
+XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned height, uint32_t,
+                  int format) {
+    XImage* image = get_image(d, x, y, width, height, format);
+    deliver_x_errors();
     return image;
 }

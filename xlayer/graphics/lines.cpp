@@ -21,11 +21,15 @@ namespace {
 void draw_point(const DrawTarget& t, int x, int y) {
     if (raster_operation(t.gc->function) == R2_COPYPEN) {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
-        SetPixelV(r.dc(), x, y, r.color());
+        if (r.ok()) {
+            SetPixelV(r.dc(), x, y, r.color());
+        }
         return;
     }
     GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush, Outline::none);
-    Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + 2), clamp_to_int(int64_t{y} + 2));
+    if (r.ok()) {
+        Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + 2), clamp_to_int(int64_t{y} + 2));
+    }
 }
 
 // The last point of a line or polyline, which GDI leaves out.
@@ -40,6 +44,9 @@ void draw_end(const DrawTarget& t, int x, int y) {
 void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
     {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        if (!r.ok()) {
+            return;
+        }
         MoveToEx(r.dc(), x1, y1, nullptr);
         LineTo(r.dc(), x2, y2);
     }
@@ -49,7 +56,7 @@ void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
 } // namespace
 
 int XDrawPoint(Display*, Drawable d, GC gc, int x, int y) {
-    return draw_on(d, gc, [&](const DrawTarget& t) { draw_point(t, x, y); });
+    return draw_on(request::poly_point, d, gc, [&](const DrawTarget& t) { draw_point(t, x, y); });
 }
 
 int XDrawPoints(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mode) {
@@ -57,13 +64,15 @@ int XDrawPoints(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mo
         return 0;
     }
     const std::vector<POINT> absolute = absolute_points(points, npoints, mode);
-    draw_each_on(d, gc, absolute.data(), static_cast<int>(absolute.size()),
-                 [](const DrawTarget& t, const POINT& p) { draw_point(t, p.x, p.y); });
-    return 1;
+    return draw_each_on(request::poly_point, d, gc, absolute.data(),
+                        static_cast<int>(absolute.size()),
+                        [](const DrawTarget& t, const POINT& p) { draw_point(t, p.x, p.y); });
 }
 
 int XDrawLine(Display*, Drawable d, GC gc, int x1, int y1, int x2, int y2) {
-    return draw_on(d, gc, [&](const DrawTarget& t) { draw_line(t, x1, y1, x2, y2); });
+    // Xlib sends a single line as a segment.
+    return draw_on(request::poly_segment, d, gc,
+                   [&](const DrawTarget& t) { draw_line(t, x1, y1, x2, y2); });
 }
 
 int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mode) {
@@ -71,9 +80,12 @@ int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mod
         return 0;
     }
     const std::vector<POINT> path = absolute_points(points, npoints, mode);
-    return draw_on(d, gc, [&](const DrawTarget& t) {
+    return draw_on(request::poly_line, d, gc, [&](const DrawTarget& t) {
         {
             GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+            if (!r.ok()) {
+                return;
+            }
             Polyline(r.dc(), path.data(), static_cast<int>(path.size()));
         }
         draw_end(t, path.back().x, path.back().y);
@@ -84,10 +96,9 @@ int XDrawSegments(Display*, Drawable d, GC gc, XSegment* segments, int nsegments
     if (!segments) {
         return 0;
     }
-    draw_each_on(d, gc, segments, nsegments, [](const DrawTarget& t, const XSegment& s) {
-        draw_line(t, s.x1, s.y1, s.x2, s.y2);
-    });
-    return 1;
+    return draw_each_on(
+        request::poly_segment, d, gc, segments, nsegments,
+        [](const DrawTarget& t, const XSegment& s) { draw_line(t, s.x1, s.y1, s.x2, s.y2); });
 }
 
 int XFillPolygon(Display*, Drawable d, GC gc, XPoint* points, int npoints, int, int mode) {
@@ -95,7 +106,7 @@ int XFillPolygon(Display*, Drawable d, GC gc, XPoint* points, int npoints, int, 
         return 0;
     }
     const std::vector<POINT> vertices = absolute_points(points, npoints, mode);
-    return draw_on(d, gc, [&](const DrawTarget& t) {
+    return draw_on(request::fill_poly, d, gc, [&](const DrawTarget& t) {
         fill_spans(t, polygon_spans(vertices, t.gc->fill_rule == WindingRule, drawable_limits(t)));
     });
 }

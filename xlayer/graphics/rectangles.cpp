@@ -20,6 +20,9 @@ void draw_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned 
         return; // the X server draws nothing for it, GDI's Rectangle a pixel
     }
     GcRealization r(*t.layer, *t.record, *t.gc, Fill::none);
+    if (!r.ok()) {
+        return;
+    }
     Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + width + 1),
               clamp_to_int(int64_t{y} + height + 1));
 }
@@ -28,10 +31,16 @@ void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned 
     int64_t right = int64_t{x} + width, bottom = int64_t{y} + height;
     if (raster_operation(t.gc->function) == R2_COPYPEN) {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        if (!r.ok()) {
+            return;
+        }
         RECT box{x, y, clamp_to_int(right), clamp_to_int(bottom)};
         FillRect(r.dc(), &box, r.brush());
     } else {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush, Outline::none);
+        if (!r.ok()) {
+            return;
+        }
         Rectangle(r.dc(), x, y, clamp_to_int(right + 1), clamp_to_int(bottom + 1));
     }
 }
@@ -39,29 +48,31 @@ void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned 
 } // namespace
 
 int XDrawRectangle(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height) {
-    return draw_on(d, gc, [&](const DrawTarget& t) { draw_rectangle(t, x, y, width, height); });
+    return draw_on(request::poly_rectangle, d, gc,
+                   [&](const DrawTarget& t) { draw_rectangle(t, x, y, width, height); });
 }
 
 int XDrawRectangles(Display*, Drawable d, GC gc, XRectangle* rectangles, int n) {
     if (!rectangles && n > 0) {
         return 0;
     }
-    draw_each_on(d, gc, rectangles, n, [](const DrawTarget& t, const XRectangle& b) {
-        draw_rectangle(t, b.x, b.y, b.width, b.height);
-    });
-    return 1;
+    return draw_each_on(request::poly_rectangle, d, gc, rectangles, n,
+                        [](const DrawTarget& t, const XRectangle& b) {
+                            draw_rectangle(t, b.x, b.y, b.width, b.height);
+                        });
 }
 
 int XFillRectangle(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height) {
-    return draw_on(d, gc, [&](const DrawTarget& t) { fill_rectangle(t, x, y, width, height); });
+    return draw_on(request::poly_fill_rectangle, d, gc,
+                   [&](const DrawTarget& t) { fill_rectangle(t, x, y, width, height); });
 }
 
 int XFillRectangles(Display*, Drawable d, GC gc, XRectangle* rectangles, int n) {
     if (!rectangles && n > 0) {
         return 0;
     }
-    draw_each_on(d, gc, rectangles, n, [](const DrawTarget& t, const XRectangle& b) {
-        fill_rectangle(t, b.x, b.y, b.width, b.height);
-    });
-    return 1;
+    return draw_each_on(request::poly_fill_rectangle, d, gc, rectangles, n,
+                        [](const DrawTarget& t, const XRectangle& b) {
+                            fill_rectangle(t, b.x, b.y, b.width, b.height);
+                        });
 }

@@ -16,6 +16,9 @@ void fill_spans(const DrawTarget& t, const SpanList& spans) {
         return;
     }
     GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush, Outline::none);
+    if (!r.ok()) {
+        return;
+    }
     // FillRect ignores the raster operation; Rectangle with the null pen
     // fills its box less the right column and bottom row through it.
     const bool copy = r.raster_operation() == R2_COPYPEN;

@@ -3,6 +3,7 @@
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
+#include "display/x_errors.h"
 #include "events/event_queue.h"
 
 #include <algorithm>
@@ -18,8 +19,10 @@ extern "C" int XClearArea(Display* /*display*/, Window w, int x, int y, unsigned
                           unsigned int height, Bool exposures) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* r = find_drawable(state, w);
+    const XRequest request(state, request::clear_area);
+    DrawableRecord* r = find_live_window(state, w);
     if (r == nullptr || !r->has_surface()) {
+        request.fail(BadWindow, w); // a pixmap included: it is no window
         return 0;
     }
     const int64_t right = width == 0 ? int64_t{r->width} : int64_t{x} + width;

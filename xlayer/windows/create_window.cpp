@@ -6,6 +6,7 @@
 #include "display/lock.h"
 #include "display/surface.h"
 #include "display/window_frame.h"
+#include "display/x_errors.h"
 #include "windows/cursors.h"
 
 #include <memory>
@@ -14,11 +15,21 @@ using namespace tarn::xlayer;
 
 namespace {
 
-// A new window of the given inside size and background, or 0.
-Window create_top_level(LayerState& state, int x, int y, unsigned int width, unsigned int height,
-                        uint32_t background) {
-    if (!state.drawables().has_free_id() || width < 1 || height < 1 ||
-        width > unsigned(max_surface_side) || height > unsigned(max_surface_side)) {
+// A new window of the given inside size and background, or 0 with the
+// request's error queued.
+Window create_top_level(LayerState& state, const XRequest& request, Window parent, int x, int y,
+                        unsigned int width, unsigned int height, uint32_t background) {
+    if (find_live_window(state, parent) == nullptr) {
+        request.fail(BadWindow, parent);
+        return 0;
+    }
+    if (width < 1 || height < 1) {
+        request.fail(BadValue, 0);
+        return 0;
+    }
+    if (!state.drawables().has_free_id() || width > unsigned(max_surface_side) ||
+        height > unsigned(max_surface_side)) {
+        request.fail(BadAlloc);
         return 0;
     }
     auto record = std::make_unique<DrawableRecord>();
@@ -26,6 +37,7 @@ Window create_top_level(LayerState& state, int x, int y, unsigned int width, uns
     record->depth = screen_depth;
     record->background = background;
     if (!create_surface(*record, int32_t(width), int32_t(height))) {
+        request.fail(BadAlloc);
         return 0;
     }
     fill_surface(*record, background);
@@ -38,6 +50,7 @@ Window create_top_level(LayerState& state, int x, int y, unsigned int width, uns
                         outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (hwnd == nullptr) {
         release_surface(*record);
+        request.fail(BadAlloc);
         return 0;
     }
     record->hwnd = hwnd;
@@ -79,7 +92,7 @@ bool apply_attributes(LayerState& state, DrawableRecord& r, uint32_t valuemask,
 
 extern "C" {
 
-Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x, int y, unsigned int width,
+Window XCreateSimpleWindow(Display* display, Window parent, int x, int y, unsigned int width,
                            unsigned int height, unsigned int /*border_width*/, uint32_t /*border*/,
                            uint32_t background) {
     LayerLock lock = lock_layer();
@@ -87,10 +100,11 @@ Window XCreateSimpleWindow(Display* display, Window /*parent*/, int x, int y, un
     if (display == nullptr || state.display() == nullptr) {
         XOpenDisplay(nullptr);
     }
-    return create_top_level(state, x, y, width, height, background);
+    const XRequest request(state, request::create_window);
+    return create_top_level(state, request, parent, x, y, width, height, background);
 }
 
-Window XCreateWindow(Display* display, Window /*parent*/, int x, int y, unsigned int width,
+Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned int width,
                      unsigned int height, unsigned int /*border_width*/, int depth,
                      unsigned int c_class, Visual* visual, uint32_t valuemask,
                      XSetWindowAttributes* attributes) {
@@ -99,21 +113,24 @@ Window XCreateWindow(Display* display, Window /*parent*/, int x, int y, unsigned
     if (display == nullptr || state.display() == nullptr) {
         XOpenDisplay(nullptr);
     }
+    const XRequest request(state, request::create_window);
     Display* open = state.display();
     const bool known_visual = visual == nullptr || (open != nullptr && visual == &open->visual) ||
                               (visual->visualid == true_color_visual.visualid);
     if ((depth != CopyFromParent && depth != screen_depth) || !known_visual ||
         (c_class != CopyFromParent && c_class != InputOutput) ||
         (valuemask != 0 && attributes == nullptr)) {
-        return 0; // X: BadMatch or BadValue
+        request.fail(BadMatch);
+        return 0;
     }
     const XSetWindowAttributes none{};
     const XSetWindowAttributes& a = attributes != nullptr ? *attributes : none;
     if ((valuemask & CWCursor) && !cursor_handle(state, a.cursor)) {
-        return 0; // X: BadCursor
+        request.fail(BadCursor, a.cursor);
+        return 0;
     }
     const uint32_t background = (valuemask & CWBackPixel) ? a.background_pixel : 0;
-    const Window id = create_top_level(state, x, y, width, height, background);
+    const Window id = create_top_level(state, request, parent, x, y, width, height, background);
     if (id != 0) {
         apply_attributes(state, *find_drawable(state, id), valuemask, a);
     }
@@ -124,8 +141,13 @@ int XChangeWindowAttributes(Display* /*display*/, Window w, uint32_t valuemask,
                             XSetWindowAttributes* attributes) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
-    DrawableRecord* r = find_drawable(state, w);
-    if (r == nullptr || (!r->is_window && !r->is_root) || (valuemask != 0 && !attributes)) {
+    const XRequest request(state, request::change_window_attributes);
+    DrawableRecord* r = find_live_window(state, w);
+    if (r == nullptr) {
+        request.fail(BadWindow, w);
+        return 0;
+    }
+    if (valuemask != 0 && !attributes) {
         return 0;
     }
     return valuemask == 0 || apply_attributes(state, *r, valuemask, *attributes) ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "xlayer_fixture.h"
 
+#include "display/dc_pool.h"
 #include "display/drawables.h"
 #include "display/surface.h"
 
@@ -105,14 +106,15 @@ private:
     std::vector<HBRUSH> brushes_;
 };
 
-// A surface is a DIB section and a DC; with room for only the first, window
-// creation fails and leaves nothing behind.
+// A surface is one DIB section (it borrows a DC of the display's pool while
+// drawn on); with no room for it, window creation fails and leaves nothing
+// behind.
 TEST_F(DisplayTest, GdiFailuresLeaveNothingBehind) {
     const Window kept = XCreateSimpleWindow(display, 1, 0, 0, 30, 20, 0, 0, 0x445566);
     XMapWindow(display, kept);
     const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     {
-        GdiQuotaFiller filler(1);
+        GdiQuotaFiller filler(0);
         ASSERT_TRUE(filler.filled());
         const DWORD full = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
         EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, 10, 10, 0, 0, 0), 0u);
@@ -130,7 +132,7 @@ TEST_F(DisplayTest, GdiFailuresLeaveNothingBehind) {
     }
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
     {
-        GdiQuotaFiller filler(2);
+        GdiQuotaFiller filler(1);
         EXPECT_NE(XCreateSimpleWindow(display, 1, 0, 0, 10, 10, 0, 0, 0), 0u);
     }
 }
@@ -191,7 +193,7 @@ TEST_F(DisplayTest, FlushWithoutMappedWindowsCompletesGdiDrawing) {
     GdiFlush();
     HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
     RECT all{0, 0, 8, 8};
-    FillRect(r->hdc, &all, brush);
+    FillRect(xlayer::surface_dc(layer_state(), *r), &all, brush);
     EXPECT_EQ(r->pixels[0], 0u); // batched
     EXPECT_EQ(XFlush(display), 0);
     EXPECT_EQ(r->pixels[0], 0x123456u);

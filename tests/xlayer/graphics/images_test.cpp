@@ -34,7 +34,7 @@ TEST_F(ImageTest, PixmapIdsFollowTheWindowsAndAreNotReused) {
     EXPECT_EQ(a, 3u);
     EXPECT_EQ(b, 4u);
     EXPECT_EQ(XFreePixmap(display, a), 1);
-    EXPECT_EQ(XFreePixmap(display, a), 1);
+    EXPECT_EQ(XFreePixmap(display, a), 0); // freed before
     EXPECT_EQ(pixmap(4, 4), 5u);
     EXPECT_EQ(XCreatePixmap(display, w, 0, 4, 24), 0u);
     EXPECT_EQ(XCreatePixmap(display, w, UINT_MAX, 4, 24), 0u);
@@ -183,6 +183,61 @@ TEST_F(ImageTest, RowLengthsTooShortForTheirRows) {
     XDestroyImage(wide);
     EXPECT_EQ(XCreateImage(display, nullptr, 24, ZPixmap, 0, buffer, 1u << 30, 1, 32, 0),
               nullptr); // 4 GiB rows
+}
+
+// Requests X refuses make nothing: no id is used, no GDI object is made.
+TEST_F(ImageTest, PixmapsOfADepthTheScreenLacksAreNotMade) {
+    const DWORD objects = gdi_objects();
+    for (unsigned depth : {0u, 2u, 8u, 15u, 16u, 33u, UINT_MAX}) {
+        EXPECT_EQ(XCreatePixmap(display, 1, 4, 4, depth), 0u) << depth;
+    }
+    EXPECT_EQ(gdi_objects(), objects);
+    for (unsigned depth : {1u, 24u, 32u}) {
+        EXPECT_NE(XCreatePixmap(display, 1, 4, 4, depth), 0u) << depth;
+    }
+    EXPECT_EQ(pixmap(4, 4), 5u); // the refused ones took no id
+}
+
+TEST_F(ImageTest, ImpossibleImagesAreNotMade) {
+    char buffer[64] = {};
+    struct Case {
+        const char* name;
+        unsigned depth;
+        int format;
+        unsigned width, height;
+        int pad, bytes_per_line;
+    };
+    const Case cases[] = {
+        {"depth 0", 0, ZPixmap, 4, 4, 32, 0},
+        {"depth 33", 33, ZPixmap, 4, 4, 32, 0},
+        {"a bitmap deeper than one bit", 24, XYBitmap, 4, 4, 8, 0},
+        {"pad 0", 24, ZPixmap, 4, 4, 0, 0},
+        {"pad 7", 24, ZPixmap, 4, 4, 7, 0},
+        {"pad 64", 24, ZPixmap, 4, 4, 64, 0},
+        {"format 3", 24, 3, 4, 4, 32, 0},
+        {"format -1", 24, -1, 4, 4, 32, 0},
+        {"rows of INT_MAX bytes, two of them", 24, ZPixmap, 4, 2, 32, INT_MAX},
+        {"rows whose total passes INT_MAX", 24, ZPixmap, 1024, 1u << 20, 32, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XCreateImage(display, nullptr, c.depth, c.format, 0, buffer, c.width, c.height,
+                               c.pad, c.bytes_per_line),
+                  nullptr)
+            << c.name;
+    }
+    // One row of INT_MAX bytes is addressable; reading it stays in its row.
+    uint32_t row[4] = {1, 2, 3, 4};
+    XImage* one = XCreateImage(display, nullptr, 24, ZPixmap, 0, reinterpret_cast<char*>(row), 4, 1,
+                               32, INT_MAX);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(XGetPixel(one, 3, 0), 4u);
+    EXPECT_EQ(XGetPixel(one, 0, 1), 0u); // outside: not read
+    Pixmap target = pixmap(4, 4);
+    EXPECT_EQ(XPutImage(display, target, nullptr, one, 0, 0, 0, 0, 4, 4), 1);
+    EXPECT_EQ(read(target, 0, 0, 4, 2),
+              (std::vector<uint32_t>{1, 2, 3, 4, 0, 0, 0, 0})); // rows past the image are 0
+    one->data = nullptr;
+    XDestroyImage(one);
 }
 
 TEST_F(ImageTest, GetsOutsideTheDrawableReadZero) {

@@ -153,12 +153,15 @@ TEST_F(TextTest, WidthsMeasureUtf8AsUtf16) {
     EXPECT_EQ(XTextWidth(nullptr, "abc", 3), 0);
 }
 
-TEST_F(TextTest, UnregisteredFontsEstimateWithoutOverflow) {
+// Only fonts the layer loaded are measured: a structure it did not make
+// (here a copy) is never read, and measures nothing.
+TEST_F(TextTest, UnregisteredFontsMeasureNothing) {
     XFontStruct copy = *fixed;
     copy.fid = 0xFFFFFF;
-    EXPECT_EQ(XTextWidth(&copy, "abcd", 4), 4 * fixed->max_bounds.width);
+    EXPECT_EQ(XTextWidth(&copy, "abcd", 4), 0);
     copy.max_bounds.width = 1000;
-    EXPECT_EQ(XTextWidth(&copy, "a", INT_MAX), INT_MAX);
+    EXPECT_EQ(XTextWidth(&copy, "a", INT_MAX), 0);
+    EXPECT_GT(XTextWidth(fixed, "a", 1), 0);
 }
 
 TEST_F(TextTest, TextSitsOnItsBaseline) {

@@ -121,18 +121,19 @@ TEST_F(WindowLifeTest, RejectedSizesCreateNothing) {
     EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, 1, 1, 0, 0, 0), 2u);
 }
 
-TEST_F(WindowLifeTest, DestroyedWindowReleasesItsBackingStoreAndKeepsItsSize) {
+TEST_F(WindowLifeTest, DestroyedWindowReleasesItsBackingStoreAndIsGone) {
     const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const Window w = XCreateSimpleWindow(display, 1, 0, 0, 64, 48, 0, 0, 0);
     HWND hwnd = hwnd_of(w);
     EXPECT_EQ(XDestroyWindow(display, w), 1);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
-    unsigned width = 0, height = 0;
+    // A destroyed window is no drawable any more: its geometry is unknown.
+    unsigned width = 7, height = 7;
     EXPECT_EQ(
-        XGetGeometry(display, w, nullptr, nullptr, nullptr, &width, &height, nullptr, nullptr), 1);
-    EXPECT_EQ(width, 64u);
-    EXPECT_EQ(height, 48u);
+        XGetGeometry(display, w, nullptr, nullptr, nullptr, &width, &height, nullptr, nullptr), 0);
+    EXPECT_EQ(width, 7u);
+    EXPECT_EQ(height, 7u);
     EXPECT_EQ(XMapWindow(display, w), 0);
     EXPECT_EQ(XUnmapWindow(display, w), 0);
     EXPECT_EQ(XResizeWindow(display, w, 10, 10), 0);
@@ -140,14 +141,15 @@ TEST_F(WindowLifeTest, DestroyedWindowReleasesItsBackingStoreAndKeepsItsSize) {
     EXPECT_EQ(XMoveWindow(display, w, 1, 1), 1);
     EXPECT_EQ(XRaiseWindow(display, w), 1);
     EXPECT_EQ(XStoreName(display, w, "gone"), 1);
-    EXPECT_EQ(XDestroyWindow(display, w), 1);
+    EXPECT_EQ(XDestroyWindow(display, w), 0);   // destroyed before
     EXPECT_EQ(XDestroyWindow(display, 999), 0); // unknown
-    // The root window and a pixmap are known drawables but no windows to
-    // destroy: their surfaces stay.
+    // The root window is not destroyed, and a pixmap is no window (that
+    // is BadWindow): their surfaces stay.
     const Pixmap pixmap = XCreatePixmap(display, 1, 4, 4, 32);
     ASSERT_NE(pixmap, 0u);
+    EXPECT_EQ(XDestroyWindow(display, 1), 1);
+    EXPECT_EQ(XDestroyWindow(display, pixmap), 0);
     for (XID id : {XID{1}, pixmap}) {
-        EXPECT_EQ(XDestroyWindow(display, id), 1) << id;
         EXPECT_TRUE(drawable_record(id)->has_surface()) << id;
     }
 }
@@ -175,9 +177,9 @@ TEST_F(WindowLifeTest, ResizeKeepsTheTopLeftPixels) {
     EXPECT_EQ(r->pixels[0], 0xABCDEFu);
     EXPECT_EQ(r->pixels[29 + 5 * 30], 0x00FF00u); // new area: the background
     // The same size again keeps the very surface.
-    const HDC dc = r->hdc;
+    const HBITMAP dib = r->dib;
     EXPECT_EQ(XResizeWindow(display, w, 30, 6), 1);
-    EXPECT_EQ(r->hdc, dc);
+    EXPECT_EQ(r->dib, dib);
     GdiFlush();
     EXPECT_EQ(r->pixels[0], 0xABCDEFu);
     EXPECT_EQ(XResizeWindow(display, w, 0, 6), 0);

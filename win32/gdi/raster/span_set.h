@@ -2,6 +2,8 @@
 // gathered from overlapping pieces and still be painted exactly once.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -24,13 +26,17 @@ struct RowRange {
 
 class SpanSet {
 public:
-    explicit SpanSet(RowRange rows) : rows_(rows) {}
+    explicit SpanSet(RowRange rows) : rows_(rows), dense_threshold_(dense_threshold(rows)) {}
 
     RowRange rows() const { return rows_; }
     void add(int y, int x0, int x1) {
         x0 = x0 < rows_.left ? rows_.left : x0;
         x1 = x1 > rows_.right ? rows_.right : x1;
         if (x0 >= x1 || y < rows_.first || y >= rows_.last) {
+            return;
+        }
+        if (dense_) {
+            set_bits(y, x0, x1);
             return;
         }
         // Spans that arrive in order (rows top-down, each row left to right)
@@ -44,6 +50,9 @@ public:
             sorted_ = y > last.y || (y == last.y && x0 > last.x1);
         }
         spans_.push_back(Span{y, x0, x1});
+        if (!sorted_ && spans_.size() >= dense_threshold_) {
+            go_dense();
+        }
     }
     void add_pixel(int x, int y) { add(y, x, x + 1); }
 
@@ -63,9 +72,23 @@ public:
     void filter(F&& keep);
 
 private:
+    // Many spans out of order (a long path that crosses itself) would cost
+    // a sort of all of them; past a threshold the set keeps one bit per
+    // pixel of its rows and columns instead, so gathering stays linear in
+    // the pixels added and reading the spans out linear in the area. Only
+    // for areas whose bits are few next to the spans they replace.
+    static size_t dense_threshold(RowRange rows);
+    void go_dense();
+    void set_bits(int y, int x0, int x1);
+    void spans_from_bits();
+
     RowRange rows_;
+    size_t dense_threshold_;
     std::vector<Span> spans_;
     bool sorted_ = true;
+    bool dense_ = false;
+    size_t row_words_ = 0;
+    std::vector<uint64_t> bits_;
 };
 
 template <class F>

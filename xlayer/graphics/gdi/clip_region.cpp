@@ -10,14 +10,26 @@ int32_t clamp_to_int(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// Adds the rectangle (right and bottom exclusive) to `region`.
-void add_rectangle(HRGN region, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+// Adds the rectangle (right and bottom exclusive) to `region`; false when
+// GDI refuses the piece.
+bool add_rectangle(HRGN region, int64_t left, int64_t top, int64_t right, int64_t bottom) {
     HRGN piece = CreateRectRgn(clamp_to_int(left), clamp_to_int(top), clamp_to_int(right),
                                clamp_to_int(bottom));
-    if (piece) {
-        CombineRgn(region, region, piece, RGN_OR);
-        DeleteObject(piece);
+    if (!piece) {
+        return false;
     }
+    const bool combined = CombineRgn(region, region, piece, RGN_OR) != ERROR;
+    DeleteObject(piece);
+    return combined;
+}
+
+// A region missing a piece would clip wrongly: none is better.
+HRGN whole_or_none(HRGN region, bool whole) {
+    if (!whole) {
+        DeleteObject(region);
+        return nullptr;
+    }
+    return region;
 }
 
 } // namespace
@@ -38,9 +50,10 @@ HRGN region_from_mask(const MaskPixels& mask, int32_t origin_x, int32_t origin_y
             while (x < mask.width && (row[x] & mask.bits) != 0) {
                 ++x;
             }
-            if (start < x) {
-                add_rectangle(region, int64_t{start} + origin_x, int64_t{y} + origin_y,
-                              int64_t{x} + origin_x, int64_t{y} + origin_y + 1);
+            if (start < x &&
+                !add_rectangle(region, int64_t{start} + origin_x, int64_t{y} + origin_y,
+                               int64_t{x} + origin_x, int64_t{y} + origin_y + 1)) {
+                return whole_or_none(region, false);
             }
         }
     }
@@ -55,7 +68,9 @@ HRGN region_from_rectangles(std::span<const XRectangle> rectangles, int32_t orig
     }
     for (const XRectangle& r : rectangles) {
         int64_t left = int64_t{r.x} + origin_x, top = int64_t{r.y} + origin_y;
-        add_rectangle(region, left, top, left + r.width, top + r.height);
+        if (!add_rectangle(region, left, top, left + r.width, top + r.height)) {
+            return whole_or_none(region, false);
+        }
     }
     return region;
 }

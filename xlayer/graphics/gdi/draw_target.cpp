@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "display/layer_state.h"
+#include "graphics/gdi/gc_table.h"
 
 namespace tarn::xlayer {
 
@@ -13,12 +14,26 @@ GC gc_or_default(LayerState& layer, GC gc) {
     return display ? display->default_gc : nullptr;
 }
 
-DrawTarget resolve_target(LayerState& layer, Drawable drawable, GC gc) {
-    DrawableRecord* record = find_drawable(layer, drawable);
-    if (!record || !record->hdc) {
+_XGC* find_gc_or_default(LayerState& layer, GC gc) {
+    return find_gc(layer, gc_or_default(layer, gc));
+}
+
+DrawTarget resolve_target(LayerState& layer, Drawable drawable, GC gc, const XRequest* request) {
+    DrawableRecord* record = find_live_drawable(layer, drawable);
+    if (!record) {
+        if (request) {
+            request->fail(BadDrawable, drawable);
+        }
         return {};
     }
-    return DrawTarget{&layer, record, gc_or_default(layer, gc)};
+    _XGC* record_gc = find_gc_or_default(layer, gc);
+    if (!record_gc) {
+        if (request) {
+            request->fail(BadGC, gc_id(gc_or_default(layer, gc)));
+        }
+        return {};
+    }
+    return DrawTarget{&layer, record, record_gc};
 }
 
 } // namespace tarn::xlayer

@@ -1,5 +1,6 @@
 #include "graphics/gdi/gc_realization.h"
 
+#include "display/dc_pool.h"
 #include "display/layer_state.h"
 #include "display/surface.h"
 #include "fonts/font_registry.h"
@@ -36,32 +37,84 @@ HPEN create_pen(const PenKey& key, COLORREF color) {
 
 GcRealization::GcRealization(LayerState& layer, DrawableRecord& record, const _XGC& gc, Fill fill,
                              Outline outline)
-    : layer_(layer), state_(record.dc_state), dc_(record.hdc), color_(gdi_color(gc.foreground)) {
+    : layer_(layer), state_(record.dc_state), dc_(surface_dc(layer, record)),
+      color_(gdi_color(gc.foreground)) {
+    if (dc_ == nullptr) {
+        failed_ = true;
+        record.realization_failed = true;
+        return;
+    }
     if (state_.hdc != dc_) {
         state_ = DcState{};
         state_.hdc = dc_;
     }
+    // The clip first: making room for the inks below leaves a selected clip
+    // alone (the DC holds its own copy of it).
+    if (gc.clip_mask != None || gc.has_clip_rects) {
+        if (!realize_clip_once(gc)) {
+            free_gdi_room(layer_);
+            if (!realize_clip_once(gc)) {
+                failed_ = true;
+                record.realization_failed = true;
+                return;
+            }
+        }
+    }
+    if (!realize_inks(gc, fill, outline)) {
+        drop_inks();
+        free_gdi_room(layer_);
+        state_.hdc = dc_;
+        if (!realize_inks(gc, fill, outline)) {
+            drop_inks();
+            failed_ = true;
+            record.realization_failed = true;
+            return; // the destructor puts the clip back
+        }
+    }
+    if (gc.font != None) {
+        realize_font(gc);
+    }
+    ++record.draw_count;
+    realize_raster_operation(gc);
+}
+
+bool GcRealization::realize_inks(const _XGC& gc, Fill fill, Outline outline) {
     InkKey inks{gc.foreground, gc.background, gc.line_width,       gc.line_style,
                 gc.cap_style,  gc.join_style, fill == Fill::brush, outline == Outline::pen};
     if (state_.inks_valid && state_.inks == inks) {
         // Everything as the last call on this DC left it.
         pen_ = state_.pen;
         brush_ = state_.brush;
-    } else {
-        realize_pen(gc, outline);
-        realize_brush(gc, fill);
-        realize_colors(gc);
-        state_.inks = inks;
-        state_.inks_valid = pen_ && brush_ && !pen_owned_ && !brush_owned_;
+        return true;
     }
-    if (gc.font != None) {
-        realize_font(gc);
+    realize_pen(gc, outline);
+    realize_brush(gc, fill);
+    if (!pen_ || !brush_) {
+        return false;
     }
-    if (gc.clip_mask != None || gc.has_clip_rects) {
-        realize_clip(gc);
+    realize_colors(gc);
+    state_.inks = inks;
+    state_.inks_valid = !pen_owned_ && !brush_owned_;
+    return true;
+}
+
+void GcRealization::drop_inks() {
+    if (pen_owned_) {
+        SelectObject(dc_, null_pen());
+        DeleteObject(pen_);
     }
-    ++record.draw_count;
-    realize_raster_operation(gc);
+    if (brush_owned_) {
+        SelectObject(dc_, null_brush());
+        DeleteObject(brush_);
+    }
+    pen_ = nullptr;
+    brush_ = nullptr;
+    pen_owned_ = brush_owned_ = false;
+    previous_pen_ = nullptr;
+    previous_brush_ = nullptr;
+    // What the DC selects is no longer known.
+    state_ = DcState{};
+    state_.hdc = dc_;
 }
 
 void GcRealization::realize_pen(const _XGC& gc, Outline outline) {
@@ -81,7 +134,7 @@ void GcRealization::realize_pen(const _XGC& gc, Outline outline) {
         pen_owned_ = !cached;
     }
     if (!pen) {
-        return; // the call goes on with the DC's pen
+        return; // the realisation fails without one
     }
     pen_ = pen;
     if (pen != state_.pen) {
@@ -135,17 +188,30 @@ void GcRealization::realize_colors(const _XGC& gc) {
 }
 
 void GcRealization::realize_font(const _XGC& gc) {
-    auto found = font_registry(layer_).find(gc.font);
-    if (found != font_registry(layer_).end() && found->second.font) {
-        previous_font_ = SelectObject(dc_, found->second.font);
+    const FontEntry* found = find_font(layer_, gc.font);
+    if (found != nullptr && found->font) {
+        previous_font_ = SelectObject(dc_, found->font);
     }
+}
+
+bool GcRealization::realize_clip_once(const _XGC& gc) {
+    realize_clip(gc);
+    if (region_ != nullptr) {
+        return true;
+    }
+    // Only an unknown or freed mask clips nothing on purpose.
+    if (gc.clip_mask != None) {
+        DrawableRecord* mask = find_live_drawable(layer_, gc.clip_mask);
+        return !mask || !mask->pixels;
+    }
+    return false;
 }
 
 void GcRealization::realize_clip(const _XGC& gc) {
     if (gc.clip_mask != None) {
         // An unknown or freed mask disables clipping, whatever was cached
         // for its id before.
-        DrawableRecord* mask = find_drawable(layer_, gc.clip_mask);
+        DrawableRecord* mask = find_live_drawable(layer_, gc.clip_mask);
         if (!mask || !mask->pixels) {
             return;
         }

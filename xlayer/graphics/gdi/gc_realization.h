@@ -36,6 +36,11 @@ public:
     GcRealization(const GcRealization&) = delete;
     GcRealization& operator=(const GcRealization&) = delete;
 
+    // False when the pen, brush or clip region the call needs could not be
+    // made, even after making room: the call then draws nothing (the DC is
+    // left as it was) and fails.
+    bool ok() const { return !failed_; }
+
     HDC dc() const { return dc_; }
     // The brush of the foreground colour (null if it could not be made, or
     // with Fill::none the stock null brush).
@@ -50,6 +55,11 @@ public:
     void align_to_baseline();
 
 private:
+    // The pen, brush and colours; false when the pen or brush is missing.
+    bool realize_inks(const _XGC& gc, Fill fill, Outline outline);
+    // Lets go of the pen and brush of a failed realize_inks.
+    void drop_inks();
+    bool realize_clip_once(const _XGC& gc);
     void realize_pen(const _XGC& gc, Outline outline);
     void realize_brush(const _XGC& gc, Fill fill);
     void realize_colors(const _XGC& gc);
@@ -61,6 +71,7 @@ private:
     DcState& state_;
     HDC dc_;
     COLORREF color_;
+    bool failed_ = false;
 
     HPEN pen_ = nullptr;
     bool pen_owned_ = false; // made for this call: deleted at the end

@@ -52,4 +52,20 @@ void forget_clip_regions(LayerState& layer, uint32_t mask) {
                                ClipRegionKey{mask, UINT32_MAX, INT32_MAX, INT32_MAX});
 }
 
+void free_gdi_room(LayerState& layer) {
+    // Windows refuses to delete an object a DC selects: stock objects take
+    // the cached ones' place first.
+    for (const auto& [id, record] : layer.drawables().records()) {
+        if (record->hdc != nullptr) {
+            SelectObject(record->hdc, GetStockObject(NULL_PEN));
+            SelectObject(record->hdc, GetStockObject(NULL_BRUSH));
+            record->dc_state = DcState{};
+        }
+    }
+    GdiCaches& caches = layer.display_part<GdiCaches>();
+    caches.pens.clear();
+    caches.brushes.clear();
+    caches.regions.clear();
+}
+
 } // namespace tarn::xlayer

@@ -46,4 +46,9 @@ bool cache_clip_region(LayerState& layer, const ClipRegionKey& key, HRGN region)
 // Deletes the cached regions of a freed mask.
 void forget_clip_regions(LayerState& layer, uint32_t mask);
 
+// Makes room under the GDI object quota: every drawable's DC lets go of the
+// cached pen and brush it selects (what the realisation knew of the DC is
+// forgotten), and the pen, brush and region caches are emptied.
+void free_gdi_room(LayerState& layer);
+
 } // namespace tarn::xlayer

@@ -11,8 +11,10 @@
  *
  * There is one display per process, whatever name is asked for; functions
  * work on it and ignore their display argument unless they say otherwise.
- * Tarn reports no X errors: creating calls return 0 or null on failure,
- * status calls 1 for success and 0 for failure. */
+ * A call that fails returns 0 or null (creating calls) or 0 (status calls),
+ * and reports the X error the X server would, through the error handler:
+ * at the call for requests with a reply, else at the next XSync or event
+ * read. */
 #ifndef TARN_X11_XLIB_H
 #define TARN_X11_XLIB_H
 
@@ -538,10 +540,21 @@ int XFree(void* data);
 /* Presents every mapped window's backing store. Returns 0. */
 int XFlush(Display* display);
 
-/* Tarn reports no errors: these keep the handler and return the one they
- * replace, and never call it. */
+/* The handler of X errors, for the process; returns the one it replaces
+ * (Xlib's default one, which prints the error and exits with status 1,
+ * when none was set). Null restores the default one. */
 XErrorHandler XSetErrorHandler(XErrorHandler handler);
+/* Kept and returned as Xlib does; Tarn's connection cannot be lost, so it is
+ * never called. */
 XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+/* X's text for an error code ("BadWindow (invalid Window parameter)"), or
+ * the code in decimal for one X does not define; cut to `length` bytes with
+ * its terminating NUL. Returns 0. */
+int XGetErrorText(Display* display, int code, char* buffer_return, int length);
+/* The serial the next request will have: an error's serial names the
+ * request that failed. 0 for a display that is not open. */
+uint32_t XNextRequest(Display* display);
+#define NextRequest(dpy) XNextRequest(dpy)
 
 /* ------------------------------------------------------------------------
  * Windows: every window is a top-level Win32 window with a 32-bit backing
@@ -618,6 +631,8 @@ int XSetClipOrigin(Display* display, GC gc, int clip_x_origin, int clip_y_origin
 int XSetClipMask(Display* display, GC gc, Pixmap pixmap);
 int XSetClipRectangles(Display* display, GC gc, int clip_x_origin, int clip_y_origin,
                        XRectangle* rectangles, int n, int ordering);
+/* The GC's resource id, as errors about the GC report it. */
+GContext XGContextFromGC(GC gc);
 
 /* ------------------------------------------------------------------------
  * Drawing: into window backing stores and pixmaps; a null GC means the

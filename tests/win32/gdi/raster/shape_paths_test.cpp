@@ -67,6 +67,43 @@ TEST(SpanSetTest, SpansInAnyOrderComeOutSortedAndMerged) {
     }
 }
 
+// Enough spans out of order switch the set to one bit per pixel; what comes
+// out is the same, also with spans added after the switch, at the edges of
+// the area and across 64-pixel words, and after subtracting or filtering.
+TEST(SpanSetTest, ManySpansOutOfOrderComeOutTheSameAsFew) {
+    std::mt19937 rng(29);
+    for (int round = 0; round < 6; ++round) {
+        // Widths either side of a word's 64 pixels; the area small enough
+        // that the set turns to bits after 16384 spans.
+        const int left = -70 + round * 13, width = 60 + round * 37, height = 40 + round * 9;
+        const RowRange rows{-5, -5 + height, left, left + width};
+        SpanSet set(rows), cut(rows);
+        std::set<std::pair<int, int>> pixels, cut_pixels;
+        std::uniform_int_distribution<int> row(rows.first - 3, rows.last + 2),
+            column(left - 80, left + width + 10), length(0, 140);
+        for (int n = 0; n < 40000; ++n) {
+            const int y = row(rng), x0 = column(rng), x1 = x0 + length(rng) / (n % 7 + 1);
+            const bool to_cut = n % 2 == 0;
+            (to_cut ? cut : set).add(y, x0, x1);
+            for (int x = std::max(x0, rows.left); x < std::min(x1, rows.right); ++x) {
+                if (y >= rows.first && y < rows.last) {
+                    (to_cut ? cut_pixels : pixels).emplace(y, x);
+                }
+            }
+        }
+        SCOPED_TRACE(round);
+        ASSERT_EQ(as_tuples(set), runs_of(pixels));
+        set.subtract(cut);
+        for (const auto& p : cut_pixels) {
+            pixels.erase(p);
+        }
+        ASSERT_EQ(as_tuples(set), runs_of(pixels));
+        set.filter([](int x, int y) { return (x + y) % 3 != 0; });
+        std::erase_if(pixels, [](const auto& p) { return (p.first + p.second) % 3 == 0; });
+        ASSERT_EQ(as_tuples(set), runs_of(pixels));
+    }
+}
+
 // Radial points on the axes through the centre, or anywhere, to reach both
 // the quadrant path and the general one.
 POINT radial_point(std::mt19937& rng, const Box& box) {

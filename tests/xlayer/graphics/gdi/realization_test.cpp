@@ -2,6 +2,7 @@
 // a full cache does, how clip masks become regions, and that nothing leaks.
 #include "graphics_fixture.h"
 
+#include "display/dc_pool.h"
 #include "display/drawables.h"
 #include "graphics/gdi/gdi_budget.h"
 #include "graphics/gdi/gdi_caches.h"
@@ -33,7 +34,8 @@ protected:
         return xlayer::pen_cache(layer_state()).find(PenKey{pixel, width, style});
     }
 
-    HDC dc_of(Drawable d) { return drawable_record(d)->hdc; }
+    // The DC the drawable is drawn through, now.
+    HDC dc_of(Drawable d) { return xlayer::surface_dc(layer_state(), *drawable_record(d)); }
 };
 
 constexpr DWORD plain = PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER;
@@ -181,16 +183,24 @@ TEST_F(ClipMaskTest, RebuildsTheRegionAfterPuttingAnImageIntoTheMask) {
     EXPECT_EQ(fill_through_mask(), join(block(4, 5, 5, 6), block(6, 7, 6, 7)));
 }
 
-TEST_F(ClipMaskTest, RebuildsTheRegionOfAWindowMaskAfterItIsCleared) {
-    // Any drawable can be a mask; clearing a window writes its pixels
-    // directly.
+TEST_F(ClipMaskTest, AWindowIsNoMask) {
+    // Only a pixmap can be a mask: a window, or the root, is refused by each
+    // call that sets one, and the GC keeps the clip it had.
     Window w = XCreateSimpleWindow(display, RootWindow(display, 0), 0, 0, 4, 4, 0, 0, 0);
-    XFillRectangle(display, w, gc(1), 0, 0, 1, 1);
-    XSetClipMask(display, pen, w);
-    EXPECT_EQ(fill_through_mask(), block(3, 4, 3, 4));
-    XSetWindowBackground(display, w, 1);
-    XClearWindow(display, w);
-    EXPECT_EQ(fill_through_mask(), block(3, 4, 6, 7));
+    XFillRectangle(display, w, gc(1), 0, 0, 4, 4);
+    for (Window refused : {w, RootWindow(display, 0)}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(XSetClipMask(display, pen, refused), 0);
+        XGCValues v{};
+        v.clip_mask = refused;
+        v.foreground = 0x123456;
+        EXPECT_EQ(XChangeGC(display, pen, GCClipMask | GCForeground, &v), 0);
+        const DWORD objects = gdi_objects();
+        EXPECT_EQ(XCreateGC(display, target, GCClipMask, &v), nullptr);
+        EXPECT_EQ(gdi_objects(), objects);
+        EXPECT_EQ(fill_through_mask(), block(4, 5, 5, 6));
+        EXPECT_EQ(pixel(target, 4, 5), 0xFFFFFFu); // the foreground was not changed either
+    }
 }
 
 TEST_F(ClipMaskTest, AFreedMaskNoLongerClips) {
