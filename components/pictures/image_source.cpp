@@ -68,12 +68,11 @@ const RgbImage& PictureSource::decoded_at(int32_t width) const {
     if (decoded_width_ == width) {
         return decoded_.image;
     }
-    const Rgb bg = background_;
     struct stat info {};
     const bool known = fstat(fd_, &info) == 0;
     {
         std::lock_guard lock(last_decoded_mutex);
-        if (known && same_file(last_decoded, info, width, bg)) {
+        if (known && same_file(last_decoded, info, width, background_)) {
             decoded_ = *last_decoded.picture;
             decoded_width_ = width;
             return decoded_.image;
@@ -81,7 +80,7 @@ const RgbImage& PictureSource::decoded_at(int32_t width) const {
     }
     decoded_ =
         decode_picture(fd_, DecodeTarget{.width = width,
-                                         .background = bg,
+                                         .background = background_,
                                          .embedded = EmbeddedThumbnail::use_when_large_enough});
     decoded_width_ = width;
     if (known) {
@@ -91,7 +90,7 @@ const RgbImage& PictureSource::decoded_at(int32_t width) const {
                                    info.st_mtim,
                                    info.st_size,
                                    width,
-                                   bg,
+                                   background_,
                                    std::make_shared<const DecodedPicture>(decoded_)};
     }
     return decoded_.image;

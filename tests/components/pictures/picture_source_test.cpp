@@ -1,6 +1,7 @@
 // The image source serves JPEG and PNG files by content, and every part it
 // cuts is the same pixels as the whole picture's.
 #include "components/pictures/image_source.h"
+#include "components/pictures/picture_decoder.h"
 #include "fixture_files.h"
 #include "support/temp_dir.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace orrery;
 using namespace pictures_test;
@@ -47,4 +49,34 @@ TEST(PictureSourceTest, AFileThatIsNoPictureGivesTheEmptyImageAndItsReason) {
     const PictureSource source(item);
     EXPECT_EQ(source.part(PictureRequest{.width = 10}).image.width, 0);
     EXPECT_NE(source.error(), "");
+}
+
+TEST(PictureSourceTest, TransparentPartsLieOnTheBackgroundItIsHanded) {
+    // The same file in turn on different backgrounds: the last picture
+    // decoded is kept, and must not be handed out on another background.
+    const Rgb backgrounds[] = {white_background, Rgb{0, 0, 0}, Rgb{0x20, 0x30, 0x40},
+                               white_background};
+    for (const char* file : {"rgba8.png", "palette-trns.png"}) {
+        SCOPED_TRACE(file);
+        const MediaItem item{.name = file, .path = fixture(file), .width = 19, .height = 29};
+        std::vector<PixelBytes> seen;
+        for (const Rgb background : backgrounds) {
+            const OpenFile open_file(fixture(file));
+            const DecodedPicture expected =
+                decode_picture(open_file.fd(), target_of(19, background));
+            ASSERT_EQ(expected.image.width, 19);
+            const PictureSource source(item, background);
+            EXPECT_EQ(source.part(PictureRequest{.width = 19}).image.pixels, expected.image.pixels)
+                << int(background.red) << "," << int(background.green) << ","
+                << int(background.blue);
+            EXPECT_EQ(load_image(item, 19, background).pixels, expected.image.pixels);
+            seen.push_back(expected.image.pixels);
+        }
+        EXPECT_NE(seen[0], seen[1]) << "the file has transparent parts";
+        EXPECT_EQ(seen[0], seen[3]);
+    }
+    // Without one, white.
+    const MediaItem item{
+        .name = "rgba8.png", .path = fixture("rgba8.png"), .width = 19, .height = 29};
+    EXPECT_EQ(load_image(item, 19).pixels, load_image(item, 19, white_background).pixels);
 }
