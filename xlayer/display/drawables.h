@@ -2,9 +2,10 @@
 // root window its id.
 //
 // Windows and pixmaps share one id space. Ids count up from 1 (the root
-// window) while the display is open and are never handed out twice; a
-// record whose drawable is gone may be erased, and its id then stays
-// unknown. Closing the display empties the table and the next display
+// window) while the display is open and are never handed out twice; the
+// record of a freed pixmap or destroyed window is erased, so that a program
+// that makes and frees drawables for ever keeps no memory per drawable, and
+// its id then stays unknown. Closing the display empties the table and the next display
 // starts again at 1. All of this is touched only under the layer lock.
 #pragma once
 
@@ -56,6 +57,8 @@ public:
 
     // The record of `id`, or null for 0, an id not handed out, or an erased one.
     DrawableRecord* find(XID id) const;
+    // Whether `id` was handed out and its record erased since.
+    bool erased(XID id) const { return id != 0 && id < next_id_ && !records_.contains(id); }
     // False once every id up to the last has been handed out.
     bool has_free_id() const { return next_id_ <= last_id_; }
     // Takes the record and returns its new id, one more than the last id

@@ -69,13 +69,15 @@ int XFreePixmap(Display*, Pixmap pixmap) {
     LayerLock lock = lock_layer();
     LayerState& state = layer_state(lock);
     DrawableRecord* record = find_drawable(state, pixmap);
-    if (!record || record->is_window || record->is_root) {
+    if (!record) {
+        return state.drawables().erased(pixmap) ? 1 : 0; // freeing again does nothing
+    }
+    if (record->is_window || record->is_root) {
         return 0;
     }
     release_surface(*record);
-    record->width = 0;
-    record->height = 0;
     // The id never names pixels again: its regions can never be used.
     forget_clip_regions(state, pixmap);
+    state.drawables().erase(pixmap);
     return 1;
 }

@@ -34,7 +34,7 @@ int XDestroyWindow(Display* /*display*/, Window w) {
     LayerState& state = layer_state(lock);
     DrawableRecord* r = find_drawable(state, w);
     if (r == nullptr) {
-        return 0;
+        return state.drawables().erased(w) ? 1 : 0; // destroying again does nothing
     }
     if (!r->is_window) {
         return 1; // the root window and pixmaps are not destroyed
@@ -45,9 +45,10 @@ int XDestroyWindow(Display* /*display*/, Window w) {
         r->mapped = false;
         DestroyWindow(hwnd);
     }
-    // The backing store goes with the window; the size stays for
-    // XGetGeometry, and drawing into the id now draws nothing.
+    // The backing store and the record go with the window: the id is
+    // unknown from now on, and drawing into it draws nothing.
     release_surface(*r);
+    state.drawables().erase(w);
     return 1;
 }
 

@@ -121,18 +121,21 @@ TEST_F(WindowLifeTest, RejectedSizesCreateNothing) {
     EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, 1, 1, 0, 0, 0), 2u);
 }
 
-TEST_F(WindowLifeTest, DestroyedWindowReleasesItsBackingStoreAndKeepsItsSize) {
+TEST_F(WindowLifeTest, DestroyedWindowReleasesItsBackingStoreAndItsRecord) {
     const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const size_t records = layer_state().drawables().size();
     const Window w = XCreateSimpleWindow(display, 1, 0, 0, 64, 48, 0, 0, 0);
     HWND hwnd = hwnd_of(w);
     EXPECT_EQ(XDestroyWindow(display, w), 1);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
-    unsigned width = 0, height = 0;
+    // Nothing of the window is kept: its id no longer names a drawable.
+    EXPECT_EQ(layer_state().drawables().size(), records);
+    unsigned width = 7, height = 7;
     EXPECT_EQ(
-        XGetGeometry(display, w, nullptr, nullptr, nullptr, &width, &height, nullptr, nullptr), 1);
-    EXPECT_EQ(width, 64u);
-    EXPECT_EQ(height, 48u);
+        XGetGeometry(display, w, nullptr, nullptr, nullptr, &width, &height, nullptr, nullptr), 0);
+    EXPECT_EQ(width, 7u);
+    EXPECT_EQ(height, 7u);
     EXPECT_EQ(XMapWindow(display, w), 0);
     EXPECT_EQ(XUnmapWindow(display, w), 0);
     EXPECT_EQ(XResizeWindow(display, w, 10, 10), 0);
