@@ -7,8 +7,8 @@
 // every GDI object the script made must be gone: a crash, a sanitizer
 // report or a GDI object left behind is a fault.
 //
-// TARN_FUZZ_STALE=0 keeps freed GCs and fonts (pointers the program still
-// holds) out of the calls, for runs that look past those faults.
+// TARN_FUZZ_STALE=0 keeps freed GCs (pointers the program still holds) out
+// of the calls, for runs that look past those faults.
 // Built and run by scripts/fuzz xlib-calls.
 #include <windows.h>
 
@@ -82,7 +82,9 @@ struct Pools {
     std::vector<GC> live_gcs;
     std::vector<GC> dead_gcs; // freed, or of a closed display
     std::vector<XFontStruct*> live_fonts;
-    std::vector<XFontStruct*> dead_fonts;
+    // The ids of freed fonts: their XFontStruct is gone with them, as in
+    // any Xlib, so only the id can be handed on.
+    std::vector<Font> dead_fonts;
     std::vector<XImage*> images; // alive until the script ends
 };
 
@@ -115,11 +117,18 @@ GC gc(Script& s, const Pools& p, Display* d) {
     return pick<GC>(s, p.live_gcs, nullptr);
 }
 
-XFontStruct* font(Script& s, const Pools& p) {
-    if (stale_pointers() && !p.dead_fonts.empty() && s.byte() % 8 == 0) {
-        return pick<XFontStruct*>(s, p.dead_fonts, nullptr);
+// A font id: of a live font, a freed one or none.
+Font font_id(Script& s, const Pools& p) {
+    switch (s.byte() % 8) {
+    case 0:
+        return pick<Font>(s, p.dead_fonts, 0);
+    case 1:
+        return s.u32();
+    default: {
+        XFontStruct* f = pick<XFontStruct*>(s, p.live_fonts, nullptr);
+        return f ? f->fid : 0;
     }
-    return pick<XFontStruct*>(s, p.live_fonts, nullptr);
+    }
 }
 
 // An image of random size, depth, format and padding over random bytes, or
@@ -383,18 +392,16 @@ void step(Script& s, Display*& d, Pools& p) {
         const size_t n = p.live_fonts.size();
         if (n > 0) {
             const size_t at = s.byte() % n;
+            p.dead_fonts.push_back(p.live_fonts[at]->fid);
             XFreeFont(d, p.live_fonts[at]);
-            p.dead_fonts.push_back(p.live_fonts[at]);
             p.live_fonts.erase(p.live_fonts.begin() + static_cast<ptrdiff_t>(at));
         }
         break;
     }
     case 32:
-        if (XFontStruct* f = font(s, p)) {
-            XSetFont(d, gc(s, p, d), f->fid);
+        XSetFont(d, gc(s, p, d), font_id(s, p));
+        if (XFontStruct* f = pick<XFontStruct*>(s, p.live_fonts, nullptr)) {
             XTextWidth(f, "fuzz", static_cast<int>(s.byte() % 5));
-        } else {
-            XSetFont(d, gc(s, p, d), s.u32());
         }
         break;
     case 33:
@@ -421,11 +428,13 @@ void step(Script& s, Display*& d, Pools& p) {
     }
     case 37: {
         // The display closes: what it made is stale, and a new one opens.
+        for (XFontStruct* f : p.live_fonts) {
+            p.dead_fonts.push_back(f->fid);
+        }
+        p.live_fonts.clear();
         XCloseDisplay(d);
         p.dead_gcs.insert(p.dead_gcs.end(), p.live_gcs.begin(), p.live_gcs.end());
         p.live_gcs.clear();
-        p.dead_fonts.insert(p.dead_fonts.end(), p.live_fonts.begin(), p.live_fonts.end());
-        p.live_fonts.clear();
         d = XOpenDisplay(nullptr);
         break;
     }
