@@ -12,6 +12,7 @@
 #include "user/windows/window_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unistd.h>
 
 using namespace tarn::user;
@@ -27,6 +28,12 @@ POINT default_position(const UserLock& lock) {
 SIZE default_size() {
     const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
     return SIZE{screen.width * 3 / 4, screen.height * 3 / 4};
+}
+
+// The right or bottom edge of a window at `origin` of `size`, kept in range
+// when the two together would pass it.
+LONG far_edge(int origin, int size) {
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t{origin} + size, INT32_MIN, INT32_MAX));
 }
 
 // Sends the last message and forgets the window.
@@ -84,7 +91,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     w.instance = hInstance;
     w.id = reinterpret_cast<LONG_PTR>(hMenu);
     w.extra.assign(static_cast<size_t>(wc->window_extra), 0);
-    w.window_rect = RECT{X, Y, X + nWidth, Y + nHeight};
+    w.window_rect = RECT{X, Y, far_edge(X, nWidth), far_edge(Y, nHeight)};
     w.client_rect = client_from_window(w.window_rect, style, dwExStyle);
     w.pixels = std::make_shared<ClientPixels>();
     const HWND hwnd = w.handle;
@@ -105,7 +112,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         nHeight = track_limit(nHeight, min_max.ptMinTrackSize.y, min_max.ptMaxTrackSize.y);
         lock.lock();
         if (Window* live = find_window(lock, hwnd)) {
-            live->window_rect = RECT{X, Y, X + nWidth, Y + nHeight};
+            live->window_rect = RECT{X, Y, far_edge(X, nWidth), far_edge(Y, nHeight)};
         }
         lock.unlock();
     }
@@ -126,7 +133,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    RECT client = RECT{X, Y, X + nWidth, Y + nHeight};
+    RECT client = RECT{X, Y, far_edge(X, nWidth), far_edge(Y, nHeight)};
     send_message(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
     lock.lock();
     if (Window* live = find_window(lock, hwnd)) {
