@@ -75,8 +75,10 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         nWidth = size.cx;
         nHeight = size.cy;
     }
-    nWidth = std::max(nWidth, 0);
-    nHeight = std::max(nHeight, 0);
+    X = window_coordinate(X);
+    Y = window_coordinate(Y);
+    nWidth = window_extent(nWidth);
+    nHeight = window_extent(nHeight);
 
     auto owned = std::make_unique<Window>();
     Window& w = *owned;
@@ -108,8 +110,10 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     MINMAXINFO min_max = default_min_max_info();
     send_message(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&min_max));
     if (size_is_tracked(style)) {
-        nWidth = track_limit(nWidth, min_max.ptMinTrackSize.x, min_max.ptMaxTrackSize.x);
-        nHeight = track_limit(nHeight, min_max.ptMinTrackSize.y, min_max.ptMaxTrackSize.y);
+        nWidth =
+            window_extent(track_limit(nWidth, min_max.ptMinTrackSize.x, min_max.ptMaxTrackSize.x));
+        nHeight =
+            window_extent(track_limit(nHeight, min_max.ptMinTrackSize.y, min_max.ptMaxTrackSize.y));
         lock.lock();
         if (Window* live = find_window(lock, hwnd)) {
             live->window_rect = RECT{X, Y, far_edge(X, nWidth), far_edge(Y, nHeight)};
