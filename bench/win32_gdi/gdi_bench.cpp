@@ -1,8 +1,8 @@
 // GDI primitives next to memset/memcpy of the same bytes. Each primitive
 // also times its anchor in the same run and reports the ratio as
 // "vs_anchor" (1.0 = as fast as the anchor).
-#include "support/same_run_anchor.h"
 #include "support/dib.h"
+#include "support/same_run_anchor.h"
 
 #include <windows.h>
 
