@@ -208,7 +208,8 @@ void step(Script& s, Display*& d, Pools& p) {
         break;
     }
     case 2: {
-        char bits[64];
+        // Rows of (width + 7) / 8 bytes, for up to 22 x 22.
+        char bits[3 * 22];
         for (char& b : bits) {
             b = static_cast<char>(s.byte());
         }
