@@ -50,8 +50,7 @@ KeyAction key_action(XKeyEvent* key) {
     }
 }
 
-// What one event asks of the loop.
-enum class Reaction { nothing, repaint, quit };
+} // namespace
 
 Reaction react(const PilotWindow& pilot, XEvent& event) {
     switch (event.type) {
@@ -86,8 +85,6 @@ Reaction react(const PilotWindow& pilot, XEvent& event) {
         return Reaction::nothing;
     }
 }
-
-} // namespace
 
 void run_event_loop(const PilotWindow& pilot) {
     const DestroyedWindowErrors destroyed(pilot.window);

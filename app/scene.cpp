@@ -181,4 +181,8 @@ void destroy_scene() {
     scene.reset();
 }
 
+const PilotScene* current_scene() {
+    return scene.get();
+}
+
 } // namespace orrery

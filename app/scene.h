@@ -53,5 +53,7 @@ bool scene_press(int x, int y, unsigned button);
 void scene_zoom(double factor);
 // Destroys the player, the preview, the grid and the style set, in this order.
 void destroy_scene();
+// The process-wide scene, or null before build_scene and after destroy_scene.
+const PilotScene* current_scene();
 
 } // namespace orrery

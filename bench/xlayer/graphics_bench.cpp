@@ -60,11 +60,14 @@ void XFillRectangle_500x500(benchmark::State& state) {
 
 void XFillRectangle_10x10(benchmark::State& state) {
     Scene s;
+    // The step counts round a cycle that covers every position, so that
+    // i * 53 stays far from overflowing however many iterations run.
+    constexpr int cycle = (frame_width - 10) * (frame_height - 10);
     int i = 0;
     auto next = [&](int& x, int& y) {
         x = (i * 37) % (frame_width - 10);
         y = (i * 53) % (frame_height - 10);
-        ++i;
+        i = (i + 1) % cycle;
     };
     against_anchor(
         state, 100,

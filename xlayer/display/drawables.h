@@ -2,9 +2,10 @@
 // root window its id.
 //
 // Windows and pixmaps share one id space. Ids count up from 1 (the root
-// window) while the display is open and are never handed out twice; a
-// record whose drawable is gone may be erased, and its id then stays
-// unknown. Closing the display empties the table and the next display
+// window) while the display is open and are never handed out twice; the
+// record of a freed pixmap or destroyed window is erased, so that a program
+// that makes and frees drawables for ever keeps no memory per drawable, and
+// its id then stays unknown. Closing the display empties the table and the next display
 // starts again at 1. All of this is touched only under the layer lock.
 #pragma once
 

@@ -12,6 +12,7 @@
 #include "user/messages/sent_messages.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tarn::user {
 
@@ -43,8 +44,13 @@ void invalidate(const UserLock& lock, Window& w, const RECT* rect, bool erase) {
 }
 
 void resize_client_pixels(Window& w) {
-    const int width = std::max(0, static_cast<int>(w.client_rect.right - w.client_rect.left));
-    const int height = std::max(0, static_cast<int>(w.client_rect.bottom - w.client_rect.top));
+    const host::KeptExtent kept = host::kept_extent(
+        static_cast<int>(
+            std::clamp<int64_t>(int64_t{w.client_rect.right} - w.client_rect.left, 0, INT32_MAX)),
+        static_cast<int>(
+            std::clamp<int64_t>(int64_t{w.client_rect.bottom} - w.client_rect.top, 0, INT32_MAX)));
+    const int width = kept.width;
+    const int height = kept.height;
     const ClientPixels& old = *w.pixels;
     if (old.width == width && old.height == height && !old.pixels.empty()) {
         return;
