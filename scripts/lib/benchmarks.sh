@@ -29,13 +29,15 @@ run_benchmarks() {
 }
 
 # repaint_figures PROGRAM: a pilot repaint benchmark's aggregates as lines of
-# "zoom-steps statistic real-time-in-ms".
+# "zoom-steps statistic real-time-in-ms", and those of its floor (the least a
+# repaint must write and read, timed in the same run) as lines of
+# "floor zoom-steps statistic real-time-in-ms".
 repaint_figures() {
-  "$1" --benchmark_filter=BM_RepaintWindow --benchmark_format=csv 2>/dev/null |
-    awk -F, '/BM_RepaintWindow/ {
+  "$1" --benchmark_filter='BM_Repaint(Window|Floor)' --benchmark_format=csv 2>/dev/null |
+    awk -F, '/BM_Repaint(Window|Floor)/ {
       gsub(/"/, "", $1)
       n = split($1, part, "/"); sub(/zoom_steps:/, "", part[2]); sub(/.*_/, "", part[n])
-      print part[2], part[n], $3 }'
+      print (part[1] ~ /Floor/ ? "floor " : "") part[2], part[n], $3 }'
 }
 
 # compare_pilot_repaints DIR [ROUNDS]: the pilot's whole repaint on the
@@ -43,7 +45,10 @@ repaint_figures() {
 # on Tarn (with XFlush), side by side. The two run in turn, ROUNDS times (5),
 # so that a change in the machine's speed falls on both alike. Per zoom: the
 # least minimum and the median of the rounds' medians of each, and the median
-# of the rounds' ratios. Nothing when either program is missing.
+# of the rounds' ratios. Then, where the programs time it, a line per zoom
+# starting "floor": the median of the floor's medians and each build's
+# repaint as a multiple of the floor of its own run (median of the rounds).
+# Nothing when either program is missing.
 compare_pilot_repaints() {
   local system_program=$1/pilot_repaint_bench tarn_program=$1/pilot_repaint_bench_xlayer
   local rounds=${2:-5} round figures=""
@@ -67,16 +72,26 @@ compare_pilot_repaints() {
       if ($4 == "median") med[key, side, $1] = $5
       steps[key] = 1
     }
+    NF == 6 && $3 == "floor" && $5 == "median" { floor_med[$4, $2, $1] = $6 }
     END {
       for (key in steps) {
-        n = 0
+        n = 0; m = 0
         for (i = 1; (key, "system", i) in med || (key, "tarn", i) in med; i++) {
           if (!((key, "system", i) in med) || !((key, "tarn", i) in med)) continue
           n++; s[n] = med[key, "system", i]; t[n] = med[key, "tarn", i]; q[n] = t[n] / s[n]
+          if ((key, "tarn", i) in floor_med && (key, "system", i) in floor_med) {
+            m++; f[m] = floor_med[key, "tarn", i]
+            ft[m] = t[n] / floor_med[key, "tarn", i]; fs[m] = s[n] / floor_med[key, "system", i]
+          }
         }
         if (n == 0) continue
-        printf "%-6s %10.3f %10.3f | %10.3f %10.3f | %.2f\n", key == 0 ? 1 : 8,
+        zoom = key == 0 ? 1 : 8
+        printf "0 %-6s %10.3f %10.3f | %10.3f %10.3f | %.2f\n", zoom,
           least[key, "system"], median(s, n), least[key, "tarn"], median(t, n), median(q, n)
+        if (m > 0)
+          floors[zoom] = sprintf("floor zoom %d: %.3f ms | Tarn %.3f ms, %.1fx | system %.3f ms, %.1fx",
+            zoom, median(f, m), median(t, n), median(ft, m), median(s, n), median(fs, m))
       }
-    }' <<<"$figures" | sort -n
+      for (zoom in floors) print "1 " floors[zoom]
+    }' <<<"$figures" | sort -k1,1n -k2,2n | cut -d' ' -f2-
 }
