@@ -95,3 +95,35 @@ compare_pilot_repaints() {
       for (zoom in floors) print "1 " floors[zoom]
     }' <<<"$figures" | sort -k1,1n -k2,2n | cut -d' ' -f2-
 }
+
+# x11perf_microseconds TEST: the X server's time per object of one x11perf
+# test (-rect1, -dot, ...), in microseconds, from the rate of its last
+# summary line (the average over its repeats).
+x11perf_microseconds() {
+  x11perf -repeat 3 -time 1 "$1" 2>/dev/null |
+    awk '/reps? @/ { for (i = 1; i <= NF; i++) if ($i ~ /^\(.*\/sec\):?$/) { r = $i; gsub(/[(]|\/sec\):?/, "", r); rate = r } }
+      END { if (rate > 0) printf "%.4f\n", 1e6 / rate }'
+}
+
+# compare_small_calls DIR: Tarn's cost per call of small fills, points and
+# segments (xlayer_graphics_bench) beside the X server's for the same
+# objects, timed by x11perf on the current display. Nothing when either is
+# missing.
+compare_small_calls() {
+  local program=$1/xlayer_graphics_bench
+  [ -x "$program" ] && command -v x11perf >/dev/null 2>&1 || return 0
+  local tarn
+  tarn=$("$program" --benchmark_filter='XFillRectangle_(1|10)x(1|10)$|XDrawPoint_1|XDrawSegments_10px' \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '/_median/ { gsub(/"/, "", $1); sub(/_median/, "", $1); print $1, $3, $5 }')
+  echo "== small calls, microseconds per call: Tarn (median of 3) | X server (x11perf, Xvfb) | Tarn / X"
+  local name x11 ours
+  for pair in XFillRectangle_1x1:-rect1 XFillRectangle_10x10:-rect10 XDrawPoint_1:-dot XDrawSegments_10px:-seg10; do
+    name=${pair%%:*}
+    x11=$(x11perf_microseconds "${pair#*:}")
+    ours=$(awk -v n="$name" '$1 == n { t = $2; if ($3 == "ns") t /= 1000; else if ($3 == "ms") t *= 1000; printf "%.4f", t }' <<<"$tarn")
+    [ -n "$x11" ] && [ -n "$ours" ] || continue
+    awk -v n="$name" -v a="$ours" -v b="$x11" -v t="${pair#*:}" \
+      'BEGIN { printf "%-22s %9.4f | %9.4f (%s) | %.2f\n", n, a, b, t, a / b }'
+  done
+}

@@ -78,4 +78,34 @@ floors=$(grep '^floor' <<<"$out") || fail "no floor lines: $out"
 [ "$floors" = "floor zoom 1: 0.250 ms | Tarn 1.000 ms, 4.0x | system 4.000 ms, 8.0x
 floor zoom 8: 0.250 ms | Tarn 1.000 ms, 4.0x | system 4.000 ms, 8.0x" ] || fail "floors: $floors"
 [ "$(tail -n 1 <<<"$out" | cut -c1-12)" = "floor zoom 8" ] || fail "order: $out"
+
+# Small calls: Tarn's median per call beside x11perf's average for the same
+# objects, in microseconds, and their ratio; a test x11perf does not report
+# leaves its line out.
+small="$tree/small"
+mkdir -p "$small/bin"
+cat >"$small/xlayer_graphics_bench" <<'FAKE'
+#!/bin/sh
+echo 'name,iterations,real_time,cpu_time,time_unit'
+echo '"XFillRectangle_1x1_median",9,40,40,ns'
+echo '"XFillRectangle_1x1_mean",9,99,99,ns'
+echo '"XFillRectangle_10x10_median",9,0.09,0.09,us'
+echo '"XDrawPoint_1_median",9,30,30,ns'
+echo '"XDrawSegments_10px_median",9,60,60,ns'
+FAKE
+cat >"$small/bin/x11perf" <<'FAKE'
+#!/bin/sh
+case "$*" in
+*-rect10*) echo '  300 trep @   0.0001 msec (10000000.0/sec): 10x10 rectangle' ;;
+*-rect1*) printf '  100 reps @   0.0000 msec (40000000.0/sec): 1x1 rectangle\n  300 trep @   0.0000 msec (50000000.0/sec): 1x1 rectangle\n' ;;
+*-dot*) echo '  300 trep @   0.0000 msec (80000000.0/sec): Dot' ;;
+esac
+FAKE
+chmod +x "$small/xlayer_graphics_bench" "$small/bin/x11perf"
+out=$(PATH="$small/bin:$PATH" compare_small_calls "$small")
+line() { awk -v n="$1" '$1 == n' <<<"$out" | tr -s ' '; }
+[ "$(line XFillRectangle_1x1)" = "XFillRectangle_1x1 0.0400 | 0.0200 (-rect1) | 2.00" ] || fail "1x1: $out"
+[ "$(line XFillRectangle_10x10)" = "XFillRectangle_10x10 0.0900 | 0.1000 (-rect10) | 0.90" ] || fail "10x10: $out"
+[ "$(line XDrawPoint_1)" = "XDrawPoint_1 0.0300 | 0.0125 (-dot) | 2.40" ] || fail "dot: $out"
+[ -z "$(line XDrawSegments_10px)" ] || fail "a test x11perf did not report: $out"
 echo "ok"
