@@ -112,7 +112,11 @@ void paint_frame(const PilotWindow& pilot, Drawable target) {
     const Rgb bg = theme_color(ThemeSlot::bg);
     const uint32_t pixel = alloc_pixel(pilot.display, pilot.screen, bg.red, bg.green, bg.blue);
     XSetForeground(pilot.display, pilot.gc, pixel);
-    XFillRectangle(pilot.display, target, pilot.gc, 0, 0, pilot_window_width, pilot_window_height);
+    // The background only shows where the scene's picture does not cover it.
+    if (!scene_hides_window()) {
+        XFillRectangle(pilot.display, target, pilot.gc, 0, 0, pilot_window_width,
+                       pilot_window_height);
+    }
     if (target == pilot.window) {
         paint_scene();
     } else {

@@ -1,6 +1,7 @@
 #include "app/scene.h"
 
 #include "app/sample_data.h"
+#include "app/window_size.h"
 #include "components/framework/font_cache.h"
 #include "components/framework/pixel_cache.h"
 #include "components/framework/theme.h"
@@ -98,8 +99,15 @@ PilotScene::PilotScene(Display* display, int screen, Window window, GC gc) {
     player.playing = false;
 }
 
+bool PilotScene::hides_window() const {
+    return preview.picture_covers(Box{0, 0, pilot_window_width, pilot_window_height});
+}
+
 void PilotScene::paint() {
-    grid.paint();
+    // Under a picture that covers the whole window the grid cannot be seen.
+    if (!hides_window()) {
+        grid.paint();
+    }
     preview.paint();
     player.paint();
 }
@@ -149,6 +157,10 @@ void PilotScene::zoom(double factor) {
 
 void build_scene(Display* display, int screen, Window window, GC gc) {
     scene = std::make_unique<PilotScene>(display, screen, window, gc);
+}
+
+bool scene_hides_window() {
+    return scene && scene->hides_window();
 }
 
 void paint_scene() {

@@ -20,7 +20,12 @@ public:
     PilotScene(const PilotScene&) = delete;
     PilotScene& operator=(const PilotScene&) = delete;
 
-    // Grid, then preview, then player, into the window.
+    // Whether the preview's picture will cover the whole window, hiding what
+    // is painted before it: the background and the grid.
+    bool hides_window() const;
+
+    // Grid, then preview, then player, into the window; the grid is left
+    // out while it would be hidden.
     void paint();
     // The same into `target`, a drawable of the window's size and depth
     // (an off-screen copy of the window); the components draw into the
@@ -47,6 +52,8 @@ inline constexpr const char* scene_font_names[] = {"-misc-fixed-medium-r-normal-
 
 // The process-wide scene the main loop drives.
 void build_scene(Display* display, int screen, Window window, GC gc);
+// PilotScene::hides_window of the scene; false without one.
+bool scene_hides_window();
 void paint_scene();
 void paint_scene_into(Drawable target);
 bool scene_press(int x, int y, unsigned button);

@@ -52,6 +52,11 @@ struct DrawableRecord {
     // Advanced by every write of the pixels: each GC realisation on this
     // drawable and each direct write (display/draw_count.h).
     uint32_t draw_count = 0;
+    // The draw_count of the last XFlush that presented this window, while
+    // `flushed` holds: a flush that finds it unchanged has nothing to show.
+    // Anything else that presents or replaces the surface clears `flushed`.
+    uint32_t flushed_count = 0;
+    bool flushed = false;
     // What the graphics calls have put into `hdc` (display/dc_state.h).
     DcState dc_state;
     // Set by a GC realisation on this drawable that could not get its GDI

@@ -346,6 +346,30 @@ TEST_F(WindowDcs, EachDcStartsFromWhatTheWindowShows) {
         {"a whole copy from itself, shifted",
          [](HDC hdc) { BitBlt(hdc, 0, 0, width, height, hdc, 1, 0, SRCCOPY); },
          [&](int x, int y) { return x + 1 < width ? picture(x + 1, y) : picture(x, y); }},
+        {"a fill of all of it and beyond",
+         [](HDC hdc) {
+             fill(hdc, RECT{-3, -2, width + 5, height + 1}, RGB(0, 255, 0));
+         },
+         [](int, int) { return green; }},
+        {"a fill of all but the last row",
+         [](HDC hdc) {
+             fill(hdc, RECT{0, 0, width, height - 1}, RGB(0, 255, 0));
+         },
+         [&](int x, int y) { return y < height - 1 ? green : picture(x, y); }},
+        {"a fill of all of it through a clip region",
+         [](HDC hdc) {
+             HRGN top = CreateRectRgn(0, 0, width, height / 2);
+             SelectClipRgn(hdc, top);
+             DeleteObject(top);
+             fill(hdc, RECT{0, 0, width, height}, RGB(0, 255, 0));
+         },
+         [&](int x, int y) { return y < height / 2 ? green : picture(x, y); }},
+        {"a fill of all of it with the hollow brush",
+         [](HDC hdc) {
+             RECT all{0, 0, width, height};
+             FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+         },
+         picture},
         {"reading a pixel, then a copy onto all of it",
          [&](HDC hdc) {
              EXPECT_EQ(GetPixel(hdc, 1, 0), RGB(255, 0, 255));
