@@ -52,8 +52,7 @@ KeyAction key_action(XKeyEvent* key) {
     }
 }
 
-// What one event asks of the loop.
-enum class Reaction { nothing, repaint, quit, pictures };
+} // namespace
 
 Reaction react(const PilotWindow& pilot, XEvent& event, LoopWake* wake) {
     if (wake != nullptr && wake->is_wake_event(event)) {
@@ -91,8 +90,6 @@ Reaction react(const PilotWindow& pilot, XEvent& event, LoopWake* wake) {
         return Reaction::nothing;
     }
 }
-
-} // namespace
 
 void run_event_loop(const PilotWindow& pilot) {
     const DestroyedWindowErrors destroyed(pilot.window);
@@ -132,7 +129,11 @@ void paint_frame(const PilotWindow& pilot, Drawable target) {
     const Rgb bg = theme_color(ThemeSlot::bg);
     const uint32_t pixel = alloc_pixel(pilot.display, pilot.screen, bg.red, bg.green, bg.blue);
     XSetForeground(pilot.display, pilot.gc, pixel);
-    XFillRectangle(pilot.display, target, pilot.gc, 0, 0, pilot_window_width, pilot_window_height);
+    // The background only shows where the scene's picture does not cover it.
+    if (!scene_hides_window()) {
+        XFillRectangle(pilot.display, target, pilot.gc, 0, 0, pilot_window_width,
+                       pilot_window_height);
+    }
     if (target == pilot.window) {
         paint_scene();
     } else {

@@ -5,6 +5,8 @@
 
 namespace orrery {
 
+class LoopWake;
+
 // What the main loop draws on.
 struct PilotWindow {
     Display* display = nullptr;
@@ -21,6 +23,14 @@ void paint_frame(const PilotWindow& pilot, Drawable target);
 // Paints the whole main window, then flushes so the result reaches the
 // screen.
 void repaint_window(const PilotWindow& pilot);
+
+// What one event asks of the main loop; `pictures`: the thumbnail workers'
+// wake-up came, so their finished thumbnails are to be taken.
+enum class Reaction { nothing, repaint, quit, pictures };
+
+// Handles one event as the main loop does (presses, zoom keys, quitting,
+// the wake-up of `wake` when one is given); the caller repaints when asked.
+Reaction react(const PilotWindow& pilot, XEvent& event, LoopWake* wake = nullptr);
 
 // Runs until Escape, "q", a close request or the window's destruction.
 // Every event already queued is handled before the window is painted once,

@@ -1,6 +1,7 @@
 #include "app/scene.h"
 
 #include "app/sample_data.h"
+#include "app/window_size.h"
 #include "components/framework/font_cache.h"
 #include "components/framework/pixel_cache.h"
 #include "components/framework/theme.h"
@@ -141,8 +142,15 @@ void PilotScene::stop_workers() {
     workers.reset();
 }
 
+bool PilotScene::hides_window() const {
+    return preview.picture_covers(Box{0, 0, pilot_window_width, pilot_window_height});
+}
+
 void PilotScene::paint() {
-    grid.paint();
+    // Under a picture that covers the whole window the grid cannot be seen.
+    if (!hides_window()) {
+        grid.paint();
+    }
     preview.paint();
     player.paint();
 }
@@ -215,6 +223,10 @@ void scene_stop_workers() {
     }
 }
 
+bool scene_hides_window() {
+    return scene && scene->hides_window();
+}
+
 void paint_scene() {
     if (scene) {
         scene->paint();
@@ -243,6 +255,10 @@ void destroy_scene() {
     }
     // Members go in reverse order of declaration: player, preview, grid, styles.
     scene.reset();
+}
+
+const PilotScene* current_scene() {
+    return scene.get();
 }
 
 } // namespace orrery

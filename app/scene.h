@@ -38,7 +38,12 @@ public:
     PilotScene(const PilotScene&) = delete;
     PilotScene& operator=(const PilotScene&) = delete;
 
-    // Grid, then preview, then player, into the window.
+    // Whether the preview's picture will cover the whole window, hiding what
+    // is painted before it: the background and the grid.
+    bool hides_window() const;
+
+    // Grid, then preview, then player, into the window; the grid is left
+    // out while it would be hidden.
     void paint();
     // The same into `target`, a drawable of the window's size and depth
     // (an off-screen copy of the window); the components draw into the
@@ -84,11 +89,15 @@ LoopWake* scene_wake();
 bool scene_take_pictures();
 void scene_settle_pictures();
 void scene_stop_workers();
+// PilotScene::hides_window of the scene; false without one.
+bool scene_hides_window();
 void paint_scene();
 void paint_scene_into(Drawable target);
 bool scene_press(int x, int y, unsigned button);
 void scene_zoom(double factor);
 // Destroys the player, the preview, the grid and the style set, in this order.
 void destroy_scene();
+// The process-wide scene, or null before build_scene and after destroy_scene.
+const PilotScene* current_scene();
 
 } // namespace orrery

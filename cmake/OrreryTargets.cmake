@@ -130,14 +130,27 @@ function(orrery_portable_test name)
   endforeach()
 endfunction()
 
-# orrery_fuzz_target(NAME SOURCES ... LIBS ...)
+# orrery_fuzz_target(NAME SOURCES ... LIBS ... [REPLAY fixture ...])
 # A libFuzzer program in build-dir/fuzz/, only when ORRERY_FUZZ is on. The
 # code under test comes from LIBS, the project's own library targets.
+# REPLAY names inputs that once found a fault (tests/fixtures/fuzz/): the
+# other builds run the target's entry point over them as a test.
 function(orrery_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;REPLAY" ${ARGN})
   if(NOT ORRERY_FUZZ)
+    if(ARG_REPLAY)
+      add_executable(${name}_replay ${ARG_SOURCES}
+                     ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
+      set_target_properties(${name}_replay PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      orrery_warnings(${name}_replay)
+      target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+      add_test(NAME fuzz.${name}.found_inputs_replay_cleanly COMMAND ${name}_replay ${ARG_REPLAY})
+      set_tests_properties(fuzz.${name}.found_inputs_replay_cleanly PROPERTIES
+        LABELS xlayer ENVIRONMENT TARN_GDI_BATCH=strict)
+    endif()
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   orrery_warnings(${name})

@@ -1,7 +1,7 @@
 # Tarn as a library for other programs: `cmake --install` puts its headers,
 # two static libraries (libtarn-x11.a, Tarn's Xlib; libtarn-win32.a, the
 # Win32 subset it runs on) and tarn-x11.pc into the prefix, so that
-#   cc prog.c $(pkg-config --cflags --libs --static tarn-x11)
+#   cc prog.c $(pkg-config --cflags --libs tarn-x11)
 # builds an ordinary C Xlib program on Tarn.
 # One archive per library of the subset and of the layer would leave the
 # link order of every folder's archive to every program; one archive each resolves

@@ -68,9 +68,13 @@ void plain_fill(Display* display, Drawable drawable, GC gc, const ShapeStyle& st
     const int64_t w = box.width();
     const int64_t h = box.height();
     if (r > 0 && 2 * r < std::min(w, h)) {
-        std::array<XRectangle, 2> bands = {{
-            {s16(box.left + r), s16(box.top), u16(w - 2 * r), u16(h)},
+        // Three bands that do not overlap: between the corners on top, the
+        // whole width in the middle, between the corners below. The pies fill
+        // the corner squares, so every pixel is written once.
+        std::array<XRectangle, 3> bands = {{
+            {s16(box.left + r), s16(box.top), u16(w - 2 * r), u16(r)},
             {s16(box.left), s16(box.top + r), u16(w), u16(h - 2 * r)},
+            {s16(box.left + r), s16(box.bottom - r), u16(w - 2 * r), u16(r)},
         }};
         XFillRectangles(display, drawable, gc, bands.data(), static_cast<int>(bands.size()));
         std::array<XArc, 4> corners = corner_arcs(box, r);

@@ -3,7 +3,8 @@
 // The rectangle is a box in the drawable's pixels (right and bottom exclusive
 // for the fill); its edges are clamped to the 32-bit range. Colours, corner radius and line width
 // come from the style. Each call picks its path (see shape_path.h); the plain
-// path builds the shape from Xlib rectangles, segments and quarter arcs.
+// path builds the shape from Xlib rectangles, segments and quarter arcs, its
+// fill from rectangles and pies that do not overlap.
 //
 // GC state left behind, not restored:
 //   plain fill   foreground = style.fill_pixel

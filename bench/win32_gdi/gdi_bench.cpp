@@ -1,8 +1,8 @@
 // GDI primitives next to memset/memcpy of the same bytes. Each primitive
 // also times its anchor in the same run and reports the ratio as
 // "vs_anchor" (1.0 = as fast as the anchor).
-#include "support/same_run_anchor.h"
 #include "support/dib.h"
+#include "support/same_run_anchor.h"
 
 #include <windows.h>
 
@@ -92,10 +92,13 @@ void Memcpy_Frame(benchmark::State& state) {
 void FillRect_10x10(benchmark::State& state) {
     Frame frame;
     HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    // The step counts round a cycle that covers every position, so that
+    // i * 53 stays far from overflowing however many iterations run.
+    constexpr int cycle = (frame_width - 10) * (frame_height - 10);
     int i = 0;
     auto next_rect = [&] {
         int x = (i * 37) % (frame_width - 10), y = (i * 53) % (frame_height - 10);
-        ++i;
+        i = (i + 1) % cycle;
         return RECT{x, y, x + 10, y + 10};
     };
     against_anchor(
@@ -132,12 +135,14 @@ void TextOutW_13px(benchmark::State& state) {
     against_anchor(
         state,
         [&] {
-            int y = 20 + (row++ % 40) * 18;
+            int y = 20 + row * 18;
+            row = (row + 1) % 40;
             TextOutW(frame.dc, 10, y, text.data(), static_cast<int>(text.size()));
         },
         [&] {
             // The anchor clears the text's box.
-            int y = 20 + (row++ % 40) * 18 - 13;
+            int y = 20 + row * 18 - 13;
+            row = (row + 1) % 40;
             for (int r = 0; r < size.cy; ++r) {
                 std::memset(frame.bits + (y + r) * frame_width + 10, 0, size_t(size.cx) * 4);
             }

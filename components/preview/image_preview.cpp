@@ -55,6 +55,27 @@ void XImagePreview::draw_picture(const PictureSource& source, PictureRequest req
     }
 }
 
+PicturePlacement XImagePreview::placement() const {
+    return place_picture(static_cast<int32_t>(bounds.width()) - 2 * area_inset_x,
+                         static_cast<int32_t>(bounds.height()) - area_margin_height, item.width,
+                         item.height, zoom);
+}
+
+bool XImagePreview::picture_covers(const Box& area) const {
+    if (!visible || !item.path.empty() || area.width() <= 0 || area.height() <= 0) {
+        return false;
+    }
+    const PicturePlacement p = placement();
+    if (p.fit != PictureFit::fitted || p.width < 1 || p.height < 1) {
+        return false;
+    }
+    // As paint draws it: width x height at the area origin plus the offsets.
+    const int64_t x = bounds.left + area_inset_x + int64_t{p.x};
+    const int64_t y = bounds.top + area_inset_top + int64_t{p.y};
+    return x <= area.left && y <= area.top && x + p.width >= area.right &&
+           y + p.height >= area.bottom;
+}
+
 void XImagePreview::paint() {
     if (!visible) {
         return;
@@ -68,9 +89,7 @@ void XImagePreview::paint() {
 
     const int32_t area_x = left + area_inset_x;
     const int32_t area_y = top + area_inset_top;
-    const PicturePlacement placement = place_picture(
-        static_cast<int32_t>(bounds.width()) - 2 * area_inset_x,
-        static_cast<int32_t>(bounds.height()) - area_margin_height, item.width, item.height, zoom);
+    const PicturePlacement placement = this->placement();
     // Transparent parts of a picture file lie on the page colour.
     const PictureSource source(item, theme_color(ThemeSlot::bg, white_background));
     switch (placement.fit) {

@@ -6,6 +6,8 @@
 #include "components/pictures/image_scale.h"
 #include "components/pictures/image_source.h"
 #include "components/pictures/media_item.h"
+#include "components/preview/preview_fit.h"
+#include "render/box.h"
 
 namespace orrery {
 
@@ -21,7 +23,15 @@ struct XImagePreview : XComponent {
     // Panel, title, picture, caption. Nothing while not visible.
     void paint();
 
+    // Whether the picture the next paint draws covers every pixel of `area`
+    // (drawable coordinates), so that what is painted there before the
+    // preview cannot be seen. Only a generated picture counts (one read
+    // from a file may fall short of its size); false while not visible.
+    bool picture_covers(const Box& area) const;
+
 private:
+    // Where the picture goes relative to the image area's origin.
+    PicturePlacement placement() const;
     // The requested picture of `source` with its top-left at (x, y); only the
     // part that lands on the drawable is made and sent, a band of rows at a
     // time.

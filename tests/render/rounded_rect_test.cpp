@@ -113,24 +113,37 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"NegativeRadius", 30, 40, 50, 30, -4, false}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
-// The calls the plain path makes, as the structures hold their values: two
-// bands and four pies when the corners fit, else one rectangle; the outline
-// as four segments and four arcs (no check that they fit), or one rectangle
-// without a radius. With the master switch off nothing smooth is made, however
-// the style and TARN_ROUNDED ask.
+// What the plain path draws, given as Xlib calls with the values as the
+// structures hold them: two bands and four pies when the corners fit, else
+// one rectangle; the outline as four segments and four arcs (no check that
+// they fit), or one rectangle without a radius. The path may draw the same
+// pixels with other calls (its fill writes each pixel once), so the listed
+// calls are drawn on the canvas as the reference; where the path still makes
+// exactly these calls (`same_calls`), its log is compared as well. With the
+// master switch off nothing smooth is made, however the style and
+// TARN_ROUNDED ask.
 struct CallCase {
     const char* name;
     bool paint;
     int radius, line_width;
     int left, top, right, bottom;
+    bool same_calls;
     std::vector<std::string> calls;
 };
 
 class PlainCalls : public RoundedRectTest, public ::testing::WithParamInterface<CallCase> {};
 
-TEST_P(PlainCalls, AreTheBandsPiesSegmentsAndArcsOfTheBox) {
+TEST_P(PlainCalls, DrawWhatTheirReferenceCallsDraw) {
     const CallCase& c = GetParam();
     shape_calls::reset();
+    // The reference calls are drawn twice and the second drawing is kept: in
+    // the layer build, the pixels of a wide arc depend on whether GDI already
+    // keeps the figure, so both drawings compared start from kept figures.
+    shape_calls::draw_logged(display, pixmap, gc, c.calls);
+    clear();
+    shape_calls::draw_logged(display, pixmap, gc, c.calls);
+    const Pixels reference = read();
+    clear();
     shape_calls::logged_gc = gc;
     const ShapeStyle style = shape_style(c.radius, c.line_width);
     if (c.paint) {
@@ -140,7 +153,17 @@ TEST_P(PlainCalls, AreTheBandsPiesSegmentsAndArcsOfTheBox) {
         fill_rounded_rect(display, pixmap, gc, style,
                           orrery::Box{c.left, c.top, c.right, c.bottom});
     }
-    EXPECT_EQ(shape_calls::log, c.calls);
+    const Pixels drawn = read();
+    int differing = 0;
+    for (int y = 0; y < canvas_height; ++y) {
+        for (int x = 0; x < canvas_width; ++x) {
+            differing += drawn(x, y) != reference(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    if (c.same_calls) {
+        EXPECT_EQ(shape_calls::log, c.calls);
+    }
     EXPECT_EQ(shape_calls::create_pixmap, 0);
     EXPECT_EQ(shape_calls::create_image, 0);
     EXPECT_EQ(shape_calls::copy_area, 0);
@@ -152,11 +175,11 @@ const std::string panel_arcs = "20,20,20,20,5760,5760 400,20,20,20,0,5760 "
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Shapes, PlainCalls, ::testing::Values(
-    CallCase{"PanelFill", false, 10, 1, 20, 20, 420, 320, {
+    CallCase{"PanelFill", false, 10, 1, 20, 20, 420, 320, false, {
         "XSetForeground 3366cc",
         "XFillRectangles 30,20,380,300 20,30,400,280",
         "XFillArcs " + panel_arcs}},
-    CallCase{"PanelPaint", true, 10, 2, 20, 20, 420, 320, {
+    CallCase{"PanelPaint", true, 10, 2, 20, 20, 420, 320, false, {
         "XSetForeground 3366cc",
         "XFillRectangles 30,20,380,300 20,30,400,280",
         "XFillArcs " + panel_arcs,
@@ -164,28 +187,28 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PlainCalls, ::testing::Values(
         "XChangeGC line_width 2",
         "XDrawSegments 30,20,410,20 420,30,420,310 20,30,20,310 30,320,410,320",
         "XDrawArcs " + panel_arcs}},
-    CallCase{"NoRadiusFill", false, 0, 1, 30, 40, 80, 70, {
+    CallCase{"NoRadiusFill", false, 0, 1, 30, 40, 80, 70, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 30,40,50,30"}},
-    CallCase{"NoRadiusPaint", true, 0, 3, 30, 40, 80, 70, {
+    CallCase{"NoRadiusPaint", true, 0, 3, 30, 40, 80, 70, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 30,40,50,30",
         "XSetForeground cc3300",
         "XChangeGC line_width 3",
         "XDrawRectangle 30,40,50,30"}},
-    CallCase{"NegativeRadiusPaint", true, -4, 1, 30, 40, 80, 70, {
+    CallCase{"NegativeRadiusPaint", true, -4, 1, 30, 40, 80, 70, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 30,40,50,30",
         "XSetForeground cc3300",
         "XChangeGC line_width 1",
         "XDrawRectangle 30,40,50,30"}},
-    CallCase{"BarAsHighAsTwoRadii", false, 6, 1, 30, 40, 90, 52, {
+    CallCase{"BarAsHighAsTwoRadii", false, 6, 1, 30, 40, 90, 52, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 30,40,60,12"}},
-    CallCase{"BarNarrowerThanTwoRadii", false, 5, 1, 30, 40, 38, 52, {
+    CallCase{"BarNarrowerThanTwoRadii", false, 5, 1, 30, 40, 38, 52, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 30,40,8,12"}},
-    CallCase{"OversizedRadiusPaint", true, 10, 1, 0, 0, 15, 15, {
+    CallCase{"OversizedRadiusPaint", true, 10, 1, 0, 0, 15, 15, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 0,0,15,15",
         "XSetForeground cc3300",
@@ -193,14 +216,48 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PlainCalls, ::testing::Values(
         "XDrawSegments 10,0,5,0 15,10,15,5 0,10,0,5 10,15,5,15",
         "XDrawArcs 0,0,20,20,5760,5760 -5,0,20,20,0,5760 -5,-5,20,20,17280,5760 "
         "0,-5,20,20,11520,5760"}},
+    CallCase{"SmallPanelFill", false, 6, 1, 30, 40, 43, 53, false, {
+        "XSetForeground 3366cc",
+        "XFillRectangles 36,40,1,13 30,46,13,1",
+        "XFillArcs 30,40,12,12,5760,5760 31,40,12,12,0,5760 31,41,12,12,17280,5760 "
+        "30,41,12,12,11520,5760"}},
+    CallCase{"PanelOverTheCanvasEdge", true, 12, 1, 400, 300, 500, 380, false, {
+        "XSetForeground 3366cc",
+        "XFillRectangles 412,300,76,80 400,312,100,56",
+        "XFillArcs 400,300,24,24,5760,5760 476,300,24,24,0,5760 476,356,24,24,17280,5760 "
+        "400,356,24,24,11520,5760",
+        "XSetForeground cc3300",
+        "XChangeGC line_width 1",
+        "XDrawSegments 412,300,488,300 500,312,500,368 400,312,400,368 412,380,488,380",
+        "XDrawArcs 400,300,24,24,5760,5760 476,300,24,24,0,5760 476,356,24,24,17280,5760 "
+        "400,356,24,24,11520,5760"}},
     // Coordinates beyond 16 bits are stored as the 16-bit fields take them.
-    CallCase{"SixteenBitFields", false, 10, 1, 32760, 10, 32960, 110, {
+    CallCase{"SixteenBitFields", false, 10, 1, 32760, 10, 32960, 110, false, {
         "XSetForeground 3366cc",
         "XFillRectangles -32766,10,180,100 32760,20,200,80",
         "XFillArcs 32760,10,20,20,5760,5760 -32596,10,20,20,0,5760 "
         "-32596,90,20,20,17280,5760 32760,90,20,20,11520,5760"}}),
     [](const ::testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+// Away from the corners every pixel of a rounded fill is written once: drawn
+// with GXxor, a pixel written twice would be the background again.
+TEST_F(RoundedRectTest, PlainFillWritesEachPixelBetweenTheCornersOnce) {
+    constexpr int left = 20, top = 20, right = 420, bottom = 320, r = 10;
+    XSetFunction(display, gc, GXxor);
+    fill_rounded_rect(display, pixmap, gc, shape_style(r), orrery::Box{left, top, right, bottom});
+    XSetFunction(display, gc, GXcopy);
+    const Pixels pixels = read();
+    int wrong = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const bool away_from_corners = (x >= left + 2 * r && x < right - 2 * r) ||
+                                           (y >= top + 2 * r && y < bottom - 2 * r);
+            wrong += away_from_corners && pixels(x, y) != (background ^ fill);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 TEST_F(RoundedRectTest, InvertedOrEmptyBoxFillsNothing) {
     const ShapeStyle style = shape_style(0);

@@ -458,7 +458,8 @@ TEST_F(SmoothShapeTest, EntryPointsDrawSmoothlyWhenSwitchedOn) {
 
 // With the master switch on, the entry points follow TARN_ROUNDED on every
 // call: exactly "0" or "off" draw the plain way, through the caller's GC
-// with nothing smooth made; any other value, or none, draws smoothly.
+// with nothing smooth made, the pixels `plain_calls` draw; any other value,
+// or none, draws smoothly.
 TEST_F(SmoothShapeTest, EntryPointsFollowTarnRoundedOnEveryCall) {
     ShapeStyle style;
     style.smooth = true;
@@ -495,9 +496,21 @@ TEST_F(SmoothShapeTest, EntryPointsFollowTarnRoundedOnEveryCall) {
         shape_calls::logged_gc = gc;
         fill_rounded_rect(display, pixmap, gc, style, orrery::Box{150, 120, 270, 180});
         if (c.plain) {
-            EXPECT_EQ(shape_calls::log, plain_calls);
+            EXPECT_FALSE(shape_calls::log.empty());
             EXPECT_EQ(shape_calls::create_pixmap, 0);
             EXPECT_EQ(shape_calls::copy_area, 0);
+            const Pixels drawn = read();
+            clear();
+            shape_calls::reset();
+            shape_calls::draw_logged(display, pixmap, gc, plain_calls);
+            const Pixels reference = read();
+            int differing = 0;
+            for (int y = 0; y < canvas_height; ++y) {
+                for (int x = 0; x < canvas_width; ++x) {
+                    differing += drawn(x, y) != reference(x, y);
+                }
+            }
+            EXPECT_EQ(differing, 0);
         } else {
             EXPECT_TRUE(shape_calls::log.empty());
             EXPECT_EQ(shape_calls::copy_area, 1);

@@ -1,24 +1,11 @@
 // DIB sections and compatible bitmaps: 32-bit pixels in memory the bitmap owns.
 #include "gdi/dc.h"
-
-#include <cstdlib>
-#include <cstring>
+#include "gdi/pixel_memory.h"
 
 namespace tarn::gdi {
 namespace {
 
-constexpr size_t pixel_alignment = 64;
 constexpr int64_t max_bitmap_bytes = int64_t{1} << 31;
-
-uint32_t* allocate_pixels(int width, int height) {
-    size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    size_t rounded = (bytes + pixel_alignment - 1) / pixel_alignment * pixel_alignment;
-    void* memory = std::aligned_alloc(pixel_alignment, rounded);
-    if (memory) {
-        std::memset(memory, 0, rounded);
-    }
-    return static_cast<uint32_t*>(memory);
-}
 
 // Each side is checked before the product is formed, so no size overflows.
 bool valid_size(int64_t width, int64_t height) {
@@ -28,7 +15,7 @@ bool valid_size(int64_t width, int64_t height) {
 
 HBITMAP make_bitmap(const GdiLock& lock, int width, int height, bool top_down, BitmapType type,
                     void** bits) {
-    uint32_t* memory = allocate_pixels(width, height);
+    uint32_t* memory = allocate_pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     if (!memory) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -70,7 +57,7 @@ BitmapObject::~BitmapObject() {
         pixman_image_unref(image);
     }
     if (type == BitmapType::dib_section || type == BitmapType::device) {
-        std::free(memory);
+        free_pixels(memory);
     }
 }
 

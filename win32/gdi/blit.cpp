@@ -89,15 +89,22 @@ void blit(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1, in
     }
 }
 
+// Whether nothing clips drawing on the surface DC: its one clip box holds
+// the whole surface.
+bool draws_everywhere(DcObject& dc) {
+    const Surface& d = dc.bitmap->surface; // a surface DC's own pixels
+    const auto& boxes = dc.clip_boxes();
+    return boxes.size() == 1 && boxes[0].x1 <= 0 && boxes[0].y1 <= 0 && boxes[0].x2 >= d.width &&
+           boxes[0].y2 >= d.height;
+}
+
 // A copy about to overwrite every pixel of a surface that still owes its
 // pixels makes the owed copy needless: nothing would ever see it.
 void cancel_if_overwritten(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1,
                            int y1) {
     const Surface& d = dst.bitmap->surface; // a surface DC's own pixels
     const Surface& s = src.target().surface;
-    const auto& boxes = dst.clip_boxes();
-    if (s.top_row == d.top_row || boxes.size() != 1 || boxes[0].x1 > 0 || boxes[0].y1 > 0 ||
-        boxes[0].x2 < d.width || boxes[0].y2 < d.height) {
+    if (s.top_row == d.top_row || !draws_everywhere(dst)) {
         return;
     }
     // What is written: the destination rectangle where the source has pixels.
@@ -121,6 +128,13 @@ int fill_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
         return FALSE;
     }
     if (!brush->hollow && lprc->left < lprc->right && lprc->top < lprc->bottom) {
+        // A fill of the whole surface, like a whole copy, leaves nothing of
+        // what the surface owes to be seen.
+        if (dc->owed && dc->owed->owed && lprc->left <= 0 && lprc->top <= 0 &&
+            lprc->right >= dc->bitmap->surface.width &&
+            lprc->bottom >= dc->bitmap->surface.height && draws_everywhere(*dc)) {
+            dc->owed->owed = false;
+        }
         fill_clipped(lock, *dc, pixman_box32_t{lprc->left, lprc->top, lprc->right, lprc->bottom},
                      brush->pixel, Batching::allowed);
     }

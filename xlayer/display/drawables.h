@@ -2,9 +2,10 @@
 // root window its id.
 //
 // Windows and pixmaps share one id space. Ids count up from 1 (the root
-// window) while the display is open and are never handed out twice; a
-// record whose drawable is gone may be erased, and its id then stays
-// unknown. Closing the display empties the table and the next display
+// window) while the display is open and are never handed out twice; the
+// record of a freed pixmap or destroyed window is erased, so that a program
+// that makes and frees drawables for ever keeps no memory per drawable, and
+// its id then stays unknown. Closing the display empties the table and the next display
 // starts again at 1. All of this is touched only under the layer lock.
 #pragma once
 
@@ -51,6 +52,11 @@ struct DrawableRecord {
     // Advanced by every write of the pixels: each GC realisation on this
     // drawable and each direct write (display/draw_count.h).
     uint32_t draw_count = 0;
+    // The draw_count of the last XFlush that presented this window, while
+    // `flushed` holds: a flush that finds it unchanged has nothing to show.
+    // Anything else that presents or replaces the surface clears `flushed`.
+    uint32_t flushed_count = 0;
+    bool flushed = false;
     // What the graphics calls have put into `hdc` (display/dc_state.h).
     DcState dc_state;
     // Set by a GC realisation on this drawable that could not get its GDI

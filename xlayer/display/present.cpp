@@ -7,6 +7,7 @@
 namespace tarn::xlayer {
 
 void present_window(DrawableRecord& record) {
+    record.flushed = false;
     if (record.hwnd == nullptr || !record.has_surface()) {
         return;
     }
@@ -17,6 +18,15 @@ void present_window(DrawableRecord& record) {
     }
 }
 
+void flush_window(DrawableRecord& record) {
+    if (record.flushed && record.flushed_count == record.draw_count) {
+        return;
+    }
+    present_window(record);
+    record.flushed = record.hwnd != nullptr && record.has_surface();
+    record.flushed_count = record.draw_count;
+}
+
 } // namespace tarn::xlayer
 
 using namespace tarn::xlayer;
@@ -25,7 +35,7 @@ extern "C" int XFlush(Display* /*display*/) {
     LayerLock lock = lock_layer();
     for (const auto& [id, record] : layer_state(lock).drawables().records()) {
         if (record->is_window && record->mapped) {
-            present_window(*record);
+            flush_window(*record);
         }
     }
     flush_gdi();

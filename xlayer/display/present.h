@@ -10,4 +10,9 @@ namespace tarn::xlayer {
 // DC of the window. Nothing for records without window or surface.
 void present_window(DrawableRecord& record);
 
+// What XFlush does for a mapped window: presents it unless nothing was
+// drawn on it since the last flush presented it, in which case the window
+// already shows its surface.
+void flush_window(DrawableRecord& record);
+
 } // namespace tarn::xlayer

@@ -64,6 +64,7 @@ Surface take(DrawableRecord& record) {
     Surface s{record.dib, record.pixels};
     record.dib = nullptr;
     record.pixels = nullptr;
+    record.flushed = false; // what the window shows is no longer this surface
     return s;
 }
 

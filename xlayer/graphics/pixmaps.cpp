@@ -99,9 +99,8 @@ int XFreePixmap(Display*, Pixmap pixmap) {
         return 0;
     }
     release_surface(*record);
-    record->width = 0;
-    record->height = 0;
     // The id never names pixels again: its regions can never be used.
     forget_clip_regions(state, pixmap);
+    state.drawables().erase(pixmap);
     return 1;
 }

@@ -92,13 +92,14 @@ int XDestroyWindow(Display* /*display*/, Window w) {
     }
     DestroyWindow(r->hwnd);
     // Destroying ran the window procedure (which still found the window,
-    // to report losing the focus); the record stays in the table.
+    // to report losing the focus).
     r->hwnd = nullptr;
     notify_structure(state, *r, w, DestroyNotify);
     refresh_pointer_window(state);
-    // The backing store goes with the window; the size stays for
-    // XGetGeometry, and drawing into the id now draws nothing.
+    // The backing store and the record go with the window: the id is
+    // unknown from now on, and drawing into it draws nothing.
     release_surface(*r);
+    state.drawables().erase(w);
     return 1;
 }
 

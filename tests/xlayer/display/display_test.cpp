@@ -5,6 +5,9 @@
 #include "display/surface.h"
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -183,6 +186,106 @@ TEST_F(DisplayTest, FlushPresentsEveryMappedWindow) {
     ASSERT_TRUE(host::read_client_pixels(hwnd_of(shown), image));
     EXPECT_EQ(image.pixels[0], 0x0D0E0Fu);
     EXPECT_EQ(image.pixels[5], 0x0A0B0Cu);
+}
+
+// A flush shows the surface whatever changed it since the last flush: every
+// drawing path, each direct write of the pixels, a new size, a map after an
+// unmap. A second flush with nothing drawn in between keeps showing it.
+TEST_F(DisplayTest, EachFlushShowsWhatChangedSinceTheLastOne) {
+    const Window w = XCreateSimpleWindow(display, 1, 0, 0, 24, 16, 0, 0, 0x101010);
+    XMapWindow(display, w);
+    GC gc = XCreateGC(display, w, 0, nullptr);
+    const Pixmap pixmap = XCreatePixmap(display, w, 6, 6, 24);
+    XSetForeground(display, gc, 0x00AA55);
+    XFillRectangle(display, pixmap, gc, 0, 0, 6, 6);
+    uint32_t picture[4 * 3];
+    for (uint32_t i = 0; i < 12; ++i) {
+        picture[i] = 0x300000 + i;
+    }
+    XImage* image = XCreateImage(display, DefaultVisual(display, 0), 24, ZPixmap, 0,
+                                 reinterpret_cast<char*>(picture), 4, 3, 32, 0);
+    ASSERT_NE(image, nullptr);
+    XFontStruct* font = XLoadQueryFont(display, "fixed");
+    XRectangle clip{0, 0, 3, 3};
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    uint32_t colour = 0x200000;
+    const auto next_colour = [&] {
+        colour += 0x010203;
+        XSetForeground(display, gc, colour);
+    };
+    const std::vector<Change> changes = {
+        {"fill", [&] { next_colour(), XFillRectangle(display, w, gc, 2, 3, 5, 4); }},
+        {"point", [&] { next_colour(), XDrawPoint(display, w, gc, 20, 1); }},
+        {"line", [&] { next_colour(), XDrawLine(display, w, gc, 0, 15, 23, 0); }},
+        {"put", [&] { XPutImage(display, w, gc, image, 0, 0, 9, 9, 4, 3); }},
+        {"put through a clip",
+         [&] {
+             XSetClipRectangles(display, gc, 0, 0, &clip, 1, Unsorted);
+             XPutImage(display, w, gc, image, 1, 0, 1, 1, 3, 3);
+             XSetClipMask(display, gc, None);
+         }},
+        {"copy from a pixmap", [&] { XCopyArea(display, pixmap, w, gc, 0, 0, 6, 6, 15, 8); }},
+        {"copy within", [&] { XCopyArea(display, w, w, gc, 0, 0, 10, 8, 12, 6); }},
+        {"text",
+         [&] {
+             if (font != nullptr) {
+                 XSetFont(display, gc, font->fid);
+             }
+             next_colour();
+             XDrawString(display, w, gc, 1, 12, "Ab", 2);
+         }},
+        {"clear area",
+         [&] {
+             XSetWindowBackground(display, w, 0x0C0B0A);
+             XClearArea(display, w, 4, 4, 3, 3, False);
+         }},
+        {"clear window",
+         [&] {
+             XSetWindowBackground(display, w, 0x0A0B0C);
+             XClearWindow(display, w);
+         }},
+        {"resize", [&] { XResizeWindow(display, w, 30, 12); }},
+        {"fill after resize", [&] { next_colour(), XFillRectangle(display, w, gc, 25, 2, 4, 4); }},
+        {"unmap, draw, map",
+         [&] {
+             XUnmapWindow(display, w);
+             next_colour();
+             XFillRectangle(display, w, gc, 0, 0, 3, 3);
+             XMapWindow(display, w);
+         }},
+    };
+    const auto expect_shown = [&](const std::string& when) {
+        const xlayer::DrawableRecord* r = drawable_record(w);
+        host::ClientImage shown;
+        ASSERT_TRUE(host::read_client_pixels(hwnd_of(w), shown)) << when;
+        ASSERT_EQ(shown.width, r->width) << when;
+        ASSERT_EQ(shown.height, r->height) << when;
+        int wrong = 0;
+        for (size_t i = 0; i < shown.pixels.size(); ++i) {
+            wrong += shown.pixels[i] != r->pixels[i];
+        }
+        EXPECT_EQ(wrong, 0) << when;
+    };
+    XFlush(display);
+    expect_shown("first flush");
+    for (const Change& change : changes) {
+        change.make();
+        XFlush(display);
+        expect_shown(change.name);
+        XFlush(display);
+        expect_shown(std::string(change.name) + ", flushed again");
+    }
+    image->data = nullptr;
+    XDestroyImage(image);
+    if (font != nullptr) {
+        XFreeFont(display, font);
+    }
+    XFreePixmap(display, pixmap);
+    XFreeGC(display, gc);
 }
 
 // Drawing GDI has batched lands in the surface when the program flushes,

@@ -42,6 +42,23 @@ TEST_F(ImageTest, PixmapIdsFollowTheWindowsAndAreNotReused) {
     EXPECT_EQ(read(b, 0, 0, 4, 4), std::vector<uint32_t>(16, 0u));
 }
 
+// A program that makes and frees pixmaps for ever must keep nothing of
+// each: the record of a freed pixmap goes with its pixels.
+TEST_F(ImageTest, FreedPixmapsLeaveNoRecordBehind) {
+    const size_t records = layer_state().drawables().size();
+    for (int i = 0; i < 100; ++i) {
+        const Pixmap p = pixmap(8, 8);
+        ASSERT_NE(p, 0u);
+        ASSERT_EQ(XFreePixmap(display, p), 1);
+        EXPECT_EQ(XFreePixmap(display, p), 0) << "freeing again is an unknown pixmap";
+        unsigned width = 0, height = 0;
+        EXPECT_EQ(
+            XGetGeometry(display, p, nullptr, nullptr, nullptr, &width, &height, nullptr, nullptr),
+            0);
+    }
+    EXPECT_EQ(layer_state().drawables().size(), records);
+}
+
 TEST_F(ImageTest, WindowsAreNotPixmaps) {
     Window w = XCreateSimpleWindow(display, RootWindow(display, 0), 0, 0, 10, 10, 0, 0, 0);
     EXPECT_EQ(XFreePixmap(display, w), 0);

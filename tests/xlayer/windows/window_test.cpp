@@ -121,14 +121,16 @@ TEST_F(WindowLifeTest, RejectedSizesCreateNothing) {
     EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, 1, 1, 0, 0, 0), 2u);
 }
 
-TEST_F(WindowLifeTest, DestroyedWindowReleasesItsBackingStoreAndIsGone) {
+TEST_F(WindowLifeTest, DestroyedWindowReleasesItsBackingStoreAndItsRecord) {
     const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const size_t records = layer_state().drawables().size();
     const Window w = XCreateSimpleWindow(display, 1, 0, 0, 64, 48, 0, 0, 0);
     HWND hwnd = hwnd_of(w);
     EXPECT_EQ(XDestroyWindow(display, w), 1);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
-    // A destroyed window is no drawable any more: its geometry is unknown.
+    // Nothing of the window is kept: its id no longer names a drawable.
+    EXPECT_EQ(layer_state().drawables().size(), records);
     unsigned width = 7, height = 7;
     EXPECT_EQ(
         XGetGeometry(display, w, nullptr, nullptr, nullptr, &width, &height, nullptr, nullptr), 0);

@@ -21,8 +21,10 @@ void PresentedPixels::resize(HWND hwnd, int width, int height) {
         return;
     }
     const ClientImage& old = *it->second;
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    // The same part of the client area as the window's own pixels keep.
+    const KeptExtent kept = kept_extent(width, height);
+    width = kept.width;
+    height = kept.height;
     if (old.width == width && old.height == height) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "user/messages/sent_messages.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tarn::user {
 
@@ -43,8 +44,13 @@ void invalidate(const UserLock& lock, Window& w, const RECT* rect, bool erase) {
 }
 
 void resize_client_pixels(Window& w) {
-    const int width = std::max(0, static_cast<int>(w.client_rect.right - w.client_rect.left));
-    const int height = std::max(0, static_cast<int>(w.client_rect.bottom - w.client_rect.top));
+    const host::KeptExtent kept = host::kept_extent(
+        static_cast<int>(
+            std::clamp<int64_t>(int64_t{w.client_rect.right} - w.client_rect.left, 0, INT32_MAX)),
+        static_cast<int>(
+            std::clamp<int64_t>(int64_t{w.client_rect.bottom} - w.client_rect.top, 0, INT32_MAX)));
+    const int width = kept.width;
+    const int height = kept.height;
     const ClientPixels& old = *w.pixels;
     if (old.width == width && old.height == height && !old.pixels.empty()) {
         return;
@@ -132,8 +138,9 @@ HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
 }
 
 // The window's pixels become what it shows. When no other DC draws on them,
-// the buffer itself goes to the host and a recycled one, owing a copy,
-// takes its place; otherwise the host gets a copy.
+// the buffer itself goes to the host, and the frame shown until then takes
+// its place once the host lets go of it, owing a copy of the new frame: two
+// buffers per window. When another DC draws on them, the host gets a copy.
 void present(Window& w) {
     ClientPixels& p = *w.pixels;
     tarn::host::Host& host = tarn::host::current_host();
@@ -146,23 +153,26 @@ void present(Window& w) {
                                       [&](const auto& dc) { return dc.second == w.pixels; });
     const bool empty = p.width == 0 || p.height == 0;
     const size_t count = empty ? 0 : p.pixels.size();
-    std::shared_ptr<tarn::host::ClientImage> frame = std::move(p.spare);
-    if (!frame || frame.use_count() != 1) {
-        frame = std::make_shared<tarn::host::ClientImage>();
-    }
+    auto frame = std::make_shared<tarn::host::ClientImage>();
     frame->width = p.width;
     frame->height = p.height;
     if (drawn_on || empty) {
         frame->pixels.assign(p.pixels.begin(), p.pixels.begin() + static_cast<ptrdiff_t>(count));
-    } else {
-        frame->pixels.resize(count);
-        frame->pixels.swap(p.pixels);
-        p.owed = std::make_shared<tarn::gdi::OwedPixels>(
-            tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true});
+        p.shown = frame;
+        host.client_presented(w.handle, std::move(frame));
+        return;
     }
-    p.spare = std::move(p.shown);
+    frame->pixels.swap(p.pixels);
+    std::shared_ptr<tarn::host::ClientImage> previous = std::move(p.shown);
     p.shown = frame;
-    host.client_presented(w.handle, std::move(frame));
+    host.client_presented(w.handle, frame);
+    if (previous && previous.use_count() == 1 && previous->pixels.size() == count) {
+        p.pixels.swap(previous->pixels);
+    } else {
+        p.pixels.resize(count);
+    }
+    p.owed = std::make_shared<tarn::gdi::OwedPixels>(
+        tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true});
 }
 
 } // namespace

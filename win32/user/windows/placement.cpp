@@ -61,7 +61,13 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
         cx = width(w->window_rect);
         cy = height(w->window_rect);
     }
-    WINDOWPOS pos{hwnd, after, x, y, std::max(cx, 0), std::max(cy, 0), flags};
+    WINDOWPOS pos{hwnd,
+                  after,
+                  window_coordinate(x),
+                  window_coordinate(y),
+                  window_extent(cx),
+                  window_extent(cy),
+                  flags};
     lock.unlock();
 
     if (!(flags & SWP_NOSENDCHANGING)) {
@@ -74,7 +80,12 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
     }
     const RECT old_window = w->window_rect;
     const RECT old_client = w->client_rect;
-    RECT new_window{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
+    // The window procedure may have changed the numbers to any others.
+    pos.x = window_coordinate(pos.x);
+    pos.y = window_coordinate(pos.y);
+    pos.cx = window_extent(pos.cx);
+    pos.cy = window_extent(pos.cy);
+    RECT new_window{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
     const bool sized = width(new_window) != width(old_window) ||
                        height(new_window) != height(old_window) || (flags & SWP_FRAMECHANGED);
     lock.unlock();

@@ -12,6 +12,7 @@
 #include "user/windows/window_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unistd.h>
 
 using namespace tarn::user;
@@ -27,6 +28,12 @@ POINT default_position(const UserLock& lock) {
 SIZE default_size() {
     const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
     return SIZE{screen.width * 3 / 4, screen.height * 3 / 4};
+}
+
+// The right or bottom edge of a window at `origin` of `size`, kept in range
+// when the two together would pass it.
+LONG far_edge(int origin, int size) {
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t{origin} + size, INT32_MIN, INT32_MAX));
 }
 
 // Sends the last message and forgets the window.
@@ -68,8 +75,10 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         nWidth = size.cx;
         nHeight = size.cy;
     }
-    nWidth = std::max(nWidth, 0);
-    nHeight = std::max(nHeight, 0);
+    X = window_coordinate(X);
+    Y = window_coordinate(Y);
+    nWidth = window_extent(nWidth);
+    nHeight = window_extent(nHeight);
 
     auto owned = std::make_unique<Window>();
     Window& w = *owned;
@@ -84,7 +93,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     w.instance = hInstance;
     w.id = reinterpret_cast<LONG_PTR>(hMenu);
     w.extra.assign(static_cast<size_t>(wc->window_extra), 0);
-    w.window_rect = RECT{X, Y, X + nWidth, Y + nHeight};
+    w.window_rect = RECT{X, Y, far_edge(X, nWidth), far_edge(Y, nHeight)};
     w.client_rect = client_from_window(w.window_rect, style, dwExStyle);
     w.pixels = std::make_shared<ClientPixels>();
     const HWND hwnd = w.handle;
@@ -101,11 +110,13 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     MINMAXINFO min_max = default_min_max_info();
     send_message(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&min_max));
     if (size_is_tracked(style)) {
-        nWidth = track_limit(nWidth, min_max.ptMinTrackSize.x, min_max.ptMaxTrackSize.x);
-        nHeight = track_limit(nHeight, min_max.ptMinTrackSize.y, min_max.ptMaxTrackSize.y);
+        nWidth =
+            window_extent(track_limit(nWidth, min_max.ptMinTrackSize.x, min_max.ptMaxTrackSize.x));
+        nHeight =
+            window_extent(track_limit(nHeight, min_max.ptMinTrackSize.y, min_max.ptMaxTrackSize.y));
         lock.lock();
         if (Window* live = find_window(lock, hwnd)) {
-            live->window_rect = RECT{X, Y, X + nWidth, Y + nHeight};
+            live->window_rect = RECT{X, Y, far_edge(X, nWidth), far_edge(Y, nHeight)};
         }
         lock.unlock();
     }
@@ -126,7 +137,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    RECT client = RECT{X, Y, X + nWidth, Y + nHeight};
+    RECT client = RECT{X, Y, far_edge(X, nWidth), far_edge(Y, nHeight)};
     send_message(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
     lock.lock();
     if (Window* live = find_window(lock, hwnd)) {

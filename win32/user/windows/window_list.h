@@ -30,7 +30,6 @@ struct ClientPixels {
     std::vector<uint32_t> pixels;
     std::shared_ptr<gdi::OwedPixels> owed;    // null when never owed
     std::shared_ptr<host::ClientImage> shown; // the frame last handed to the host
-    std::shared_ptr<host::ClientImage> spare; // the one before, reused once the host lets go
 };
 
 struct Window {

@@ -175,6 +175,44 @@ TEST_F(WindowDcs, ClassBackgroundIsErasedWhenPainting) {
     DeleteObject(background);
 }
 
+// A window's size is cut to 32,767 a side and its position to 16 bits, and
+// only the top-left part a screen could show keeps pixels, so its size costs
+// no memory past that. A popup of 2^30 x 2^30 once asked for 2^60 pixels
+// (found by fuzzing).
+TEST_F(WindowDcs, AWindowOfAnySizeKeepsPixelsOnlyForWhatAScreenCouldShow) {
+    for (auto [width, height] : {std::pair{1 << 30, 1 << 30}, std::pair{INT32_MAX, 3},
+                                 std::pair{5, INT32_MAX}, std::pair{32767, 32767}}) {
+        HWND hwnd = CreateWindowExW(0, recording_class, u"huge", WS_POPUP, 0, 0, width, height,
+                                    nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(hwnd, nullptr) << width << " x " << height;
+        windows.push_back(hwnd);
+        RECT client{};
+        ASSERT_TRUE(GetClientRect(hwnd, &client));
+        EXPECT_EQ(client.right, std::min(width, 32767));
+        EXPECT_EQ(client.bottom, std::min(height, 32767));
+        HDC hdc = GetDC(hwnd);
+        ASSERT_NE(hdc, nullptr);
+        fill(hdc, RECT{0, 0, INT32_MAX, INT32_MAX}, RGB(0, 0, 255));
+        ReleaseDC(hwnd, hdc);
+        const host::ClientImage image = shown(hwnd);
+        const host::KeptExtent kept = host::kept_extent(client.right, client.bottom);
+        ASSERT_EQ(image.width, kept.width);
+        ASSERT_EQ(image.height, kept.height);
+        EXPECT_LE(int64_t{image.width} * image.height, host::max_kept_pixels);
+        EXPECT_EQ(at(image, 0, 0), blue);
+        EXPECT_EQ(at(image, image.width - 1, image.height - 1), blue);
+        // Moved and sized past every edge, it stays in range.
+        EXPECT_TRUE(
+            SetWindowPos(hwnd, nullptr, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, SWP_NOZORDER));
+        RECT outer{};
+        ASSERT_TRUE(GetWindowRect(hwnd, &outer));
+        EXPECT_EQ(outer.left, 32767);
+        EXPECT_EQ(outer.top, -32768);
+        EXPECT_EQ(outer.right - outer.left, 32767);
+        EXPECT_TRUE(DestroyWindow(hwnd));
+    }
+}
+
 TEST_F(WindowDcs, ResizingKeepsTheTopLeftPixels) {
     HWND hwnd = create_shown(0, 0, 30, 30);
     HDC hdc = GetDC(hwnd);
@@ -308,6 +346,30 @@ TEST_F(WindowDcs, EachDcStartsFromWhatTheWindowShows) {
         {"a whole copy from itself, shifted",
          [](HDC hdc) { BitBlt(hdc, 0, 0, width, height, hdc, 1, 0, SRCCOPY); },
          [&](int x, int y) { return x + 1 < width ? picture(x + 1, y) : picture(x, y); }},
+        {"a fill of all of it and beyond",
+         [](HDC hdc) {
+             fill(hdc, RECT{-3, -2, width + 5, height + 1}, RGB(0, 255, 0));
+         },
+         [](int, int) { return green; }},
+        {"a fill of all but the last row",
+         [](HDC hdc) {
+             fill(hdc, RECT{0, 0, width, height - 1}, RGB(0, 255, 0));
+         },
+         [&](int x, int y) { return y < height - 1 ? green : picture(x, y); }},
+        {"a fill of all of it through a clip region",
+         [](HDC hdc) {
+             HRGN top = CreateRectRgn(0, 0, width, height / 2);
+             SelectClipRgn(hdc, top);
+             DeleteObject(top);
+             fill(hdc, RECT{0, 0, width, height}, RGB(0, 255, 0));
+         },
+         [&](int x, int y) { return y < height / 2 ? green : picture(x, y); }},
+        {"a fill of all of it with the hollow brush",
+         [](HDC hdc) {
+             RECT all{0, 0, width, height};
+             FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+         },
+         picture},
         {"reading a pixel, then a copy onto all of it",
          [&](HDC hdc) {
              EXPECT_EQ(GetPixel(hdc, 1, 0), RGB(255, 0, 255));
