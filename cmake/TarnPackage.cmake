@@ -29,7 +29,9 @@ foreach(folder IN LISTS tarn_x11_folders)
 endforeach()
 tarn_archive(tarn_x11_archive tarn-x11 ${tarn_x11_libraries})
 tarn_archive(tarn_win32_archive tarn-win32
-  tarn_win32_user tarn_win32_gdi tarn_win32_host tarn_win32_kernel)
+  tarn_win32_user tarn_win32_desktop tarn_win32_gdi tarn_win32_host tarn_win32_kernel)
+# The desktop host's module, which programs load from the prefix's lib/.
+install(TARGETS tarn-desktop LIBRARY DESTINATION lib)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/xlayer/include/X11 ${PROJECT_SOURCE_DIR}/xlayer/include/tarn
         DESTINATION include)

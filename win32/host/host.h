@@ -1,8 +1,8 @@
 // What the window manager needs from the place its windows appear. The
-// headless host (the default) has a primary screen of 1920 x 1080 and no
-// desktop: windows exist only as state and pixels in this process. A desktop
-// host would mirror the notifications below onto real windows and feed real
-// input in through SendInput's path.
+// headless host has a primary screen of 1920 x 1080 and no desktop: windows
+// exist only as state and pixels in this process. The desktop host
+// (desktop/desktop_host.h) mirrors the notifications below onto real windows
+// and feeds real input in through SendInput's path.
 //
 // The notifications are made with the window manager's lock held: a host
 // must not call USER32 from them.
@@ -42,6 +42,10 @@ public:
     virtual bool read_client(HWND, ClientImage&) const = 0;
 };
 
+// The host of the process, chosen at its first use (desktop/host_choice.cpp):
+// the desktop host when a display is usable, else the headless one;
+// TARN_HOST=headless or TARN_HOST=desktop forces either.
 Host& current_host();
+Host& headless_host();
 
 } // namespace tarn::host
