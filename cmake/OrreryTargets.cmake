@@ -79,7 +79,9 @@ endfunction()
 #             [ENVIRONMENT VAR=value ...])
 # One GoogleTest program registered with CTest. WRAP adds -Wl,--wrap=symbol
 # so a test can count calls into a library through __wrap_symbol.
-# ENVIRONMENT sets variables for every test of the program.
+# ENVIRONMENT sets variables for every test of the program. Programs on the
+# Win32 subset stay on its headless host (TARN_HOST=headless) even where a
+# display is usable; a test that wants the desktop host sets it for itself.
 function(orrery_test name)
   cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;WRAP;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -97,7 +99,7 @@ function(orrery_test name)
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     TEST_PREFIX "${ARG_PREFIX}"
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}")
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "TARN_HOST=headless;${ARG_ENVIRONMENT}")
 endfunction()
 
 # orrery_portable_test(NAME SOURCES ... DEPENDS portable-lib ... [LIBS ...] [WRAP ...])
