@@ -99,7 +99,8 @@ function(orrery_test name)
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     TEST_PREFIX "${ARG_PREFIX}"
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "TARN_HOST=headless;${ARG_ENVIRONMENT}")
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}"
+               ENVIRONMENT_MODIFICATION TARN_HOST=set:headless)
 endfunction()
 
 # orrery_portable_test(NAME SOURCES ... DEPENDS portable-lib ... [LIBS ...] [WRAP ...])
