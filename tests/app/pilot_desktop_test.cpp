@@ -286,6 +286,16 @@ TEST_F(DesktopPilot, CloseRequestQuits) {
     EXPECT_EQ(child->wait_for(patience), std::optional<int>(0));
 }
 
+// Another program destroying the window ends the pilot as on the system's
+// build: for the program, the user closed it.
+TEST_F(DesktopPilot, WindowDestroyedByAnotherProgramQuits) {
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    xdotool({"windowclose", std::to_string(window)});
+    EXPECT_EQ(child->wait_for(patience), std::optional<int>(0)) << child->err();
+    EXPECT_EQ(child->err(), "");
+}
+
 // Waiting for input is sleeping: neither the program's thread nor the
 // desktop's polls while nothing happens.
 TEST_F(DesktopPilot, IdleWindowSleeps) {

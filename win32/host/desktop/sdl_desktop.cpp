@@ -10,6 +10,8 @@
 #include "host/desktop/desktop_module.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -25,6 +27,26 @@ namespace tarn::host::desktop {
 
 namespace {
 
+// SDL's connection to the X server is the only user of the system's Xlib in
+// the process; a request on a desktop window another program destroyed
+// fails, and Xlib's default answer to that is ending the process.
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+void keep_x_errors_from_ending_the_process() {
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) {
+        return; // not on X
+    }
+    using Handler = int (*)(Display*, XErrorEvent*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler"))) {
+        set(ignore_x_error);
+    }
+    dlclose(x11); // still loaded by SDL
+}
+
 // What the subset asks a desktop window to be.
 struct Wanted {
     bool visible = false;
@@ -37,6 +59,8 @@ struct Wanted {
 // What the desktop has; touched only by the SDL thread.
 struct Shown {
     SDL_Window* window = nullptr;
+    unsigned long x_window = 0; // its X window, where the desktop is X
+    bool lost = false;          // destroyed by another program: never touched again
     bool visible = false;
     Placement place;
     std::string title;
@@ -195,6 +219,9 @@ void SdlDesktop::run(std::promise<bool>& started) {
     // Characters come from the subset's keyboard layout, not from SDL's
     // text input (and its input-method connections).
     SDL_StopTextInput();
+    // The X events SDL does not handle itself, to see a window destroyed.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    keep_x_errors_from_ending_the_process();
     screen_width_ = mode.w;
     screen_height_ = mode.h;
     started.set_value(true);
@@ -258,6 +285,7 @@ void SdlDesktop::apply(WindowId id, const Wanted& wanted) {
         const auto it = shown_.find(id);
         if (it != shown_.end()) {
             by_sdl_id_.erase(SDL_GetWindowID(it->second.window));
+            // A lost window's X window is gone: its X errors are ignored.
             SDL_DestroyWindow(it->second.window);
             shown_.erase(it);
         }
@@ -277,6 +305,11 @@ void SdlDesktop::apply(WindowId id, const Wanted& wanted) {
         }
         Shown shown;
         shown.window = window;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+            shown.x_window = info.info.x11.window;
+        }
         shown.visible = true;
         shown.place = wanted.place;
         shown.title = wanted.title;
@@ -284,6 +317,9 @@ void SdlDesktop::apply(WindowId id, const Wanted& wanted) {
         it = shown_.emplace(id, std::move(shown)).first;
     }
     Shown& shown = it->second;
+    if (shown.lost) {
+        return;
+    }
     if (shown.title != wanted.title) {
         SDL_SetWindowTitle(shown.window, wanted.title.c_str());
         shown.title = wanted.title;
@@ -389,10 +425,30 @@ void SdlDesktop::translate(const SDL_Event& e, std::vector<DesktopEvent>& out) {
         event.wheel_y = sign * e.wheel.y;
         break;
     }
+    case SDL_SYSWMEVENT: {
+        // Another program destroyed a desktop window: for the program, the
+        // user closed it.
+        const SDL_SysWMmsg* m = e.syswm.msg;
+        if (!m || m->subsystem != SDL_SYSWM_X11 || m->msg.x11.event.type != DestroyNotify) {
+            return;
+        }
+        for (auto& [id, shown] : shown_) {
+            if (shown.x_window != 0 && shown.x_window == m->msg.x11.event.xdestroywindow.window &&
+                !shown.lost) {
+                shown.lost = true;
+                event.kind = EventKind::close;
+                event.window = id;
+            }
+        }
+        if (event.window == 0) {
+            return;
+        }
+        break;
+    }
     case SDL_WINDOWEVENT: {
         event.window = id_of(e.window.windowID);
         const auto shown = shown_.find(event.window);
-        if (shown == shown_.end()) {
+        if (shown == shown_.end() || shown->second.lost) {
             return;
         }
         switch (e.window.event) {
