@@ -95,12 +95,20 @@ function(orrery_test name)
   foreach(symbol IN LISTS ARG_WRAP)
     target_link_options(${name} PRIVATE "-Wl,--wrap=${symbol}")
   endforeach()
+  # Each property's value must be one non-empty word here: an empty one
+  # would be dropped and the next word taken for it.
+  set(properties ENVIRONMENT_MODIFICATION TARN_HOST=set:headless)
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     TEST_PREFIX "${ARG_PREFIX}"
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}"
-               ENVIRONMENT_MODIFICATION TARN_HOST=set:headless)
+    PROPERTIES ${properties})
 endfunction()
 
 # orrery_portable_test(NAME SOURCES ... DEPENDS portable-lib ... [LIBS ...] [WRAP ...])

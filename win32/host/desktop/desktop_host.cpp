@@ -108,6 +108,7 @@ public:
     }
 
     void settle() override { desktop_->settle(); }
+    void stop() override { desktop_->stop(); }
 
 private:
     // False for a window the host does not know.

@@ -27,6 +27,9 @@ public:
 
     // Returns once the desktop shows everything presented before the call.
     virtual void settle() = 0;
+    // Closes the desktop windows and ends the desktop's thread, for the end
+    // of the process; the host answers as before, but shows nothing more.
+    virtual void stop() = 0;
 };
 
 } // namespace tarn::host::desktop

@@ -30,11 +30,14 @@ Host& choose_host() {
     if (headless || (!desktop && !names_a_display())) {
         return headless_host();
     }
-    // Kept for the run: its thread may be working until the process ends.
-    if (desktop::DesktopHost* host = desktop::DesktopHost::open().release()) {
-        return *host;
+    // Kept for the run, and stopped when the process ends, before the
+    // system's libraries that SDL uses are torn down.
+    static desktop::DesktopHost* host = desktop::DesktopHost::open().release();
+    if (!host) {
+        return headless_host();
     }
-    return headless_host();
+    std::atexit([] { host->stop(); });
+    return *host;
 }
 
 } // namespace

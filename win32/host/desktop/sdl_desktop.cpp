@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <memory>
@@ -86,6 +87,7 @@ public:
     void title(WindowId window, std::string utf8) override;
     void present(WindowId window, ClientFrame frame) override;
     void settle() override;
+    void stop() override;
 
 private:
     // Marks `window` for the SDL thread and wakes it; takes the lock.
@@ -114,6 +116,8 @@ private:
     bool in_sdl_wait_ = false;
     bool wake_pending_ = false;
     bool stopping_ = false;
+    bool stopped_ = false; // the SDL thread has ended
+    std::condition_variable ended_;
     Uint32 wake_event_ = 0;
 
     // The SDL thread's own.
@@ -129,6 +133,23 @@ SdlDesktop::~SdlDesktop() {
     }
     if (thread_.joinable()) {
         thread_.join();
+    }
+}
+
+void SdlDesktop::stop() {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    wake_locked();
+    // The thread may be waiting for the program's thread (a message it
+    // sends); it is not waited for without end.
+    const bool ended = ended_.wait_for(lock, std::chrono::seconds(2), [&] { return stopped_; });
+    lock.unlock();
+    if (thread_.joinable()) {
+        if (ended) {
+            thread_.join();
+        } else {
+            thread_.detach();
+        }
     }
 }
 
@@ -278,6 +299,9 @@ void SdlDesktop::run(std::promise<bool>& started) {
     }
     shown_.clear();
     SDL_Quit();
+    lock.lock();
+    stopped_ = true;
+    ended_.notify_all();
 }
 
 void SdlDesktop::apply(WindowId id, const Wanted& wanted) {
