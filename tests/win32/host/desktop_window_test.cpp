@@ -175,6 +175,26 @@ TEST_F(DesktopWindow, ShowsTheClientSizeTitleAndPresentedPixels) {
     EXPECT_EQ(pixel_at(x, 5, 5), 0x000000u);
     DeleteObject(red);
 
+    // Frames presented faster than the desktop takes them: the last one is
+    // shown, also when the window manager refills the buffer of an earlier
+    // frame for it.
+    auto fill = [&](COLORREF colour) {
+        HDC dc = GetDC(hwnd);
+        HBRUSH brush = CreateSolidBrush(colour);
+        const RECT all{0, 0, 320, 200};
+        FillRect(dc, &all, brush);
+        ReleaseDC(hwnd, dc);
+        DeleteObject(brush);
+    };
+    fill(RGB(0x20, 0x40, 0x60));
+    EXPECT_TRUE(pump_until([&] { return pixel_at(x, 300, 190) == 0x204060u; }));
+    for (int round = 0; round < 20; ++round) {
+        fill(RGB(0x30, 0x50, round));
+        fill(RGB(0x70, 0x10, round));
+        EXPECT_TRUE(pump_until([&] { return pixel_at(x, 300, 190) == (0x701000u | round); }))
+            << "round " << round;
+    }
+
     // A new title, beyond ASCII, as the desktop's UTF-8 window name.
     SetWindowTextW(hwnd, u"Gr\u00FC\u00DFe \u2713");
     const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);

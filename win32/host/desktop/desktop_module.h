@@ -88,8 +88,8 @@ public:
     virtual void present(WindowId window, ClientFrame frame) = 0;
     // Returns once the desktop shows everything asked of it before the call.
     virtual void settle() = 0;
-    // Closes the desktop windows and ends SDL and its thread, waiting for
-    // that a short while; later calls change nothing on the desktop. For the
+    // Closes the desktop windows and ends SDL's thread, waiting for that a
+    // short while; later calls change nothing on the desktop. For the
     // end of the process: the system's libraries are torn down then, and SDL
     // must not be using them.
     virtual void stop() = 0;

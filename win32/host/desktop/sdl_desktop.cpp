@@ -8,10 +8,11 @@
 // while none does (SDL would poll without a window); calls of the host wake
 // it with an SDL user event or the condition. Nothing is polled.
 #include "host/desktop/desktop_module.h"
+#include "host/desktop/sdl_input.h"
+#include "host/desktop/x_errors.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,26 +29,6 @@
 namespace tarn::host::desktop {
 
 namespace {
-
-// SDL's connection to the X server is the only user of the system's Xlib in
-// the process; a request on a desktop window another program destroyed
-// fails, and Xlib's default answer to that is ending the process.
-int ignore_x_error(Display*, XErrorEvent*) {
-    return 0;
-}
-
-void keep_x_errors_from_ending_the_process() {
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!x11) {
-        return; // not on X
-    }
-    using Handler = int (*)(Display*, XErrorEvent*);
-    using SetHandler = Handler (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler"))) {
-        set(ignore_x_error);
-    }
-    dlclose(x11); // still loaded by SDL
-}
 
 // What the subset asks a desktop window to be.
 struct Wanted {
@@ -65,9 +47,10 @@ struct Shown {
     bool visible = false;
     Placement place;
     std::string title;
-    // The frame last copied, without keeping it: the window manager reuses
-    // a frame's buffer once nobody holds it.
-    std::weak_ptr<const ClientImage> frame;
+    // The frame last copied, held: the window manager refills a frame's
+    // buffer for a later frame once nobody holds it, so only a frame held
+    // is known to be unchanged.
+    ClientFrame frame;
 };
 
 class SdlDesktop final : public Desktop {
@@ -298,7 +281,9 @@ void SdlDesktop::run(std::promise<bool>& started) {
         }
     }
     shown_.clear();
-    SDL_Quit();
+    // SDL stays initialised: quitting it would give Xlib's default error
+    // handler back, and an error still on its way about a window another
+    // program destroyed would then end the process.
     lock.lock();
     stopped_ = true;
     ended_.notify_all();
@@ -308,9 +293,10 @@ void SdlDesktop::apply(WindowId id, const Wanted& wanted) {
     if (wanted.gone) {
         const auto it = shown_.find(id);
         if (it != shown_.end()) {
-            by_sdl_id_.erase(SDL_GetWindowID(it->second.window));
-            // A lost window's X window is gone: its X errors are ignored.
-            SDL_DestroyWindow(it->second.window);
+            if (it->second.window) {
+                by_sdl_id_.erase(SDL_GetWindowID(it->second.window));
+                SDL_DestroyWindow(it->second.window);
+            }
             shown_.erase(it);
         }
         return;
@@ -364,7 +350,7 @@ void SdlDesktop::apply(WindowId id, const Wanted& wanted) {
         }
         shown.visible = wanted.visible;
     }
-    if (wanted.frame && wanted.frame != shown.frame.lock()) {
+    if (wanted.frame && wanted.frame != shown.frame) {
         shown.frame = wanted.frame;
         show_frame(shown.window, *wanted.frame);
     }
@@ -394,61 +380,15 @@ WindowId SdlDesktop::id_of(Uint32 sdl_window) const {
     return it == by_sdl_id_.end() ? 0 : it->second;
 }
 
-int button_number(Uint8 button) {
-    switch (button) {
-    case SDL_BUTTON_LEFT:
-        return 1;
-    case SDL_BUTTON_MIDDLE:
-        return 2;
-    case SDL_BUTTON_RIGHT:
-        return 3;
-    case SDL_BUTTON_X1:
-        return 4;
-    case SDL_BUTTON_X2:
-        return 5;
-    default:
-        return 0;
-    }
-}
-
 void SdlDesktop::translate(const SDL_Event& e, std::vector<DesktopEvent>& out) {
     DesktopEvent event;
-    switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        event.kind = EventKind::key;
-        event.window = id_of(e.key.windowID);
-        event.usage = static_cast<int>(e.key.keysym.scancode);
-        event.down = e.type == SDL_KEYDOWN;
-        break;
-    case SDL_MOUSEMOTION:
-        event.kind = EventKind::motion;
-        event.window = id_of(e.motion.windowID);
-        event.x = e.motion.x;
-        event.y = e.motion.y;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        event.kind = EventKind::button;
-        event.window = id_of(e.button.windowID);
-        event.x = e.button.x;
-        event.y = e.button.y;
-        event.button = button_number(e.button.button);
-        event.down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (event.button == 0) {
-            return;
-        }
-        break;
-    case SDL_MOUSEWHEEL: {
-        const int sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-        event.kind = EventKind::wheel;
-        event.window = id_of(e.wheel.windowID);
-        event.x = e.wheel.mouseX;
-        event.y = e.wheel.mouseY;
-        event.wheel_x = sign * e.wheel.x;
-        event.wheel_y = sign * e.wheel.y;
-        break;
+    if (std::optional<SdlInput> input = input_of(e)) {
+        event = input->event;
+        event.window = id_of(input->sdl_window);
+        out.push_back(event);
+        return;
     }
+    switch (e.type) {
     case SDL_SYSWMEVENT: {
         // Another program destroyed a desktop window: for the program, the
         // user closed it.
@@ -459,6 +399,12 @@ void SdlDesktop::translate(const SDL_Event& e, std::vector<DesktopEvent>& out) {
         for (auto& [id, shown] : shown_) {
             if (shown.x_window != 0 && shown.x_window == m->msg.x11.event.xdestroywindow.window &&
                 !shown.lost) {
+                // SDL's record goes at once, so that SDL never wakes itself
+                // through the dead window; the requests this makes on it fail
+                // harmlessly.
+                by_sdl_id_.erase(SDL_GetWindowID(shown.window));
+                SDL_DestroyWindow(shown.window);
+                shown.window = nullptr;
                 shown.lost = true;
                 event.kind = EventKind::close;
                 event.window = id;
