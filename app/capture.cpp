@@ -22,7 +22,7 @@ std::vector<unsigned char> encode_ppm(XImage* image, const PixelColours& colours
     bytes.reserve(bytes.size() + size_t{pilot_window_width} * pilot_window_height * 3);
     for (int y = 0; y < pilot_window_height; ++y) {
         for (int x = 0; x < pilot_window_width; ++x) {
-            const Rgb8 rgb = colours(XGetPixel(image, x, y));
+            const Rgb rgb = colours(XGetPixel(image, x, y));
             bytes.insert(bytes.end(), {rgb.red, rgb.green, rgb.blue});
         }
     }

@@ -7,9 +7,9 @@
 #include "app/theme_select.h"
 #include "app/window_size.h"
 #include "app/x_error_trap.h"
-#include "components/font_cache.h"
-#include "components/pixel_cache.h"
-#include "components/theme.h"
+#include "components/framework/font_cache.h"
+#include "components/framework/pixel_cache.h"
+#include "components/framework/theme.h"
 #include "render/smooth_rounded_rect.h"
 
 #include <X11/X.h>
@@ -50,8 +50,7 @@ KeyAction key_action(XKeyEvent* key) {
     }
 }
 
-// What one event asks of the loop.
-enum class Reaction { nothing, repaint, quit };
+} // namespace
 
 Reaction react(const PilotWindow& pilot, XEvent& event) {
     switch (event.type) {
@@ -87,8 +86,6 @@ Reaction react(const PilotWindow& pilot, XEvent& event) {
     }
 }
 
-} // namespace
-
 void run_event_loop(const PilotWindow& pilot) {
     const DestroyedWindowErrors destroyed(pilot.window);
     for (;;) {
@@ -112,10 +109,14 @@ void run_event_loop(const PilotWindow& pilot) {
 }
 
 void paint_frame(const PilotWindow& pilot, Drawable target) {
-    const ThemeColor bg = theme_color(ThemeSlot::bg, ThemeColor{255, 255, 255});
+    const Rgb bg = theme_color(ThemeSlot::bg);
     const uint32_t pixel = alloc_pixel(pilot.display, pilot.screen, bg.red, bg.green, bg.blue);
     XSetForeground(pilot.display, pilot.gc, pixel);
-    XFillRectangle(pilot.display, target, pilot.gc, 0, 0, pilot_window_width, pilot_window_height);
+    // The background only shows where the scene's picture does not cover it.
+    if (!scene_hides_window()) {
+        XFillRectangle(pilot.display, target, pilot.gc, 0, 0, pilot_window_width,
+                       pilot_window_height);
+    }
     if (target == pilot.window) {
         paint_scene();
     } else {

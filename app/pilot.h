@@ -22,6 +22,13 @@ void paint_frame(const PilotWindow& pilot, Drawable target);
 // screen.
 void repaint_window(const PilotWindow& pilot);
 
+// What one event asks of the main loop.
+enum class Reaction { nothing, repaint, quit };
+
+// Handles one event as the main loop does (presses, zoom keys, quitting);
+// the caller repaints when asked.
+Reaction react(const PilotWindow& pilot, XEvent& event);
+
 // Runs until Escape, "q", a close request or the window's destruction.
 // Every event already queued is handled before the window is painted once,
 // so a burst of input costs one repaint and the frame shown is that of the

@@ -66,11 +66,11 @@ PixelColours PixelColours::read(Display* display, const Visual* visual, Colormap
     return colours;
 }
 
-Rgb8 PixelColours::operator()(unsigned long pixel) const {
+Rgb PixelColours::operator()(unsigned long pixel) const {
     if (!by_channel_) {
-        return pixel < table_.size() ? table_[pixel] : Rgb8{};
+        return pixel < table_.size() ? table_[pixel] : Rgb{};
     }
-    auto entry = [&](const Channel& channel) -> const Rgb8& {
+    auto entry = [&](const Channel& channel) -> const Rgb& {
         return table_[(pixel >> channel.shift) & channel.mask];
     };
     return {entry(red_).red, entry(green_).green, entry(blue_).blue};

@@ -1,17 +1,13 @@
 // The colours of a visual's pixel values, as the X server shows them.
 #pragma once
 
+#include "render/rgb.h"
+
 #include <X11/Xlib.h>
 #include <cstdint>
 #include <vector>
 
 namespace orrery {
-
-struct Rgb8 {
-    uint8_t red = 0;
-    uint8_t green = 0;
-    uint8_t blue = 0;
-};
 
 // A lookup from pixel values to the colours `colormap` gives them, read once
 // with XQueryColors. Works for every visual class: true- and direct-colour
@@ -24,7 +20,7 @@ public:
     // caller's part (XErrorTrap).
     static PixelColours read(Display* display, const Visual* visual, Colormap colormap);
 
-    Rgb8 operator()(unsigned long pixel) const;
+    Rgb operator()(unsigned long pixel) const;
 
 private:
     struct Channel {
@@ -35,7 +31,7 @@ private:
     Channel red_, green_, blue_;
     // By channel: entry i holds channel value i of each of the three
     // channels. Otherwise: the colour of pixel value i.
-    std::vector<Rgb8> table_;
+    std::vector<Rgb> table_;
 };
 
 } // namespace orrery

@@ -1,7 +1,7 @@
 // The fixed sample data the pilot shows.
 #pragma once
 
-#include "components/media_item.h"
+#include "components/pictures/media_item.h"
 
 #include <vector>
 

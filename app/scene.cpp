@@ -1,12 +1,12 @@
 #include "app/scene.h"
-#include "components/theme_rgb.h"
 
 #include "app/sample_data.h"
-#include "components/font_cache.h"
-#include "components/pixel_cache.h"
-#include "components/playback_backend.h"
-#include "components/player_layout.h"
-#include "components/theme.h"
+#include "app/window_size.h"
+#include "components/framework/font_cache.h"
+#include "components/framework/pixel_cache.h"
+#include "components/framework/theme.h"
+#include "components/player/playback_backend.h"
+#include "components/player/player_layout.h"
 
 #include <cstdio>
 #include <memory>
@@ -18,10 +18,10 @@ namespace {
 // The scene's one style, or nothing when no font loads.
 void add_default_style(StyleSet& styles) {
     Style style;
-    style.fill_rgb = theme_rgb(ThemeSlot::surface, {225, 225, 225});
-    style.border_rgb = theme_rgb(ThemeSlot::border, {120, 120, 120});
-    style.stroke_rgb = theme_rgb(ThemeSlot::fg, {60, 60, 60});
-    style.text_rgb = theme_rgb(ThemeSlot::fg, {20, 20, 20});
+    style.fill_rgb = theme_color(ThemeSlot::surface, {225, 225, 225});
+    style.border_rgb = theme_color(ThemeSlot::border);
+    style.stroke_rgb = theme_color(ThemeSlot::fg, {60, 60, 60});
+    style.text_rgb = theme_color(ThemeSlot::fg);
     auto pixel = [&](Rgb rgb) {
         return alloc_pixel(styles.display, styles.screen, rgb.red, rgb.green, rgb.blue);
     };
@@ -54,17 +54,14 @@ int32_t index_of_style(const StyleSet& styles, const char* name) {
     return 0;
 }
 
-void place(XComponent& component, const StyleSet& styles, StyleSet* shared, int32_t left,
-           int32_t top, int32_t right, int32_t bottom, const char* name) {
+void place(XComponent& component, const StyleSet& styles, StyleSet* shared, const Box& bounds,
+           const char* name) {
     component.display = styles.display;
     component.screen = styles.screen;
     component.window = styles.window;
     component.gc = styles.gc;
     component.styles = shared;
-    component.left = left;
-    component.top = top;
-    component.right = right;
-    component.bottom = bottom;
+    component.bounds = bounds;
     component.visible = true;
     component.name = name;
 }
@@ -82,17 +79,17 @@ PilotScene::PilotScene(Display* display, int screen, Window window, GC gc) {
     add_default_style(styles);
     styles.current = index_of_style(styles, "default");
 
-    place(grid, styles, &styles, 12, 12, 724, 748, "XThumbnailGrid");
+    place(grid, styles, &styles, {12, 12, 724, 748}, "XThumbnailGrid");
     grid.items = sample_photos();
     grid.thumb_size = 128;
     grid.scroll = 0;
     grid.selected = 3;
 
-    place(preview, styles, &styles, 740, 12, 1188, 430, "XImagePreview");
+    place(preview, styles, &styles, {740, 12, 1188, 430}, "XImagePreview");
     preview.item = grid.items[3];
     preview.zoom = 1.0;
 
-    place(player, styles, &styles, 740, 446, 1188, 748, "XVideoPlayer");
+    place(player, styles, &styles, {740, 446, 1188, 748}, "XVideoPlayer");
     const Backend backend = find_backend();
     player.backend_name = backend.name;
     player.backend_path = backend.path;
@@ -102,8 +99,15 @@ PilotScene::PilotScene(Display* display, int screen, Window window, GC gc) {
     player.playing = false;
 }
 
+bool PilotScene::hides_window() const {
+    return preview.picture_covers(Box{0, 0, pilot_window_width, pilot_window_height});
+}
+
 void PilotScene::paint() {
-    grid.paint();
+    // Under a picture that covers the whole window the grid cannot be seen.
+    if (!hides_window()) {
+        grid.paint();
+    }
     preview.paint();
     player.paint();
 }
@@ -125,8 +129,7 @@ bool PilotScene::press(int32_t x, int32_t y, uint32_t button) {
     const bool grid_used = grid.hit(x, y, button);
     bool player_used = false;
     if (!grid_used) {
-        const PlayerLayout controls =
-            player_layout({player.left, player.top, player.right, player.bottom});
+        const PlayerLayout controls = player_layout(player.bounds);
         if (controls.seek_zone.contains(x, y)) {
             player.position = seek_fraction(controls, x) * player.item.duration;
             player_used = true;
@@ -154,6 +157,10 @@ void PilotScene::zoom(double factor) {
 
 void build_scene(Display* display, int screen, Window window, GC gc) {
     scene = std::make_unique<PilotScene>(display, screen, window, gc);
+}
+
+bool scene_hides_window() {
+    return scene && scene->hides_window();
 }
 
 void paint_scene() {
@@ -184,6 +191,10 @@ void destroy_scene() {
     }
     // Members go in reverse order of declaration: player, preview, grid, styles.
     scene.reset();
+}
+
+const PilotScene* current_scene() {
+    return scene.get();
 }
 
 } // namespace orrery

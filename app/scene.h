@@ -2,10 +2,10 @@
 // fixed layout and sample data, and the routing of presses and zoom keys.
 #pragma once
 
-#include "components/image_preview.h"
-#include "components/style_set.h"
-#include "components/thumbnail_grid.h"
-#include "components/video_player.h"
+#include "components/framework/style_set.h"
+#include "components/grid/thumbnail_grid.h"
+#include "components/player/video_player.h"
+#include "components/preview/image_preview.h"
 
 #include <X11/Xlib.h>
 #include <cstdint>
@@ -20,7 +20,12 @@ public:
     PilotScene(const PilotScene&) = delete;
     PilotScene& operator=(const PilotScene&) = delete;
 
-    // Grid, then preview, then player, into the window.
+    // Whether the preview's picture will cover the whole window, hiding what
+    // is painted before it: the background and the grid.
+    bool hides_window() const;
+
+    // Grid, then preview, then player, into the window; the grid is left
+    // out while it would be hidden.
     void paint();
     // The same into `target`, a drawable of the window's size and depth
     // (an off-screen copy of the window); the components draw into the
@@ -47,11 +52,15 @@ inline constexpr const char* scene_font_names[] = {"-misc-fixed-medium-r-normal-
 
 // The process-wide scene the main loop drives.
 void build_scene(Display* display, int screen, Window window, GC gc);
+// PilotScene::hides_window of the scene; false without one.
+bool scene_hides_window();
 void paint_scene();
 void paint_scene_into(Drawable target);
 bool scene_press(int x, int y, unsigned button);
 void scene_zoom(double factor);
 // Destroys the player, the preview, the grid and the style set, in this order.
 void destroy_scene();
+// The process-wide scene, or null before build_scene and after destroy_scene.
+const PilotScene* current_scene();
 
 } // namespace orrery

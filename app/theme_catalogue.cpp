@@ -5,9 +5,9 @@ namespace orrery {
 namespace {
 
 // Colour slots 0 to 17 of each theme, as 0xRRGGBB.
-constexpr ThemeColor hex(unsigned value) {
-    return ThemeColor{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
-                      static_cast<uint8_t>(value)};
+constexpr Rgb hex(unsigned value) {
+    return Rgb{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+               static_cast<uint8_t>(value)};
 }
 
 constexpr Theme catalogue[theme_count] = {

@@ -1,7 +1,7 @@
 // The twelve built-in colour themes, in the order of matching and listing.
 #pragma once
 
-#include "components/theme.h"
+#include "components/framework/theme.h"
 
 #include <span>
 

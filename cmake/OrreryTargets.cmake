@@ -11,14 +11,10 @@ function(orrery_warnings target)
   endif()
 endfunction()
 
-# The Xlibs a portable library can be built against: the system's libX11
-# always, and our X layer once its target exists.
+# The Xlibs a portable library is built against: the system's libX11 and
+# Tarn, our X layer.
 function(orrery_xlib_variants out)
-  set(variants x11)
-  if(TARGET tarn_xlayer)
-    list(APPEND variants xlayer)
-  endif()
-  set(${out} ${variants} PARENT_SCOPE)
+  set(${out} x11 xlayer PARENT_SCOPE)
 endfunction()
 
 # Links `target` with the Xlib of `variant`. Every source of a layer-build
@@ -53,17 +49,24 @@ function(orrery_xlib_program name variant)
   endif()
 endfunction()
 
-# orrery_portable_library(NAME SOURCES ... [DEPENDS portable-lib ...] [LIBS lib ...])
+# orrery_portable_library(NAME SOURCES ... VIEW folder ... [DEPENDS portable-lib ...]
+#                         [LIBS lib ...])
 # Portable Xlib code is compiled once per Xlib, as NAME_x11 and NAME_xlayer.
+# VIEW lists the folders (from the repository root) its sources and its
+# users may include from: its own and those below it (orrery_include_view).
 # DEPENDS names other portable libraries (without suffix); each variant links
 # the variant of the same Xlib.
 function(orrery_portable_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;VIEW;DEPENDS;LIBS" ${ARGN})
+  if(NOT ARG_VIEW)
+    message(FATAL_ERROR "portable library ${name}: no VIEW folders")
+  endif()
+  orrery_include_view(view NAME ${name} BASE ${PROJECT_SOURCE_DIR} FOLDERS ${ARG_VIEW})
   orrery_xlib_variants(variants)
   foreach(variant IN LISTS variants)
     set(target ${name}_${variant})
     add_library(${target} STATIC ${ARG_SOURCES})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC ${view})
     orrery_warnings(${target})
     orrery_link_xlib(${target} ${variant})
     foreach(dep IN LISTS ARG_DEPENDS)
@@ -87,7 +90,6 @@ function(orrery_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   orrery_warnings(${name})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ORRERY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -139,18 +141,30 @@ function(orrery_portable_test name)
   endforeach()
 endfunction()
 
-# orrery_fuzz_target(NAME SOURCES ... LIBS ...)
+# orrery_fuzz_target(NAME SOURCES ... LIBS ... [REPLAY fixture ...])
 # A libFuzzer program in build-dir/fuzz/, only when ORRERY_FUZZ is on. The
 # code under test comes from LIBS, the project's own library targets.
+# REPLAY names inputs that once found a fault (tests/fixtures/fuzz/): the
+# other builds run the target's entry point over them as a test.
 function(orrery_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;REPLAY" ${ARGN})
   if(NOT ORRERY_FUZZ)
+    if(ARG_REPLAY)
+      add_executable(${name}_replay ${ARG_SOURCES}
+                     ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
+      set_target_properties(${name}_replay PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      orrery_warnings(${name}_replay)
+      target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+      add_test(NAME fuzz.${name}.found_inputs_replay_cleanly COMMAND ${name}_replay ${ARG_REPLAY})
+      set_tests_properties(fuzz.${name}.found_inputs_replay_cleanly PROPERTIES
+        LABELS xlayer ENVIRONMENT "TARN_GDI_BATCH=strict;TARN_HOST=headless")
+    endif()
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   orrery_warnings(${name})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

@@ -1,14 +1,10 @@
 # Tarn as a library for other programs: `cmake --install` puts its headers,
 # two static libraries (libtarn-x11.a, Tarn's Xlib; libtarn-win32.a, the
 # Win32 subset it runs on) and tarn-x11.pc into the prefix, so that
-#   cc prog.c $(pkg-config --cflags --libs --static tarn-x11)
+#   cc prog.c $(pkg-config --cflags --libs tarn-x11)
 # builds an ordinary C Xlib program on Tarn.
-if(NOT TARGET tarn_x11)
-  return()
-endif()
-
 # One archive per library of the subset and of the layer would leave the
-# link order of nine archives to every program; one archive each resolves
+# link order of every folder's archive to every program; one archive each resolves
 # the references between folders by itself.
 function(tarn_archive target output)
   set(objects "")
@@ -20,16 +16,9 @@ function(tarn_archive target output)
   install(TARGETS ${target} ARCHIVE DESTINATION lib)
 endfunction()
 
-set(tarn_x11_folders connection events graphics process display)
-set(tarn_x11_libraries "")
-foreach(folder IN LISTS tarn_x11_folders)
-  if(TARGET tarn_x11_${folder})
-    list(APPEND tarn_x11_libraries tarn_x11_${folder})
-  endif()
-endforeach()
-tarn_archive(tarn_x11_archive tarn-x11 ${tarn_x11_libraries})
-tarn_archive(tarn_win32_archive tarn-win32
-  tarn_win32_user tarn_win32_desktop tarn_win32_gdi tarn_win32_host tarn_win32_kernel)
+# The libraries of xlayer/, from its one list of folders.
+tarn_archive(tarn_x11_archive tarn-x11 ${TARN_X11_LIBRARIES})
+tarn_archive(tarn_win32_archive tarn-win32 ${tarn_win32_libraries})
 # The desktop host's module, which programs load from the prefix's lib/.
 install(TARGETS tarn-desktop LIBRARY DESTINATION lib)
 

@@ -18,9 +18,11 @@
 
 namespace orrery {
 
+// The block of a shape: OW x OH pixels, the shape with its margin on every
+// side (shape_block_size).
 struct ShapeBlock {
-    int32_t width = 0;                  // OW
-    int32_t height = 0;                 // OH
+    int32_t width = 0;                  // OW, the shape's width plus twice the margin
+    int32_t height = 0;                 // OH, the shape's height plus twice the margin
     std::unique_ptr<uint32_t[]> pixels; // OW x OH, 0x00RRGGBB, row-major, top row first
 };
 

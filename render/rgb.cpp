@@ -1,14 +1,16 @@
 #include "render/rgb.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orrery {
 
 namespace {
 
-int32_t mix_channel(int32_t a, int32_t b, double t) {
-    const double difference = static_cast<double>(int64_t{b} - int64_t{a});
-    return static_cast<int32_t>(std::lround(difference * t + static_cast<double>(a)));
+uint8_t mix_channel(uint8_t a, uint8_t b, double t) {
+    const double difference = static_cast<double>(int{b} - int{a});
+    const long mixed = std::lround(difference * t + static_cast<double>(a));
+    return static_cast<uint8_t>(std::clamp<long>(mixed, 0, 255));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace orrery {
 
@@ -12,11 +13,15 @@ namespace {
 
 constexpr int degrees = 64; // Xlib angles are in 1/64 degree
 
-struct Box {
-    int32_t left, top, right, bottom;
-    int64_t width() const { return int64_t{right} - left; }
-    int64_t height() const { return int64_t{bottom} - top; }
-};
+int64_t clamp32(int64_t value) {
+    return std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                               std::numeric_limits<int32_t>::max());
+}
+
+// Every edge within the 32-bit range, the range of Xlib's coordinates.
+Box clamped(const Box& box) {
+    return {clamp32(box.left), clamp32(box.top), clamp32(box.right), clamp32(box.bottom)};
+}
 
 // Xlib's shape structures have 16-bit fields; values are stored as they are.
 short s16(int64_t value) {
@@ -38,8 +43,8 @@ std::array<XArc, 4> corner_arcs(const Box& box, int64_t r) {
     }};
 }
 
-bool draw_smooth(Display* display, Drawable drawable, GC gc, const Style& style, const Box& box,
-                 double strength) {
+bool draw_smooth(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
+                 const Box& box, double strength) {
     if (choose_shape_path(style) != ShapePath::smooth) {
         return false;
     }
@@ -47,10 +52,7 @@ bool draw_smooth(Display* display, Drawable drawable, GC gc, const Style& style,
     const auto h = static_cast<int32_t>(box.height());
     const SmoothShading shading = smooth_shading(style);
     SmoothShapeRequest request;
-    request.left = box.left;
-    request.top = box.top;
-    request.right = box.right;
-    request.bottom = box.bottom;
+    request.bounds = box;
     request.radius = smooth_radius(style, w, h);
     request.top_rgb = shading.top;
     request.bottom_rgb = shading.bottom;
@@ -59,15 +61,20 @@ bool draw_smooth(Display* display, Drawable drawable, GC gc, const Style& style,
     return smooth_rounded_rect(display, drawable, gc, request);
 }
 
-void plain_fill(Display* display, Drawable drawable, GC gc, const Style& style, const Box& box) {
+void plain_fill(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
+                const Box& box) {
     XSetForeground(display, gc, style.fill_pixel);
     const int64_t r = style.radius;
     const int64_t w = box.width();
     const int64_t h = box.height();
     if (r > 0 && 2 * r < std::min(w, h)) {
-        std::array<XRectangle, 2> bands = {{
-            {s16(box.left + r), s16(box.top), u16(w - 2 * r), u16(h)},
+        // Three bands that do not overlap: between the corners on top, the
+        // whole width in the middle, between the corners below. The pies fill
+        // the corner squares, so every pixel is written once.
+        std::array<XRectangle, 3> bands = {{
+            {s16(box.left + r), s16(box.top), u16(w - 2 * r), u16(r)},
             {s16(box.left), s16(box.top + r), u16(w), u16(h - 2 * r)},
+            {s16(box.left + r), s16(box.bottom - r), u16(w - 2 * r), u16(r)},
         }};
         XFillRectangles(display, drawable, gc, bands.data(), static_cast<int>(bands.size()));
         std::array<XArc, 4> corners = corner_arcs(box, r);
@@ -83,7 +90,8 @@ void plain_fill(Display* display, Drawable drawable, GC gc, const Style& style, 
                    static_cast<unsigned>(h));
 }
 
-void plain_outline(Display* display, Drawable drawable, GC gc, const Style& style, const Box& box) {
+void plain_outline(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
+                   const Box& box) {
     XSetForeground(display, gc, style.stroke_pixel);
     XGCValues values{};
     values.line_width = style.line_width;
@@ -115,29 +123,29 @@ void plain_outline(Display* display, Drawable drawable, GC gc, const Style& styl
 
 } // namespace
 
-void fill_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style, int32_t left,
-                       int32_t top, int32_t right, int32_t bottom) {
-    const Box box{left, top, right, bottom};
+void fill_rounded_rect(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
+                       const Box& bounds) {
+    const Box box = clamped(bounds);
     if (draw_smooth(display, drawable, gc, style, box, 0.5)) {
         return;
     }
     plain_fill(display, drawable, gc, style, box);
 }
 
-void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style,
-                        int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    const Box box{left, top, right, bottom};
+void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
+                        const Box& bounds) {
+    const Box box = clamped(bounds);
     if (draw_smooth(display, drawable, gc, style, box, 1.0)) {
         return;
     }
     // The fill makes its own path choice.
-    fill_rounded_rect(display, drawable, gc, style, left, top, right, bottom);
+    fill_rounded_rect(display, drawable, gc, style, box);
     plain_outline(display, drawable, gc, style, box);
 }
 
-void stroke_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style,
-                         int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    plain_outline(display, drawable, gc, style, Box{left, top, right, bottom});
+void stroke_rounded_rect(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
+                         const Box& bounds) {
+    plain_outline(display, drawable, gc, style, clamped(bounds));
 }
 
 } // namespace orrery

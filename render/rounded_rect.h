@@ -1,9 +1,10 @@
 // The two rounded-rectangle operations every component draws with.
 //
-// The rectangle is left, top, right, bottom in the drawable's pixels, right
-// and bottom exclusive for the fill. Colours, corner radius and line width
+// The rectangle is a box in the drawable's pixels (right and bottom exclusive
+// for the fill); its edges are clamped to the 32-bit range. Colours, corner radius and line width
 // come from the style. Each call picks its path (see shape_path.h); the plain
-// path builds the shape from Xlib rectangles, segments and quarter arcs.
+// path builds the shape from Xlib rectangles, segments and quarter arcs, its
+// fill from rectangles and pies that do not overlap.
 //
 // GC state left behind, not restored:
 //   plain fill   foreground = style.fill_pixel
@@ -12,7 +13,8 @@
 //   smooth       clip mask None at origin (0, 0)
 #pragma once
 
-#include "components/style.h"
+#include "render/box.h"
+#include "render/shape_style.h"
 
 #include <X11/Xlib.h>
 #include <cstdint>
@@ -20,21 +22,21 @@
 namespace orrery {
 
 // Fills the rounded rectangle in style.fill_pixel (smooth strength 0.5).
-void fill_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style, int32_t left,
-                       int32_t top, int32_t right, int32_t bottom);
+void fill_rounded_rect(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
+                       const Box& box);
 
 // Fills it and strokes its outline in style.stroke_pixel at style.line_width
 // (smooth strength 1.0). The plain outline covers one pixel beyond the fill
 // on the right and bottom, as Xlib outlines do.
-void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style,
-                        int32_t left, int32_t top, int32_t right, int32_t bottom);
+void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
+                        const Box& box);
 
 // Strokes only the plain outline that paint_rounded_rect draws on its plain
 // path, whatever the style's smooth flag: four straight edges and four
 // quarter arcs of radius style.radius, or a rectangle when the radius is not
 // positive, in style.stroke_pixel at style.line_width. For highlights drawn
 // over a picture, which a fill would cover.
-void stroke_rounded_rect(Display* display, Drawable drawable, GC gc, const Style& style,
-                         int32_t left, int32_t top, int32_t right, int32_t bottom);
+void stroke_rounded_rect(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
+                         const Box& box);
 
 } // namespace orrery

@@ -30,8 +30,8 @@ inline constexpr uint64_t shape_cache_byte_budget = uint64_t{64} << 20;
 struct CachedShape {
     Pixmap pixmap = 0;  // the block's pixels, at the screen's default depth
     Pixmap mask = 0;    // depth 1: 1 where the block is drawn
-    int32_t width = 0;  // OW
-    int32_t height = 0; // OH
+    int32_t width = 0;  // the block's width: the shape's plus twice the margin
+    int32_t height = 0; // the block's height: the shape's plus twice the margin
     int32_t margin = 0; // M: from the block's top-left corner to the shape's
 };
 

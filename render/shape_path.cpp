@@ -18,7 +18,7 @@ bool rounded_disabled_by(const char* value) {
     return value != nullptr && (std::strcmp(value, "0") == 0 || std::strcmp(value, "off") == 0);
 }
 
-ShapePath choose_shape_path(const Style& style) {
+ShapePath choose_shape_path(const ShapeStyle& style) {
     if (!smooth_shape_config().enabled) {
         return ShapePath::plain;
     }
@@ -29,10 +29,9 @@ ShapePath choose_shape_path(const Style& style) {
     return style.smooth ? ShapePath::smooth : ShapePath::plain;
 }
 
-int32_t smooth_radius(const Style& style, int32_t w, int32_t h) {
+int32_t smooth_radius(const ShapeStyle& style, int32_t w, int32_t h) {
     const SmoothShapeConfig& config = smooth_shape_config();
-    const int64_t font_height =
-        style.font != nullptr ? int64_t{style.font->ascent} + style.font->descent : 0;
+    const int64_t font_height = style.font_height;
     // Raised first, then lowered: the upper bound wins over a larger minimum.
     const int64_t base =
         std::min<int64_t>(std::max<int64_t>(font_height, config.radius_base_min), radius_base_max);
@@ -42,7 +41,7 @@ int32_t smooth_radius(const Style& style, int32_t w, int32_t h) {
     return std::max(0, std::min(radius, std::min(w, h) / 2));
 }
 
-SmoothShading smooth_shading(const Style& style) {
+SmoothShading smooth_shading(const ShapeStyle& style) {
     const SmoothShapeConfig& config = smooth_shape_config();
     return SmoothShading{
         .top = mix_rgb(style.fill_rgb, Rgb{255, 255, 255}, config.top_lighten),

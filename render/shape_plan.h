@@ -18,6 +18,8 @@ inline constexpr int64_t max_block_side = 32767;
 int64_t shape_margin(const ShapeSpec& form);
 
 struct BlockSize {
+    // OW x OH: the shape's width W and height H (shape_spec.h) with the
+    // margin M on every side.
     int64_t width = 0;  // OW = W + 2M
     int64_t height = 0; // OH = H + 2M
 };

@@ -139,8 +139,8 @@ void composite(Display* display, Drawable drawable, GC gc, const CachedShape& sh
 
 ShapeSpec smooth_shape_spec(const SmoothShapeRequest& request) {
     const SmoothShapeConfig& config = smooth_shape_config();
-    const int64_t w = int64_t{request.right} - request.left;
-    const int64_t h = int64_t{request.bottom} - request.top;
+    const int64_t w = request.bounds.width();
+    const int64_t h = request.bounds.height();
     ShapeSpec form;
     form.width = static_cast<int32_t>(w);
     form.height = static_cast<int32_t>(h);
@@ -159,8 +159,8 @@ ShapeSpec smooth_shape_spec(const SmoothShapeRequest& request) {
 
 bool smooth_rounded_rect(Display* display, Drawable drawable, GC gc,
                          const SmoothShapeRequest& request) {
-    const int64_t w = int64_t{request.right} - request.left;
-    const int64_t h = int64_t{request.bottom} - request.top;
+    const int64_t w = request.bounds.width();
+    const int64_t h = request.bounds.height();
     if (w <= 2 || h <= 2 || w > max_block_side || h > max_block_side) {
         return false;
     }
@@ -174,7 +174,8 @@ bool smooth_rounded_rect(Display* display, Drawable drawable, GC gc,
     }
     ShapeCache& cache = shape_cache();
     if (const CachedShape* cached = cache.find(display, form)) {
-        composite(display, drawable, gc, *cached, request.left, request.top);
+        composite(display, drawable, gc, *cached, static_cast<int32_t>(request.bounds.left),
+                  static_cast<int32_t>(request.bounds.top));
         return true;
     }
     MissObjects made(display);
@@ -182,7 +183,8 @@ bool smooth_rounded_rect(Display* display, Drawable drawable, GC gc,
     if (!shape) {
         return false;
     }
-    composite(display, drawable, gc, *shape, request.left, request.top);
+    composite(display, drawable, gc, *shape, static_cast<int32_t>(request.bounds.left),
+              static_cast<int32_t>(request.bounds.top));
     made.kept = cache.store(display, form, *shape);
     return true;
 }

@@ -8,6 +8,7 @@
 // reach shape_margin() pixels beyond the rectangle on every side.
 #pragma once
 
+#include "render/box.h"
 #include "render/rgb.h"
 #include "render/shape_spec.h"
 
@@ -18,10 +19,7 @@
 namespace orrery {
 
 struct SmoothShapeRequest {
-    int32_t left = 0; // the rectangle in the drawable's pixels;
-    int32_t top = 0;  // right and bottom exclusive
-    int32_t right = 0;
-    int32_t bottom = 0;
+    Box bounds;         // the rectangle in the drawable's pixels
     int32_t radius = 0; // lowered to half the shorter side; below 0 acts as 0
     Rgb top_rgb;        // shading of the first row
     Rgb bottom_rgb;     // shading of the last row

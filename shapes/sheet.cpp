@@ -1,8 +1,8 @@
 #include "shapes/sheet.h"
 
 #include "app/theme_catalogue.h"
-#include "components/pixel_cache.h"
-#include "components/style.h"
+#include "components/framework/pixel_cache.h"
+#include "components/framework/style.h"
 #include "render/rounded_rect.h"
 #include "render/shape_path.h"
 #include "render/smooth_rounded_rect.h"
@@ -44,12 +44,11 @@ constexpr SheetItem items[] = {
 };
 
 Rgb slot_rgb(const Theme& theme, ThemeSlot slot) {
-    const ThemeColor c = theme.colors[static_cast<int>(slot)];
-    return Rgb{c.red, c.green, c.blue};
+    return theme.colors[static_cast<int>(slot)];
 }
 
 uint32_t slot_pixel(Display* display, int screen, const Theme& theme, ThemeSlot slot) {
-    const ThemeColor c = theme.colors[static_cast<int>(slot)];
+    const Rgb c = theme.colors[static_cast<int>(slot)];
     return alloc_pixel(display, screen, c.red, c.green, c.blue);
 }
 
@@ -79,16 +78,12 @@ void paint_item(Display* display, int screen, Drawable drawable, GC gc, const Th
     style.smooth = item.path == smooth;
     style.radius = item.radius > 0 ? item.radius : 0;
     const int32_t left = column_left + item.left;
-    const int32_t right = left + item.width;
-    const int32_t bottom = item.top + item.height;
+    const Box box{left, item.top, left + item.width, item.top + item.height};
 
     if (item.path == smooth && item.radius >= 0) {
-        const SmoothShading shading = smooth_shading(style);
+        const SmoothShading shading = smooth_shading(shape_style(style));
         SmoothShapeRequest request;
-        request.left = left;
-        request.top = item.top;
-        request.right = right;
-        request.bottom = bottom;
+        request.bounds = box;
         request.radius = item.radius;
         request.top_rgb = shading.top;
         request.bottom_rgb = shading.bottom;
@@ -100,9 +95,9 @@ void paint_item(Display* display, int screen, Drawable drawable, GC gc, const Th
         }
     }
     if (item.stroke == paint) {
-        paint_rounded_rect(display, drawable, gc, style, left, item.top, right, bottom);
+        paint_rounded_rect(display, drawable, gc, shape_style(style), box);
     } else {
-        fill_rounded_rect(display, drawable, gc, style, left, item.top, right, bottom);
+        fill_rounded_rect(display, drawable, gc, shape_style(style), box);
     }
 }
 

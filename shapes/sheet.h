@@ -3,7 +3,7 @@
 // shadow) and painted (the full shadow). No text.
 #pragma once
 
-#include "components/theme.h"
+#include "components/framework/theme.h"
 
 #include <X11/Xlib.h>
 #include <cstdint>

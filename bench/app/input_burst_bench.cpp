@@ -2,7 +2,7 @@
 // turns at zoom 8, where one frame is slow to paint: the time from sending
 // "q" to the pilot's exit. The pilot runs as its own process on $DISPLAY;
 // the input is sent to its window as events.
-#include "tests/support/x_windows.h"
+#include "support/x_windows.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

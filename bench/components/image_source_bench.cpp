@@ -2,7 +2,7 @@
 // preview's zoom limit): the placeholder and a decoded, enlarged file, each
 // next to memset of the same byte count from the same run; and a thumbnail
 // of a large photograph.
-#include "components/image_source.h"
+#include "components/pictures/image_source.h"
 
 #include <benchmark/benchmark.h>
 

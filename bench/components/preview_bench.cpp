@@ -3,7 +3,7 @@
 // includes the transfer and the server's drawing. At zoom 8 the fitted
 // picture is 3328 x 2080; only what lands on the window is made and sent, so
 // the zoom-1 repaint is the anchor for the zoom-8 one.
-#include "components/image_preview.h"
+#include "components/preview/image_preview.h"
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
@@ -43,10 +43,7 @@ struct Session {
         preview.window = window;
         preview.gc = styles.gc;
         preview.styles = &styles;
-        preview.left = 740;
-        preview.top = 12;
-        preview.right = 1188;
-        preview.bottom = 430;
+        preview.bounds = orrery::Box{740, 12, 1188, 430};
         preview.name = "XImagePreview";
         preview.item =
             MediaItem{.name = "photo-4.ppm", .path = "", .width = 640, .height = 400, .index = 4};

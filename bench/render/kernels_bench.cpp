@@ -1,7 +1,7 @@
 // The pixel kernels next to their anchors from the same run: fill_pixels
 // next to memset and std::fill of the same bytes, on one 1200-pixel row and
 // on a whole 1200 x 760 window block; the AVX2 span scan next to the
-// baseline on the opacity block of a panel-sized shadowed rounded rectangle.
+// scalar on the opacity block of a panel-sized shadowed rounded rectangle.
 // On a busy machine, --benchmark_enable_random_interleaving=true with a few
 // repetitions keeps each figure and its anchor under the same load.
 #include "render/kernels/variants.h"
@@ -81,7 +81,7 @@ void fill_sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(Memset)->Apply(fill_sizes);
 BENCHMARK(StdFill)->Apply(fill_sizes);
-BENCHMARK(Fill<fill_pixels_baseline, false>)->Name("FillBaseline")->Apply(fill_sizes);
+BENCHMARK(Fill<fill_pixels_scalar, false>)->Name("FillScalar")->Apply(fill_sizes);
 BENCHMARK(Fill<fill_pixels_avx2, true>)->Name("FillAvx2")->Apply(fill_sizes);
 
 // A 400 x 300 panel with radius 12, its drop shadow 6 pixels down with a
@@ -137,7 +137,7 @@ void ScanPanel(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mask.bytes.size()));
 }
 
-BENCHMARK(ScanPanel<scan_mask_spans_baseline, false>)->Name("ScanPanelBaseline");
+BENCHMARK(ScanPanel<scan_mask_spans_scalar, false>)->Name("ScanPanelScalar");
 BENCHMARK(ScanPanel<scan_mask_spans_avx2, true>)->Name("ScanPanelAvx2");
 
 } // namespace

@@ -26,10 +26,7 @@ namespace {
 
 SmoothShapeRequest panel_request() {
     SmoothShapeRequest r;
-    r.left = 100;
-    r.top = 100;
-    r.right = 500;
-    r.bottom = 400;
+    r.bounds = Box{100, 100, 500, 400};
     r.radius = 10;
     r.top_rgb = {227, 227, 227};
     r.bottom_rgb = {214, 214, 214};

@@ -1,13 +1,13 @@
 // GDI primitives next to memset/memcpy of the same bytes. Each primitive
 // also times its anchor in the same run and reports the ratio as
 // "vs_anchor" (1.0 = as fast as the anchor).
-#include "tests/support/dib.h"
+#include "support/dib.h"
+#include "support/same_run_anchor.h"
 
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -40,27 +40,7 @@ struct Frame {
     uint32_t* bits;
 };
 
-template <class F>
-double seconds_for(int64_t iterations, F&& f) {
-    auto start = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < iterations; ++i) {
-        f();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs `primitive` under the benchmark's timer, then the anchor as often,
-// and reports primitive time / anchor time.
-template <class P, class A>
-void against_anchor(benchmark::State& state, P&& primitive, A&& anchor) {
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        primitive();
-    }
-    double mine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double theirs = seconds_for(state.iterations(), anchor);
-    state.counters["vs_anchor"] = mine / theirs;
-}
+using orrery::bench::against_anchor;
 
 void FillRect_Frame(benchmark::State& state) {
     Frame frame;
@@ -112,10 +92,13 @@ void Memcpy_Frame(benchmark::State& state) {
 void FillRect_10x10(benchmark::State& state) {
     Frame frame;
     HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    // The step counts round a cycle that covers every position, so that
+    // i * 53 stays far from overflowing however many iterations run.
+    constexpr int cycle = (frame_width - 10) * (frame_height - 10);
     int i = 0;
     auto next_rect = [&] {
         int x = (i * 37) % (frame_width - 10), y = (i * 53) % (frame_height - 10);
-        ++i;
+        i = (i + 1) % cycle;
         return RECT{x, y, x + 10, y + 10};
     };
     against_anchor(
@@ -152,12 +135,14 @@ void TextOutW_13px(benchmark::State& state) {
     against_anchor(
         state,
         [&] {
-            int y = 20 + (row++ % 40) * 18;
+            int y = 20 + row * 18;
+            row = (row + 1) % 40;
             TextOutW(frame.dc, 10, y, text.data(), static_cast<int>(text.size()));
         },
         [&] {
             // The anchor clears the text's box.
-            int y = 20 + (row++ % 40) * 18 - 13;
+            int y = 20 + row * 18 - 13;
+            row = (row + 1) % 40;
             for (int r = 0; r < size.cy; ++r) {
                 std::memset(frame.bits + (y + r) * frame_width + 10, 0, size_t(size.cx) * 4);
             }

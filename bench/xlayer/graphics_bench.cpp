@@ -1,12 +1,14 @@
 // The X layer's drawing calls next to memset/memcpy of the same bytes. Each
 // call also times its anchor in the same run and reports the ratio as
 // "vs_anchor" (1.0 = as fast as the anchor) and its pixel or call rate.
+#include "support/same_run_anchor.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,26 +18,10 @@ namespace {
 constexpr int frame_width = 1200;
 constexpr int frame_height = 760;
 
-template <class F>
-double seconds_for(int64_t iterations, F&& f) {
-    auto start = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < iterations; ++i) {
-        f();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs `call` under the benchmark's timer, then the anchor as often, and
-// reports call time / anchor time and `pixels` per call as a rate.
+// The same-run anchor timing, with `pixels` per call reported as a rate.
 template <class C, class A>
 void against_anchor(benchmark::State& state, int64_t pixels, C&& call, A&& anchor) {
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        call();
-    }
-    double mine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double theirs = seconds_for(state.iterations(), anchor);
-    state.counters["vs_anchor"] = mine / theirs;
+    orrery::bench::against_anchor(state, call, anchor);
     state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels),
                                                   benchmark::Counter::kIsIterationInvariantRate);
     state.SetItemsProcessed(state.iterations());
@@ -75,11 +61,14 @@ void XFillRectangle_500x500(benchmark::State& state) {
 
 void XFillRectangle_10x10(benchmark::State& state) {
     Scene s;
+    // The step counts round a cycle that covers every position, so that
+    // i * 53 stays far from overflowing however many iterations run.
+    constexpr int cycle = (frame_width - 10) * (frame_height - 10);
     int i = 0;
     auto next = [&](int& x, int& y) {
         x = (i * 37) % (frame_width - 10);
         y = (i * 53) % (frame_height - 10);
-        ++i;
+        i = (i + 1) % cycle;
     };
     against_anchor(
         state, 100,
@@ -144,10 +133,120 @@ void XCopyArea_100x100_DiskMask(benchmark::State& state) {
         });
 }
 
+// Small calls, per call: a 1 x 1 fill, a point, and a 10-pixel segment, at
+// places that move around the window as x11perf's do. Their anchors are the
+// same pixels stored directly. scripts/bench sets them beside x11perf's
+// figures for the X server (-rect1, -dot, -seg10; -rect10 for the 10 x 10
+// fill above).
+struct Walk {
+    int i = 0;
+    void next(int& x, int& y) {
+        x = (i * 37) % (frame_width - 10);
+        y = (i * 53) % (frame_height - 10);
+        ++i;
+    }
+};
+
+void XFillRectangle_1x1(benchmark::State& state) {
+    Scene s;
+    Walk call, anchor;
+    against_anchor(
+        state, 1,
+        [&] {
+            int x, y;
+            call.next(x, y);
+            XFillRectangle(s.display, s.window, s.gc, x, y, 1, 1);
+        },
+        [&] {
+            int x, y;
+            anchor.next(x, y);
+            s.row(y)[x] = 0x123456;
+            benchmark::ClobberMemory();
+        });
+}
+
+void XDrawPoint_1(benchmark::State& state) {
+    Scene s;
+    Walk call, anchor;
+    against_anchor(
+        state, 1,
+        [&] {
+            int x, y;
+            call.next(x, y);
+            XDrawPoint(s.display, s.window, s.gc, x, y);
+        },
+        [&] {
+            int x, y;
+            anchor.next(x, y);
+            s.row(y)[x] = 0x123456;
+            benchmark::ClobberMemory();
+        });
+}
+
+void XDrawSegments_10px(benchmark::State& state) {
+    Scene s;
+    Walk call, anchor;
+    against_anchor(
+        state, 10,
+        [&] {
+            int x, y;
+            call.next(x, y);
+            XSegment segment{static_cast<short>(x), static_cast<short>(y),
+                             static_cast<short>(x + 9), static_cast<short>(y)};
+            XDrawSegments(s.display, s.window, s.gc, &segment, 1);
+        },
+        [&] {
+            int x, y;
+            anchor.next(x, y);
+            std::fill_n(s.row(y) + x, 10, 0x123456u);
+            benchmark::ClobberMemory();
+        });
+}
+
+// Presenting: a flush after the whole window was filled, and a flush with
+// nothing drawn since the last one. The anchor of both is a copy of the
+// window's pixels (after a memset of them for the first); the second runs a
+// fixed count, as its anchor takes 50 to 100 times as long.
+void XFlush_AfterWholeFill(benchmark::State& state) {
+    Scene s;
+    XMapWindow(s.display, s.window);
+    std::vector<uint32_t> from(s.anchor.size(), 0x2E3440);
+    against_anchor(
+        state, int64_t{frame_width} * frame_height,
+        [&] {
+            XFillRectangle(s.display, s.window, s.gc, 0, 0, frame_width, frame_height);
+            XFlush(s.display);
+        },
+        [&] {
+            std::memset(s.anchor.data(), 0x2E, s.anchor.size() * 4);
+            std::memcpy(from.data(), s.anchor.data(), s.anchor.size() * 4);
+            benchmark::ClobberMemory();
+        });
+}
+
+void XFlush_Unchanged(benchmark::State& state) {
+    Scene s;
+    XMapWindow(s.display, s.window);
+    XFillRectangle(s.display, s.window, s.gc, 0, 0, frame_width, frame_height);
+    XFlush(s.display);
+    std::vector<uint32_t> from(s.anchor.size(), 0x2E3440);
+    against_anchor(
+        state, 0, [&] { XFlush(s.display); },
+        [&] {
+            std::memcpy(s.anchor.data(), from.data(), s.anchor.size() * 4);
+            benchmark::ClobberMemory();
+        });
+}
+
 } // namespace
 
 BENCHMARK(XFillRectangle_500x500);
 BENCHMARK(XFillRectangle_10x10);
+BENCHMARK(XFillRectangle_1x1);
+BENCHMARK(XDrawPoint_1);
+BENCHMARK(XDrawSegments_10px);
+BENCHMARK(XFlush_AfterWholeFill);
+BENCHMARK(XFlush_Unchanged)->Iterations(4000);
 BENCHMARK(XPutImage_500x500);
 BENCHMARK(XCopyArea_100x100_DiskMask);
 

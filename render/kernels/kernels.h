@@ -1,12 +1,16 @@
-// The smooth renderer's two inner loops: filling a run of pixels with one
-// value, and finding the runs of visible pixels in an opacity block.
+// The pixel loops of the renderer and the components: filling a run of
+// pixels with one value and finding the runs of visible pixels in an opacity
+// block (the smooth renderer's), and converting a picture's RGB bytes to the
+// pixels of a 24-bit screen (the components').
 //
-// Each kernel has a baseline variant and an AVX2 variant with identical
+// Each kernel has a scalar variant and vector variants with identical
 // results. Which one runs is decided once per process for each kernel: the
-// baseline when TARN_SIMD is exactly "0" or "off", otherwise AVX2 when the
-// processor has it and the operating system has enabled its register state.
+// scalar when TARN_SIMD is exactly "0" or "off", otherwise the widest the
+// processor has and the operating system has enabled the register state of
+// (AVX2, then SSSE3 for the conversion, which has an SSSE3 variant).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,5 +36,10 @@ struct MaskSpan {
 // reaches the end of its row ends at width.
 void scan_mask_spans(const uint8_t* bytes, int32_t width, int32_t height,
                      std::vector<MaskSpan>& spans);
+
+// Converts `count` pixels of three bytes (R, G, B) from `rgb` into `out` as
+// 0xFF000000 | R << 16 | G << 8 | B, the pixels put_rgb_image sends to 24-bit
+// true-colour screens. Reads exactly 3 x count bytes.
+void rgb_to_pixels(const uint8_t* rgb, uint32_t* out, size_t count);
 
 } // namespace orrery

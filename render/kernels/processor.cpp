@@ -5,6 +5,7 @@
 namespace orrery {
 namespace {
 
+constexpr uint32_t leaf1_ssse3 = 1u << 9;    // ECX
 constexpr uint32_t leaf1_osxsave = 1u << 27; // ECX: the system enabled XGETBV
 constexpr uint32_t leaf1_avx = 1u << 28;     // ECX
 constexpr uint32_t leaf7_avx2 = 1u << 5;     // EBX
@@ -52,6 +53,17 @@ bool avx2_supported(const ProcessorQuery& processor) {
 
 bool avx2_usable() {
     return avx2_supported(ThisProcessor{});
+}
+
+bool ssse3_supported(const ProcessorQuery& processor) {
+    if (processor.max_basic_leaf() < 1) {
+        return false;
+    }
+    return (processor.leaf1_ecx() & leaf1_ssse3) != 0;
+}
+
+bool ssse3_usable() {
+    return ssse3_supported(ThisProcessor{});
 }
 
 } // namespace orrery

@@ -1,4 +1,4 @@
-// Whether this processor and its operating system can run AVX2 code.
+// Whether this processor and its operating system can run AVX2 or SSSE3 code.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +26,12 @@ bool avx2_supported(const ProcessorQuery& processor);
 
 // The same for the processor this runs on.
 bool avx2_usable();
+
+// SSSE3 is usable when leaf 1 exists and reports SSSE3 (its XMM state is
+// always enabled on x86-64).
+bool ssse3_supported(const ProcessorQuery& processor);
+
+// The same for the processor this runs on.
+bool ssse3_usable();
 
 } // namespace orrery

@@ -1,4 +1,4 @@
-// Baseline variants of the pixel kernels: what every x86-64 processor runs.
+// Scalar variants of the pixel kernels: what every x86-64 processor runs.
 #include "render/kernels/variants.h"
 
 #include <cstddef>
@@ -26,7 +26,7 @@ void fill_pairs(uint32_t* destination, uint64_t count, uint32_t value) {
 
 } // namespace
 
-void fill_pixels_baseline(uint32_t* destination, uint64_t count, uint32_t value) {
+void fill_pixels_scalar(uint32_t* destination, uint64_t count, uint32_t value) {
     if (count == 0) {
         return;
     }
@@ -52,8 +52,8 @@ void clear_mask_spans(std::vector<MaskSpan>& spans) {
     spans.clear();
 }
 
-void scan_mask_spans_baseline(const uint8_t* bytes, int32_t width, int32_t height,
-                              std::vector<MaskSpan>& spans) {
+void scan_mask_spans_scalar(const uint8_t* bytes, int32_t width, int32_t height,
+                            std::vector<MaskSpan>& spans) {
     spans.clear();
     for (int32_t row = 0; row < height; ++row) {
         const uint8_t* line = bytes + static_cast<ptrdiff_t>(row) * width;
@@ -70,6 +70,12 @@ void scan_mask_spans_baseline(const uint8_t* bytes, int32_t width, int32_t heigh
             spans.push_back({row, i, j});
             i = j;
         }
+    }
+}
+
+void rgb_to_pixels_scalar(const uint8_t* rgb, uint32_t* out, size_t count) {
+    for (size_t i = 0; i < count; ++i, rgb += 3) {
+        out[i] = 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
     }
 }
 

@@ -29,13 +29,15 @@ run_benchmarks() {
 }
 
 # repaint_figures PROGRAM: a pilot repaint benchmark's aggregates as lines of
-# "zoom-steps statistic real-time-in-ms".
+# "zoom-steps statistic real-time-in-ms", and those of its floor (the least a
+# repaint must write and read, timed in the same run) as lines of
+# "floor zoom-steps statistic real-time-in-ms".
 repaint_figures() {
-  "$1" --benchmark_filter=BM_RepaintWindow --benchmark_format=csv 2>/dev/null |
-    awk -F, '/BM_RepaintWindow/ {
+  "$1" --benchmark_filter='BM_Repaint(Window|Floor)' --benchmark_format=csv 2>/dev/null |
+    awk -F, '/BM_Repaint(Window|Floor)/ {
       gsub(/"/, "", $1)
       n = split($1, part, "/"); sub(/zoom_steps:/, "", part[2]); sub(/.*_/, "", part[n])
-      print part[2], part[n], $3 }'
+      print (part[1] ~ /Floor/ ? "floor " : "") part[2], part[n], $3 }'
 }
 
 # compare_pilot_repaints DIR [ROUNDS]: the pilot's whole repaint on the
@@ -43,7 +45,10 @@ repaint_figures() {
 # on Tarn (with XFlush), side by side. The two run in turn, ROUNDS times (5),
 # so that a change in the machine's speed falls on both alike. Per zoom: the
 # least minimum and the median of the rounds' medians of each, and the median
-# of the rounds' ratios. Nothing when either program is missing.
+# of the rounds' ratios. Then, where the programs time it, a line per zoom
+# starting "floor": the median of the floor's medians and each build's
+# repaint as a multiple of the floor of its own run (median of the rounds).
+# Nothing when either program is missing.
 compare_pilot_repaints() {
   local system_program=$1/pilot_repaint_bench tarn_program=$1/pilot_repaint_bench_xlayer
   local rounds=${2:-5} round figures=""
@@ -67,16 +72,58 @@ compare_pilot_repaints() {
       if ($4 == "median") med[key, side, $1] = $5
       steps[key] = 1
     }
+    NF == 6 && $3 == "floor" && $5 == "median" { floor_med[$4, $2, $1] = $6 }
     END {
       for (key in steps) {
-        n = 0
+        n = 0; m = 0
         for (i = 1; (key, "system", i) in med || (key, "tarn", i) in med; i++) {
           if (!((key, "system", i) in med) || !((key, "tarn", i) in med)) continue
           n++; s[n] = med[key, "system", i]; t[n] = med[key, "tarn", i]; q[n] = t[n] / s[n]
+          if ((key, "tarn", i) in floor_med && (key, "system", i) in floor_med) {
+            m++; f[m] = floor_med[key, "tarn", i]
+            ft[m] = t[n] / floor_med[key, "tarn", i]; fs[m] = s[n] / floor_med[key, "system", i]
+          }
         }
         if (n == 0) continue
-        printf "%-6s %10.3f %10.3f | %10.3f %10.3f | %.2f\n", key == 0 ? 1 : 8,
+        zoom = key == 0 ? 1 : 8
+        printf "0 %-6s %10.3f %10.3f | %10.3f %10.3f | %.2f\n", zoom,
           least[key, "system"], median(s, n), least[key, "tarn"], median(t, n), median(q, n)
+        if (m > 0)
+          floors[zoom] = sprintf("floor zoom %d: %.3f ms | Tarn %.3f ms, %.1fx | system %.3f ms, %.1fx",
+            zoom, median(f, m), median(t, n), median(ft, m), median(s, n), median(fs, m))
       }
-    }' <<<"$figures" | sort -n
+      for (zoom in floors) print "1 " floors[zoom]
+    }' <<<"$figures" | sort -k1,1n -k2,2n | cut -d' ' -f2-
+}
+
+# x11perf_microseconds TEST: the X server's time per object of one x11perf
+# test (-rect1, -dot, ...), in microseconds, from the rate of its last
+# summary line (the average over its repeats).
+x11perf_microseconds() {
+  x11perf -repeat 3 -time 1 "$1" 2>/dev/null |
+    awk '/reps? @/ { for (i = 1; i <= NF; i++) if ($i ~ /^\(.*\/sec\):?$/) { r = $i; gsub(/[(]|\/sec\):?/, "", r); rate = r } }
+      END { if (rate > 0) printf "%.4f\n", 1e6 / rate }'
+}
+
+# compare_small_calls DIR: Tarn's cost per call of small fills, points and
+# segments (xlayer_graphics_bench) beside the X server's for the same
+# objects, timed by x11perf on the current display. Nothing when either is
+# missing.
+compare_small_calls() {
+  local program=$1/xlayer_graphics_bench
+  [ -x "$program" ] && command -v x11perf >/dev/null 2>&1 || return 0
+  local tarn
+  tarn=$("$program" --benchmark_filter='XFillRectangle_(1|10)x(1|10)$|XDrawPoint_1|XDrawSegments_10px' \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '/_median/ { gsub(/"/, "", $1); sub(/_median/, "", $1); print $1, $3, $5 }')
+  echo "== small calls, microseconds per call: Tarn (median of 3) | X server (x11perf, Xvfb) | Tarn / X"
+  local name x11 ours
+  for pair in XFillRectangle_1x1:-rect1 XFillRectangle_10x10:-rect10 XDrawPoint_1:-dot XDrawSegments_10px:-seg10; do
+    name=${pair%%:*}
+    x11=$(x11perf_microseconds "${pair#*:}")
+    ours=$(awk -v n="$name" '$1 == n { t = $2; if ($3 == "ns") t /= 1000; else if ($3 == "ms") t *= 1000; printf "%.4f", t }' <<<"$tarn")
+    [ -n "$x11" ] && [ -n "$ours" ] || continue
+    awk -v n="$name" -v a="$ours" -v b="$x11" -v t="${pair#*:}" \
+      'BEGIN { printf "%-22s %9.4f | %9.4f (%s) | %.2f\n", n, a, b, t, a / b }'
+  done
 }

@@ -7,7 +7,7 @@
 
 #include "app/scene.h"
 #include "app/theme_catalogue.h"
-#include "components/font_cache.h"
+#include "components/framework/font_cache.h"
 #include "support/pixels.h"
 #include "support/process.h"
 #include "support/x_server.h"
@@ -62,12 +62,12 @@ constexpr std::chrono::seconds patience(30);
 // The boxes the scene's texts may ink on either Xlib: the text's box in
 // Tarn's font (wider and taller than the X server's 6 x 13 "fixed"), one
 // pixel more on every side for smoothed edges.
-std::vector<Box> label_boxes() {
+std::vector<::Box> label_boxes() {
     Display* display = XOpenDisplay(nullptr);
     const Window window =
         XCreateSimpleWindow(display, RootWindow(display, 0), 0, 0, width, height, 1, 0, 0xFFFFFF);
     std::vector<DrawnText> texts;
-    std::vector<Box> boxes;
+    std::vector<::Box> boxes;
     {
         PilotScene scene(display, 0, window, DefaultGC(display, 0));
         recording = &texts;
@@ -75,9 +75,9 @@ std::vector<Box> label_boxes() {
         recording = nullptr;
         const XFontStruct* font = scene.styles.styles.at(0).font;
         for (const DrawnText& t : texts) {
-            boxes.push_back(Box{t.x - 1, t.y - font->ascent - 1,
-                                t.x + t.length * font->max_bounds.width + 1,
-                                t.y + font->descent + 1});
+            boxes.push_back(::Box{t.x - 1, t.y - font->ascent - 1,
+                                  t.x + t.length * font->max_bounds.width + 1,
+                                  t.y + font->descent + 1});
         }
     }
     release_fonts(display);
@@ -138,12 +138,12 @@ struct Agreement {
     int equal = 0;
 };
 
-Agreement compare(const Capture& a, const Capture& b, const std::vector<Box>& masked) {
+Agreement compare(const Capture& a, const Capture& b, const std::vector<::Box>& masked) {
     Agreement result;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool in_label = std::any_of(masked.begin(), masked.end(),
-                                              [&](const Box& box) { return box.contains(x, y); });
+                                              [&](const ::Box& box) { return box.contains(x, y); });
             if (in_label) {
                 continue;
             }
@@ -166,7 +166,7 @@ constexpr size_t capture_bytes = 16 + size_t{width} * height * 3;
 }
 
 TEST_F(BuildsAgree, FirstFramesOfEveryThemeAgreeOutsideTheTexts) {
-    const std::vector<Box> labels = label_boxes();
+    const std::vector<::Box> labels = label_boxes();
     ASSERT_GE(labels.size(), 20u) << "titles, status line, captions, player lines";
     for (const Theme& theme : theme_catalogue()) {
         SCOPED_TRACE(theme.id);

@@ -4,7 +4,7 @@
 // unset). Any crash, sanitizer report or broken rule is a fault.
 #include "app/capture_request.h"
 #include "app/theme_select.h"
-#include "components/theme.h"
+#include "components/framework/theme.h"
 
 #include <cstdint>
 #include <cstdio>

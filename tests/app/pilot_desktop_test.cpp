@@ -5,7 +5,7 @@
 
 #include "app/sample_data.h"
 #include "app/window_size.h"
-#include "components/image_source.h"
+#include "components/pictures/image_source.h"
 #include "pilot_view.h"
 #include "support/pixels.h"
 #include "support/process.h"

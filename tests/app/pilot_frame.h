@@ -4,7 +4,7 @@
 #include "app/pilot.h"
 #include "app/scene.h"
 #include "app/window_size.h"
-#include "components/font_cache.h"
+#include "components/framework/font_cache.h"
 #include "support/pixels.h"
 
 #include <X11/Xlib.h>

@@ -4,9 +4,9 @@
 // window shows them where the layout puts them.
 #pragma once
 
-#include "components/image_source.h"
-#include "components/media_item.h"
-#include "components/preview_fit.h"
+#include "components/pictures/image_source.h"
+#include "components/pictures/media_item.h"
+#include "components/preview/preview_fit.h"
 #include "support/pixels.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "app/sample_data.h"
 #include "app/window_size.h"
-#include "components/image_source.h"
+#include "components/pictures/image_source.h"
 #include "pilot_frame.h"
 #include "support/pixels.h"
 #include "support/process.h"

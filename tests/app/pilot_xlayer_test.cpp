@@ -7,7 +7,7 @@
 #include "app/pilot.h"
 #include "app/sample_data.h"
 #include "app/scene.h"
-#include "components/font_cache.h"
+#include "components/framework/font_cache.h"
 #include "pilot_view.h"
 #include "render/smooth_rounded_rect.h"
 #include "support/pixels.h"

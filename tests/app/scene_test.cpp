@@ -3,13 +3,15 @@
 #include "app/sample_data.h"
 #include "app/scene.h"
 #include "app/window_size.h"
-#include "components/font_cache.h"
-#include "components/theme.h"
+#include "components/framework/font_cache.h"
+#include "components/framework/theme.h"
+#include "support/pixels.h"
 #include "support/x_call_counts.h"
 #include "support/x_display.h"
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace orrery;
 
@@ -97,10 +99,7 @@ TEST_F(SceneTest, LayoutAndStartingState) {
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.name);
         EXPECT_EQ(box.component.name, box.name);
-        EXPECT_EQ(box.component.left, box.left);
-        EXPECT_EQ(box.component.top, box.top);
-        EXPECT_EQ(box.component.right, box.right);
-        EXPECT_EQ(box.component.bottom, box.bottom);
+        EXPECT_EQ(box.component.bounds, (orrery::Box{box.left, box.top, box.right, box.bottom}));
         EXPECT_TRUE(box.component.visible);
         EXPECT_EQ(box.component.styles, &scene->styles);
         EXPECT_EQ(box.component.window, window);
@@ -260,6 +259,75 @@ TEST_F(SceneTest, ZoomStaysWithinItsLimits) {
         scene->zoom(0.8);
     }
     EXPECT_EQ(scene->preview.zoom, 0.1);
+}
+
+// Where the preview's picture covers the whole window, the background and
+// the grid are left out, and the frame is the same as with everything
+// painted: at each zoom, for the selected photo and another of other size.
+TEST_F(SceneTest, WhatThePictureHidesIsLeftOutAndTheFrameStaysTheSame) {
+    const int depth = DefaultDepth(display, screen);
+    const auto frame = [&](bool everything) {
+        const Pixmap target = XCreatePixmap(display, window, pilot_window_width,
+                                            pilot_window_height, static_cast<unsigned>(depth));
+        GC gc = XCreateGC(display, target, 0, nullptr);
+        XSetForeground(display, gc, 0x2E3440);
+        if (everything || !scene->hides_window()) {
+            XFillRectangle(display, target, gc, 0, 0, pilot_window_width, pilot_window_height);
+        }
+        if (everything) {
+            scene->styles.window = scene->grid.window = scene->preview.window =
+                scene->player.window = target;
+            scene->grid.paint();
+            scene->preview.paint();
+            scene->player.paint();
+            scene->styles.window = scene->grid.window = scene->preview.window =
+                scene->player.window = window;
+        } else {
+            scene->paint_into(target);
+        }
+        Pixels pixels = read_pixels(display, target, pilot_window_width, pilot_window_height)
+                            .value_or(Pixels(0, 0, {}));
+        XFreeGC(display, gc);
+        XFreePixmap(display, target);
+        return pixels;
+    };
+    int hidden = 0;
+    for (size_t item : {size_t{3}, size_t{30}}) {
+        scene->preview.item = scene->grid.items.at(item);
+        scene->preview.zoom = 1.0;
+        for (int step = 0; step <= 20; step += 4) {
+            SCOPED_TRACE("item " + std::to_string(item) + ", zoom " +
+                         std::to_string(scene->preview.zoom));
+            hidden += scene->hides_window();
+            const Pixels left_out = frame(false);
+            const Pixels all = frame(true);
+            ASSERT_EQ(left_out.width(), pilot_window_width);
+            ASSERT_EQ(all.width(), pilot_window_width);
+            int differing = 0;
+            for (int y = 0; y < pilot_window_height; ++y) {
+                for (int x = 0; x < pilot_window_width; ++x) {
+                    differing += left_out(x, y) != all(x, y);
+                }
+            }
+            EXPECT_EQ(differing, 0);
+            for (int i = 0; i < 4; ++i) {
+                scene->zoom(1.25);
+            }
+        }
+    }
+    // At zoom 1 nothing is hidden; near zoom 8 the window is.
+    EXPECT_GT(hidden, 0);
+    EXPECT_LT(hidden, 12);
+    scene->preview.zoom = 1.0;
+    EXPECT_FALSE(scene->hides_window());
+    // A picture read from a file may fall short of its size: it hides nothing.
+    scene->preview.zoom = 8.0;
+    EXPECT_TRUE(scene->hides_window());
+    scene->preview.item.path = "/nonexistent/picture.ppm";
+    EXPECT_FALSE(scene->hides_window());
+    scene->preview.item.path.clear();
+    scene->preview.visible = false;
+    EXPECT_FALSE(scene->hides_window());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "app/theme_catalogue.h"
 #include "app/theme_select.h"
-#include "components/theme.h"
+#include "components/framework/theme.h"
 
 #include <cstdio>
 #include <cstdlib>

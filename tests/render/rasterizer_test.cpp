@@ -227,7 +227,10 @@ TEST_F(RasterizerTest, RandomShapesMatchDirectEvaluation) {
     auto between = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
-    auto colour = [&] { return Rgb{between(0, 255), between(0, 255), between(0, 255)}; };
+    auto colour = [&] {
+        return Rgb{static_cast<uint8_t>(between(0, 255)), static_cast<uint8_t>(between(0, 255)),
+                   static_cast<uint8_t>(between(0, 255))};
+    };
     const double alphas[] = {0, 0.225, 0.45, 1.0};
     int odd = 0, even = 0, shadowed = 0;
     for (int n = 0; n < 160; ++n) {

@@ -2,7 +2,7 @@
 
 #include "render/rounded_rect.h"
 #include "render/smooth_shape_config.h"
-#include "support/canvas_test.h"
+#include "support/true_color_pixmap_test.h"
 #include "support/xlib_rules.h"
 #include "x_shape_calls.h"
 
@@ -18,12 +18,10 @@ namespace {
 constexpr uint32_t fill = 0x3366CC;
 constexpr uint32_t stroke = 0xCC3300;
 
-Style shape_style(int radius, int line_width = 1) {
-    Style style;
+ShapeStyle shape_style(int radius, int line_width = 1) {
+    ShapeStyle style;
     style.fill_pixel = fill;
     style.stroke_pixel = stroke;
-    style.border_pixel = 0x00FF00; // never drawn with
-    style.text_pixel = 0x0000FF;   // never drawn with
     style.fill_rgb = {51, 102, 204};
     style.stroke_rgb = {204, 51, 0};
     style.smooth = true; // asks for smooth shapes; the master switch is off
@@ -32,16 +30,16 @@ Style shape_style(int radius, int line_width = 1) {
     return style;
 }
 
-class RoundedRectTest : public CanvasTest<440, 340> {
+class RoundedRectTest : public TrueColorPixmapTest<440, 340> {
 protected:
     void SetUp() override {
-        CanvasTest::SetUp();
+        TrueColorPixmapTest::SetUp();
         // With the master switch off the variable has no effect.
         setenv("TARN_ROUNDED", "1", 1);
     }
     void TearDown() override {
         unsetenv("TARN_ROUNDED");
-        CanvasTest::TearDown();
+        TrueColorPixmapTest::TearDown();
     }
 };
 
@@ -57,7 +55,8 @@ TEST_P(PlainFill, CoversTheBoxWithRoundedOrSquareCorners) {
     const FillCase c = GetParam();
     const int right = c.left + c.w;
     const int bottom = c.top + c.h;
-    fill_rounded_rect(display, pixmap, gc, shape_style(c.radius), c.left, c.top, right, bottom);
+    fill_rounded_rect(display, pixmap, gc, shape_style(c.radius),
+                      orrery::Box{c.left, c.top, right, bottom});
     const Pixels pixels = read();
 
     // Nothing outside the box: right and bottom are exclusive. Beside the
@@ -114,32 +113,57 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"NegativeRadius", 30, 40, 50, 30, -4, false}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
-// The calls the plain path makes, as the structures hold their values: two
-// bands and four pies when the corners fit, else one rectangle; the outline
-// as four segments and four arcs (no check that they fit), or one rectangle
-// without a radius. With the master switch off nothing smooth is made, however
-// the style and TARN_ROUNDED ask.
+// What the plain path draws, given as Xlib calls with the values as the
+// structures hold them: two bands and four pies when the corners fit, else
+// one rectangle; the outline as four segments and four arcs (no check that
+// they fit), or one rectangle without a radius. The path may draw the same
+// pixels with other calls (its fill writes each pixel once), so the listed
+// calls are drawn on the canvas as the reference; where the path still makes
+// exactly these calls (`same_calls`), its log is compared as well. With the
+// master switch off nothing smooth is made, however the style and
+// TARN_ROUNDED ask.
 struct CallCase {
     const char* name;
     bool paint;
     int radius, line_width;
     int left, top, right, bottom;
+    bool same_calls;
     std::vector<std::string> calls;
 };
 
 class PlainCalls : public RoundedRectTest, public ::testing::WithParamInterface<CallCase> {};
 
-TEST_P(PlainCalls, AreTheBandsPiesSegmentsAndArcsOfTheBox) {
+TEST_P(PlainCalls, DrawWhatTheirReferenceCallsDraw) {
     const CallCase& c = GetParam();
     shape_calls::reset();
+    // The reference calls are drawn twice and the second drawing is kept: in
+    // the layer build, the pixels of a wide arc depend on whether GDI already
+    // keeps the figure, so both drawings compared start from kept figures.
+    shape_calls::draw_logged(display, pixmap, gc, c.calls);
+    clear();
+    shape_calls::draw_logged(display, pixmap, gc, c.calls);
+    const Pixels reference = read();
+    clear();
     shape_calls::logged_gc = gc;
-    const Style style = shape_style(c.radius, c.line_width);
+    const ShapeStyle style = shape_style(c.radius, c.line_width);
     if (c.paint) {
-        paint_rounded_rect(display, pixmap, gc, style, c.left, c.top, c.right, c.bottom);
+        paint_rounded_rect(display, pixmap, gc, style,
+                           orrery::Box{c.left, c.top, c.right, c.bottom});
     } else {
-        fill_rounded_rect(display, pixmap, gc, style, c.left, c.top, c.right, c.bottom);
+        fill_rounded_rect(display, pixmap, gc, style,
+                          orrery::Box{c.left, c.top, c.right, c.bottom});
     }
-    EXPECT_EQ(shape_calls::log, c.calls);
+    const Pixels drawn = read();
+    int differing = 0;
+    for (int y = 0; y < canvas_height; ++y) {
+        for (int x = 0; x < canvas_width; ++x) {
+            differing += drawn(x, y) != reference(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    if (c.same_calls) {
+        EXPECT_EQ(shape_calls::log, c.calls);
+    }
     EXPECT_EQ(shape_calls::create_pixmap, 0);
     EXPECT_EQ(shape_calls::create_image, 0);
     EXPECT_EQ(shape_calls::copy_area, 0);
@@ -151,11 +175,11 @@ const std::string panel_arcs = "20,20,20,20,5760,5760 400,20,20,20,0,5760 "
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Shapes, PlainCalls, ::testing::Values(
-    CallCase{"PanelFill", false, 10, 1, 20, 20, 420, 320, {
+    CallCase{"PanelFill", false, 10, 1, 20, 20, 420, 320, false, {
         "XSetForeground 3366cc",
         "XFillRectangles 30,20,380,300 20,30,400,280",
         "XFillArcs " + panel_arcs}},
-    CallCase{"PanelPaint", true, 10, 2, 20, 20, 420, 320, {
+    CallCase{"PanelPaint", true, 10, 2, 20, 20, 420, 320, false, {
         "XSetForeground 3366cc",
         "XFillRectangles 30,20,380,300 20,30,400,280",
         "XFillArcs " + panel_arcs,
@@ -163,28 +187,28 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PlainCalls, ::testing::Values(
         "XChangeGC line_width 2",
         "XDrawSegments 30,20,410,20 420,30,420,310 20,30,20,310 30,320,410,320",
         "XDrawArcs " + panel_arcs}},
-    CallCase{"NoRadiusFill", false, 0, 1, 30, 40, 80, 70, {
+    CallCase{"NoRadiusFill", false, 0, 1, 30, 40, 80, 70, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 30,40,50,30"}},
-    CallCase{"NoRadiusPaint", true, 0, 3, 30, 40, 80, 70, {
+    CallCase{"NoRadiusPaint", true, 0, 3, 30, 40, 80, 70, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 30,40,50,30",
         "XSetForeground cc3300",
         "XChangeGC line_width 3",
         "XDrawRectangle 30,40,50,30"}},
-    CallCase{"NegativeRadiusPaint", true, -4, 1, 30, 40, 80, 70, {
+    CallCase{"NegativeRadiusPaint", true, -4, 1, 30, 40, 80, 70, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 30,40,50,30",
         "XSetForeground cc3300",
         "XChangeGC line_width 1",
         "XDrawRectangle 30,40,50,30"}},
-    CallCase{"BarAsHighAsTwoRadii", false, 6, 1, 30, 40, 90, 52, {
+    CallCase{"BarAsHighAsTwoRadii", false, 6, 1, 30, 40, 90, 52, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 30,40,60,12"}},
-    CallCase{"BarNarrowerThanTwoRadii", false, 5, 1, 30, 40, 38, 52, {
+    CallCase{"BarNarrowerThanTwoRadii", false, 5, 1, 30, 40, 38, 52, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 30,40,8,12"}},
-    CallCase{"OversizedRadiusPaint", true, 10, 1, 0, 0, 15, 15, {
+    CallCase{"OversizedRadiusPaint", true, 10, 1, 0, 0, 15, 15, true, {
         "XSetForeground 3366cc",
         "XFillRectangle 0,0,15,15",
         "XSetForeground cc3300",
@@ -192,8 +216,23 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PlainCalls, ::testing::Values(
         "XDrawSegments 10,0,5,0 15,10,15,5 0,10,0,5 10,15,5,15",
         "XDrawArcs 0,0,20,20,5760,5760 -5,0,20,20,0,5760 -5,-5,20,20,17280,5760 "
         "0,-5,20,20,11520,5760"}},
+    CallCase{"SmallPanelFill", false, 6, 1, 30, 40, 43, 53, false, {
+        "XSetForeground 3366cc",
+        "XFillRectangles 36,40,1,13 30,46,13,1",
+        "XFillArcs 30,40,12,12,5760,5760 31,40,12,12,0,5760 31,41,12,12,17280,5760 "
+        "30,41,12,12,11520,5760"}},
+    CallCase{"PanelOverTheCanvasEdge", true, 12, 1, 400, 300, 500, 380, false, {
+        "XSetForeground 3366cc",
+        "XFillRectangles 412,300,76,80 400,312,100,56",
+        "XFillArcs 400,300,24,24,5760,5760 476,300,24,24,0,5760 476,356,24,24,17280,5760 "
+        "400,356,24,24,11520,5760",
+        "XSetForeground cc3300",
+        "XChangeGC line_width 1",
+        "XDrawSegments 412,300,488,300 500,312,500,368 400,312,400,368 412,380,488,380",
+        "XDrawArcs 400,300,24,24,5760,5760 476,300,24,24,0,5760 476,356,24,24,17280,5760 "
+        "400,356,24,24,11520,5760"}},
     // Coordinates beyond 16 bits are stored as the 16-bit fields take them.
-    CallCase{"SixteenBitFields", false, 10, 1, 32760, 10, 32960, 110, {
+    CallCase{"SixteenBitFields", false, 10, 1, 32760, 10, 32960, 110, false, {
         "XSetForeground 3366cc",
         "XFillRectangles -32766,10,180,100 32760,20,200,80",
         "XFillArcs 32760,10,20,20,5760,5760 -32596,10,20,20,0,5760 "
@@ -201,11 +240,30 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PlainCalls, ::testing::Values(
     [](const ::testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
+// Away from the corners every pixel of a rounded fill is written once: drawn
+// with GXxor, a pixel written twice would be the background again.
+TEST_F(RoundedRectTest, PlainFillWritesEachPixelBetweenTheCornersOnce) {
+    constexpr int left = 20, top = 20, right = 420, bottom = 320, r = 10;
+    XSetFunction(display, gc, GXxor);
+    fill_rounded_rect(display, pixmap, gc, shape_style(r), orrery::Box{left, top, right, bottom});
+    XSetFunction(display, gc, GXcopy);
+    const Pixels pixels = read();
+    int wrong = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const bool away_from_corners = (x >= left + 2 * r && x < right - 2 * r) ||
+                                           (y >= top + 2 * r && y < bottom - 2 * r);
+            wrong += away_from_corners && pixels(x, y) != (background ^ fill);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(RoundedRectTest, InvertedOrEmptyBoxFillsNothing) {
-    const Style style = shape_style(0);
-    fill_rounded_rect(display, pixmap, gc, style, 100, 100, 60, 140);
-    fill_rounded_rect(display, pixmap, gc, style, 100, 100, 140, 60);
-    fill_rounded_rect(display, pixmap, gc, style, 100, 100, 100, 140);
+    const ShapeStyle style = shape_style(0);
+    fill_rounded_rect(display, pixmap, gc, style, orrery::Box{100, 100, 60, 140});
+    fill_rounded_rect(display, pixmap, gc, style, orrery::Box{100, 100, 140, 60});
+    fill_rounded_rect(display, pixmap, gc, style, orrery::Box{100, 100, 100, 140});
     const Pixels pixels = read();
     int touched = 0;
     for (int y = 0; y < pixels.height(); ++y) {
@@ -217,7 +275,7 @@ TEST_F(RoundedRectTest, InvertedOrEmptyBoxFillsNothing) {
 }
 
 TEST_F(RoundedRectTest, SquareOutlineReachesOnePixelBeyondTheFill) {
-    paint_rounded_rect(display, pixmap, gc, shape_style(0), 10, 10, 30, 25);
+    paint_rounded_rect(display, pixmap, gc, shape_style(0), orrery::Box{10, 10, 30, 25});
     const Pixels pixels = read();
     for (int x = 10; x <= 30; ++x) {
         EXPECT_EQ(pixels(x, 10), stroke) << x;
@@ -237,7 +295,7 @@ TEST_F(RoundedRectTest, SquareOutlineReachesOnePixelBeyondTheFill) {
 
 TEST_F(RoundedRectTest, RoundedOutlineHasStraightEdgesOnAllFourSides) {
     const int left = 40, top = 30, right = 140, bottom = 90, r = 8;
-    paint_rounded_rect(display, pixmap, gc, shape_style(r), left, top, right, bottom);
+    paint_rounded_rect(display, pixmap, gc, shape_style(r), orrery::Box{left, top, right, bottom});
     const Pixels pixels = read();
     for (int x = left + r + 1; x < right - r; ++x) {
         EXPECT_EQ(pixels(x, top), stroke) << x;
@@ -263,7 +321,7 @@ TEST_F(RoundedRectTest, RoundedOutlineHasStraightEdgesOnAllFourSides) {
 // rectangle, while the outline is still four segments (running backwards)
 // and four arcs of radius 10.
 TEST_F(RoundedRectTest, OversizedRadiusOutlineIsStillSegmentsAndArcs) {
-    paint_rounded_rect(display, pixmap, gc, shape_style(10), 0, 0, 15, 15);
+    paint_rounded_rect(display, pixmap, gc, shape_style(10), orrery::Box{0, 0, 15, 15});
     const Pixels drawn = read();
 
     // The same drawing issued by hand, on a clean canvas.
@@ -326,11 +384,11 @@ TEST_F(RoundedRectTest, GcKeepsTheLastForegroundAndLineWidth) {
     for (const Case& c : cases) {
         clear();
         XSetLineAttributes(display, gc, 1, LineSolid, CapButt, JoinMiter);
-        const Style style = shape_style(6, c.style_line_width);
+        const ShapeStyle style = shape_style(6, c.style_line_width);
         if (c.paint) {
-            paint_rounded_rect(display, pixmap, gc, style, 10, 10, 60, 40);
+            paint_rounded_rect(display, pixmap, gc, style, orrery::Box{10, 10, 60, 40});
         } else {
-            fill_rounded_rect(display, pixmap, gc, style, 10, 10, 60, 40);
+            fill_rounded_rect(display, pixmap, gc, style, orrery::Box{10, 10, 60, 40});
         }
         XDrawLine(display, pixmap, gc, 100, 200, 200, 200);
         const Pixels pixels = read();

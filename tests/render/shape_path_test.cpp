@@ -2,6 +2,7 @@
 
 #include "render/rgb.h"
 #include "render/shape_path.h"
+#include "render/shape_style.h"
 #include "render/smooth_shape_config.h"
 
 #include <cstdlib>
@@ -20,15 +21,17 @@ TEST(MixRgb, RoundsHalvesAwayFromZero) {
     const Case cases[] = {
         {{0, 0, 0}, {255, 255, 255}, 0.0, {0, 0, 0}},
         {{0, 0, 0}, {255, 255, 255}, 1.0, {255, 255, 255}},
-        {{0, 1, 3}, {1, 0, 0}, 0.5, {1, 1, 2}},         // 0.5 -> 1, 0.5 -> 1, 1.5 -> 2
-        {{0, 10, 100}, {-1, -10, 0}, 0.5, {-1, 0, 50}}, // -0.5 -> -1
+        {{0, 1, 3}, {1, 0, 0}, 0.5, {1, 1, 2}},     // 0.5 -> 1, 0.5 -> 1, 1.5 -> 2
+        {{1, 10, 100}, {0, 0, 0}, 0.5, {1, 5, 50}}, // 0.5 -> 1
         {{100, 200, 40}, {200, 0, 40}, 0.25, {125, 150, 40}},
-        {{0, 0, 0}, {100, 100, 100}, 2.0, {200, 200, 200}}, // not clamped
+        {{0, 0, 0}, {100, 100, 100}, 2.0, {200, 200, 200}}, // t beyond 1 extrapolates
+        {{0, 0, 0}, {200, 100, 50}, 2.0, {255, 200, 100}},  // and is kept within 255
+        {{100, 0, 50}, {0, 0, 0}, 2.0, {0, 0, 0}},          // and above 0
     };
     for (const Case& c : cases) {
         const Rgb got = mix_rgb(c.a, c.b, c.t);
-        EXPECT_EQ(got, c.expected)
-            << "t " << c.t << " gives " << got.red << ", " << got.green << ", " << got.blue;
+        EXPECT_EQ(got, c.expected) << "t " << c.t << " gives " << int{got.red} << ", "
+                                   << int{got.green} << ", " << int{got.blue};
     }
 }
 
@@ -88,7 +91,7 @@ TEST_F(ShapePathTest, MasterSwitchThenEnvironmentThenStyle) {
         } else {
             unsetenv("TARN_ROUNDED");
         }
-        Style style;
+        ShapeStyle style;
         style.smooth = c.smooth;
         EXPECT_EQ(choose_shape_path(style), c.expected)
             << "enabled " << c.enabled << ", TARN_ROUNDED " << (c.rounded ? c.rounded : "(unset)")
@@ -98,7 +101,7 @@ TEST_F(ShapePathTest, MasterSwitchThenEnvironmentThenStyle) {
 
 TEST_F(ShapePathTest, EnvironmentIsReadOnEveryCall) {
     smooth_shape_config().enabled = true;
-    Style style;
+    ShapeStyle style;
     style.smooth = true;
     setenv("TARN_ROUNDED", "off", 1);
     EXPECT_EQ(choose_shape_path(style), ShapePath::plain);
@@ -126,13 +129,8 @@ TEST(SmoothRadius, FromFontHeightBoundedAndFittedToTheShape) {
         {13, -10, 40, 0},                     // an inverted shape never gets a negative radius
     };
     for (const Case& c : cases) {
-        XFontStruct font{};
-        Style style;
-        if (c.font_height >= 0) {
-            font.ascent = c.font_height - c.font_height / 3;
-            font.descent = c.font_height / 3;
-            style.font = &font;
-        }
+        ShapeStyle style;
+        style.font_height = c.font_height >= 0 ? c.font_height : 0;
         style.radius = 99; // the smooth path ignores it
         EXPECT_EQ(smooth_radius(style, c.w, c.h), c.expected)
             << "font " << c.font_height << ", " << c.w << " x " << c.h;
@@ -140,10 +138,9 @@ TEST(SmoothRadius, FromFontHeightBoundedAndFittedToTheShape) {
 }
 
 TEST(SmoothShading, LightensTopDarkensBottomOutlinesInStroke) {
-    Style style;
+    ShapeStyle style;
     style.fill_rgb = {20, 40, 60};
     style.stroke_rgb = {1, 2, 3};
-    style.border_rgb = {9, 9, 9};
     const SmoothShading shading = smooth_shading(style);
     EXPECT_EQ(shading.top, (Rgb{36, 55, 74})); // 36.45, 55.05, 73.65
     EXPECT_EQ(shading.bottom, (Rgb{19, 38, 57}));

@@ -7,8 +7,8 @@
 #include "render/shape_plan.h"
 #include "render/smooth_rounded_rect.h"
 #include "render/smooth_shape_config.h"
-#include "support/canvas_test.h"
 #include "support/gc_probe.h"
+#include "support/true_color_pixmap_test.h"
 #include "x_shape_calls.h"
 
 #include <cmath>
@@ -26,10 +26,7 @@ constexpr int canvas_h = 340;
 
 SmoothShapeRequest request_at(int left, int top, int w, int h, int radius, double strength) {
     SmoothShapeRequest r;
-    r.left = left;
-    r.top = top;
-    r.right = left + w;
-    r.bottom = top + h;
+    r.bounds = orrery::Box{left, top, left + w, top + h};
     r.radius = radius;
     r.top_rgb = {227, 227, 227};
     r.bottom_rgb = {214, 214, 214};
@@ -70,10 +67,10 @@ Comparison compare(const Pixels& canvas, const ShapeSpec& form, int left, int to
     return result;
 }
 
-class SmoothShapeTest : public CanvasTest<canvas_w, canvas_h> {
+class SmoothShapeTest : public TrueColorPixmapTest<canvas_w, canvas_h> {
 protected:
     void SetUp() override {
-        CanvasTest::SetUp();
+        TrueColorPixmapTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
@@ -86,7 +83,7 @@ protected:
             release_smooth_shapes(display);
         }
         smooth_shape_config().enabled = false;
-        CanvasTest::TearDown();
+        TrueColorPixmapTest::TearDown();
     }
 
     // The GC has no clip: a fill over the whole canvas reaches every pixel.
@@ -254,11 +251,11 @@ TEST_F(SmoothShapeTest, FailuresDrawNothingCacheNothingAndFallBack) {
         EXPECT_EQ(touched, 0);
 
         smooth_shape_config().enabled = true;
-        Style style;
+        ShapeStyle style;
         style.smooth = true;
         style.fill_pixel = 0x3366CC;
         style.fill_rgb = {51, 102, 204};
-        fill_rounded_rect(display, pixmap, gc, style, 150, 120, 250, 170);
+        fill_rounded_rect(display, pixmap, gc, style, orrery::Box{150, 120, 250, 170});
         smooth_shape_config().enabled = false;
         EXPECT_EQ(read()(200, 145), 0x3366CCu);
         EXPECT_EQ(shape_cache().size(), 0u);
@@ -338,7 +335,7 @@ TEST(ShapeSpecHash, IsFnv1aOverTheFieldsInOrder) {
 TEST_F(SmoothShapeTest, TheThousandAndTwentySixthShapeEmptiesTheCache) {
     SmoothShapeRequest request = request_at(5, 5, 3, 3, 1, 0.5);
     for (int i = 0; i < 1025; ++i) {
-        request.top_rgb = {i % 256, i / 256, 7};
+        request.top_rgb = {static_cast<uint8_t>(i % 256), static_cast<uint8_t>(i / 256), 7};
         ASSERT_TRUE(smooth_rounded_rect(display, pixmap, gc, request)) << i;
     }
     EXPECT_EQ(shape_cache().size(), 1025u);
@@ -360,7 +357,7 @@ TEST_F(SmoothShapeTest, ByteBudgetBoundsTheCache) {
     const size_t fit = static_cast<size_t>(shape_cache_byte_budget / each);
     ASSERT_LT(fit, shape_cache_entry_limit);
     for (size_t i = 0; i < fit; ++i) {
-        request.top_rgb = {static_cast<int32_t>(i), 0, 0};
+        request.top_rgb = {static_cast<uint8_t>(i), 0, 0};
         ASSERT_TRUE(smooth_rounded_rect(display, pixmap, gc, request));
     }
     EXPECT_EQ(shape_cache().size(), fit);
@@ -423,7 +420,7 @@ TEST_F(SmoothShapeTest, ANewConnectionGetsShapesOfItsOwn) {
 // The entry points reach the smooth renderer when it is switched on, with
 // the radius and shading they derive from the style.
 TEST_F(SmoothShapeTest, EntryPointsDrawSmoothlyWhenSwitchedOn) {
-    Style style;
+    ShapeStyle style;
     style.smooth = true;
     style.fill_pixel = 0x3366CC;
     style.stroke_pixel = 0xCC3300;
@@ -440,9 +437,9 @@ TEST_F(SmoothShapeTest, EntryPointsDrawSmoothlyWhenSwitchedOn) {
         clear();
         XSetForeground(display, gc, 0x010203);
         if (c.paint) {
-            paint_rounded_rect(display, pixmap, gc, style, 150, 120, 270, 180);
+            paint_rounded_rect(display, pixmap, gc, style, orrery::Box{150, 120, 270, 180});
         } else {
-            fill_rounded_rect(display, pixmap, gc, style, 150, 120, 270, 180);
+            fill_rounded_rect(display, pixmap, gc, style, orrery::Box{150, 120, 270, 180});
         }
         SmoothShapeRequest request = request_at(150, 120, 120, 60, 8, c.strength);
         request.top_rgb = mix_rgb(style.fill_rgb, Rgb{255, 255, 255}, 0.07);
@@ -454,16 +451,17 @@ TEST_F(SmoothShapeTest, EntryPointsDrawSmoothlyWhenSwitchedOn) {
     }
     // Declined: plain.
     clear();
-    fill_rounded_rect(display, pixmap, gc, style, 150, 120, 270, 122);
+    fill_rounded_rect(display, pixmap, gc, style, orrery::Box{150, 120, 270, 122});
     EXPECT_EQ(read()(200, 121), 0x3366CCu);
     EXPECT_EQ(read()(200, 122), background);
 }
 
 // With the master switch on, the entry points follow TARN_ROUNDED on every
 // call: exactly "0" or "off" draw the plain way, through the caller's GC
-// with nothing smooth made; any other value, or none, draws smoothly.
+// with nothing smooth made, the pixels `plain_calls` draw; any other value,
+// or none, draws smoothly.
 TEST_F(SmoothShapeTest, EntryPointsFollowTarnRoundedOnEveryCall) {
-    Style style;
+    ShapeStyle style;
     style.smooth = true;
     style.fill_pixel = 0x3366CC;
     style.fill_rgb = {51, 102, 204};
@@ -496,11 +494,23 @@ TEST_F(SmoothShapeTest, EntryPointsFollowTarnRoundedOnEveryCall) {
         release_smooth_shapes(display);
         shape_calls::reset();
         shape_calls::logged_gc = gc;
-        fill_rounded_rect(display, pixmap, gc, style, 150, 120, 270, 180);
+        fill_rounded_rect(display, pixmap, gc, style, orrery::Box{150, 120, 270, 180});
         if (c.plain) {
-            EXPECT_EQ(shape_calls::log, plain_calls);
+            EXPECT_FALSE(shape_calls::log.empty());
             EXPECT_EQ(shape_calls::create_pixmap, 0);
             EXPECT_EQ(shape_calls::copy_area, 0);
+            const Pixels drawn = read();
+            clear();
+            shape_calls::reset();
+            shape_calls::draw_logged(display, pixmap, gc, plain_calls);
+            const Pixels reference = read();
+            int differing = 0;
+            for (int y = 0; y < canvas_height; ++y) {
+                for (int x = 0; x < canvas_width; ++x) {
+                    differing += drawn(x, y) != reference(x, y);
+                }
+            }
+            EXPECT_EQ(differing, 0);
         } else {
             EXPECT_TRUE(shape_calls::log.empty());
             EXPECT_EQ(shape_calls::copy_area, 1);

@@ -33,10 +33,7 @@ TEST(SmoothShapeScreens, DeclinesScreensWithoutEightBitChannels) {
                                       static_cast<unsigned>(c.depth));
         GC gc = XCreateGC(display, canvas, 0, nullptr);
         SmoothShapeRequest request;
-        request.left = 20;
-        request.top = 20;
-        request.right = 120;
-        request.bottom = 70;
+        request.bounds = orrery::Box{20, 20, 120, 70};
         request.radius = 8;
         request.top_rgb = {227, 227, 227};
         request.bottom_rgb = {227, 227, 227};

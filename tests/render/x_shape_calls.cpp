@@ -1,6 +1,9 @@
 #include "x_shape_calls.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <utility>
 
 namespace shape_calls {
@@ -25,6 +28,76 @@ void reset() {
     logged_gc = nullptr;
     log.clear();
 }
+
+namespace {
+// The numbers of one logged argument, "a,b,c,...".
+std::vector<long> numbers_of(const std::string& field) {
+    std::vector<long> values;
+    size_t at = 0;
+    while (at <= field.size()) {
+        const size_t end = std::min(field.find(',', at), field.size());
+        values.push_back(std::strtol(field.substr(at, end - at).c_str(), nullptr, 10));
+        at = end + 1;
+    }
+    return values;
+}
+
+} // namespace
+
+void draw_logged(Display* display, Drawable drawable, GC gc,
+                 const std::vector<std::string>& calls) {
+    for (const std::string& call : calls) {
+        std::istringstream words(call);
+        std::string name, field;
+        words >> name;
+        std::vector<std::vector<long>> args;
+        while (words >> field) {
+            args.push_back(numbers_of(field));
+        }
+        const auto s = [](long v) { return static_cast<short>(v); };
+        const auto u = [](long v) { return static_cast<unsigned short>(v); };
+        if (name == "XSetForeground") {
+            std::istringstream hex(call.substr(call.find(' ') + 1));
+            unsigned long pixel = 0;
+            hex >> std::hex >> pixel;
+            XSetForeground(display, gc, pixel);
+        } else if (name == "XChangeGC") {
+            XGCValues values{};
+            values.line_width =
+                static_cast<int>(std::strtol(call.substr(call.rfind(' ')).c_str(), nullptr, 10));
+            XChangeGC(display, gc, GCLineWidth, &values);
+        } else if (name == "XFillRectangle" || name == "XDrawRectangle") {
+            const std::vector<long>& a = args.at(0);
+            (name == "XFillRectangle" ? XFillRectangle : XDrawRectangle)(
+                display, drawable, gc, static_cast<int>(a[0]), static_cast<int>(a[1]),
+                static_cast<unsigned>(a[2]), static_cast<unsigned>(a[3]));
+        } else if (name == "XFillRectangles") {
+            std::vector<XRectangle> rects;
+            for (const auto& a : args) {
+                rects.push_back({s(a[0]), s(a[1]), u(a[2]), u(a[3])});
+            }
+            XFillRectangles(display, drawable, gc, rects.data(), static_cast<int>(rects.size()));
+        } else if (name == "XFillArcs" || name == "XDrawArcs") {
+            std::vector<XArc> arcs;
+            for (const auto& a : args) {
+                arcs.push_back({s(a[0]), s(a[1]), u(a[2]), u(a[3]), s(a[4]), s(a[5])});
+            }
+            (name == "XFillArcs" ? XFillArcs : XDrawArcs)(display, drawable, gc, arcs.data(),
+                                                          static_cast<int>(arcs.size()));
+        } else if (name == "XDrawSegments") {
+            std::vector<XSegment> segments;
+            for (const auto& a : args) {
+                segments.push_back({s(a[0]), s(a[1]), s(a[2]), s(a[3])});
+            }
+            XDrawSegments(display, drawable, gc, segments.data(),
+                          static_cast<int>(segments.size()));
+        } else {
+            std::fprintf(stderr, "draw_logged: unknown call %s\n", call.c_str());
+            std::abort();
+        }
+    }
+}
+
 } // namespace shape_calls
 
 namespace {

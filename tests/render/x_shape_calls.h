@@ -33,4 +33,8 @@ extern GC logged_gc;
 extern std::vector<std::string> log;
 
 void reset();
+
+// Makes `calls`, lines in the form of `log`, on `drawable` with `gc`: a
+// reference drawing of what a call list draws. An unknown call aborts.
+void draw_logged(Display* display, Drawable drawable, GC gc, const std::vector<std::string>& calls);
 } // namespace shape_calls

@@ -35,8 +35,7 @@ uint32_t pixel_of(Rgb c) {
 }
 
 Rgb slot_rgb(const Theme& theme, ThemeSlot slot) {
-    const ThemeColor c = theme.colors[static_cast<int>(slot)];
-    return Rgb{c.red, c.green, c.blue};
+    return theme.colors[static_cast<int>(slot)];
 }
 
 class ShapesProgramTest : public ::testing::Test {
@@ -75,15 +74,12 @@ TEST_F(ShapesProgramTest, ShotShowsTheSheetWithSmoothShapes) {
     const SheetItem& panel = sheet_items()[0];
     ASSERT_EQ(panel.path, SheetPath::smooth);
     ASSERT_EQ(panel.stroke, SheetStroke::paint);
-    Style style;
+    ShapeStyle style;
     style.fill_rgb = slot_rgb(theme, panel.fill);
     style.stroke_rgb = slot_rgb(theme, panel.outline);
     const SmoothShading shading = smooth_shading(style);
     SmoothShapeRequest request;
-    request.left = panel.left;
-    request.top = panel.top;
-    request.right = panel.left + panel.width;
-    request.bottom = panel.top + panel.height;
+    request.bounds = Box{panel.left, panel.top, panel.left + panel.width, panel.top + panel.height};
     request.radius = smooth_radius(style, panel.width, panel.height);
     request.top_rgb = shading.top;
     request.bottom_rgb = shading.bottom;

@@ -3,7 +3,7 @@
 // pixel as the reference the fast paths are held to.
 #pragma once
 
-#include "components/media_item.h"
+#include "components/pictures/media_item.h"
 
 #include <cstddef>
 #include <cstdint>

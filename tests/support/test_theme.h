@@ -2,7 +2,7 @@
 // default has, so a pixel tells which slot it came from.
 #pragma once
 
-#include "components/theme.h"
+#include "components/framework/theme.h"
 
 inline const orrery::Theme& test_theme() {
     using orrery::ThemeSlot;

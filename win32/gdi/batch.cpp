@@ -1,5 +1,6 @@
 #include "gdi/batch.h"
 #include "gdi/raster_ops.h"
+#include "gdi/state.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +14,7 @@ namespace tarn::gdi {
 // once it has grown.
 class ThreadBatch {
 public:
-    ThreadBatch(); // callers hold the GDI lock
+    ThreadBatch() = default;
     ~ThreadBatch();
     ThreadBatch(const ThreadBatch&) = delete;
     ThreadBatch& operator=(const ThreadBatch&) = delete;
@@ -27,6 +28,7 @@ public:
     void flush(BitmapObject& target);
 
     DWORD limit = default_batch_limit;
+    bool listed = false; // in GDI's list of batches (GdiState::batches)
 
 private:
     struct Call {
@@ -42,13 +44,13 @@ private:
 
 namespace {
 
-std::vector<ThreadBatch*>& all_batches() {
-    static auto* batches = new std::vector<ThreadBatch*>; // lives until the process ends
-    return *batches;
-}
-
-ThreadBatch& this_thread_batch() {
+// The calling thread's batch, listed among GDI's batches on first use.
+ThreadBatch& this_thread_batch(const GdiLock& lock) {
     thread_local ThreadBatch batch;
+    if (!batch.listed) {
+        gdi_state(lock).batches.push_back(&batch);
+        batch.listed = true;
+    }
     return batch;
 }
 
@@ -65,15 +67,13 @@ void land(const Surface& surface, const PixelOp& op) {
     }
 }
 
-ThreadBatch::ThreadBatch() {
-    all_batches().push_back(this);
-}
-
 ThreadBatch::~ThreadBatch() {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     discard();
-    auto& batches = all_batches();
-    batches.erase(std::find(batches.begin(), batches.end(), this));
+    if (listed) {
+        auto& batches = gdi_state(lock).batches;
+        batches.erase(std::find(batches.begin(), batches.end(), this));
+    }
 }
 
 void ThreadBatch::queue(BitmapObject& target, size_t first_op) {
@@ -127,8 +127,8 @@ void ThreadBatch::flush(BitmapObject& target) {
     target.pending_in = nullptr;
 }
 
-ThreadBatch* DrawCall::queuing_batch() {
-    ThreadBatch& batch = this_thread_batch();
+ThreadBatch* DrawCall::queuing_batch(const GdiLock& lock) {
+    ThreadBatch& batch = this_thread_batch(lock);
     return batch.limit > 1 ? &batch : nullptr;
 }
 
@@ -148,22 +148,22 @@ void flush_pending(BitmapObject& bitmap) {
     bitmap.pending_in->flush(bitmap);
 }
 
-void flush_thread() {
-    this_thread_batch().flush();
+void flush_thread(const GdiLock& lock) {
+    this_thread_batch(lock).flush();
 }
 
-void flush_all() {
-    for (ThreadBatch* batch : all_batches()) {
+void flush_all(const GdiLock& lock) {
+    for (ThreadBatch* batch : gdi_state(lock).batches) {
         batch->flush();
     }
 }
 
-DWORD thread_batch_limit() {
-    return this_thread_batch().limit;
+DWORD thread_batch_limit(const GdiLock& lock) {
+    return this_thread_batch(lock).limit;
 }
 
-DWORD set_thread_batch_limit(DWORD limit) {
-    return std::exchange(this_thread_batch().limit, limit == 0 ? default_batch_limit : limit);
+DWORD set_thread_batch_limit(const GdiLock& lock, DWORD limit) {
+    return std::exchange(this_thread_batch(lock).limit, limit == 0 ? default_batch_limit : limit);
 }
 
 } // namespace tarn::gdi

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "gdi/objects.h"
-#include "gdi/pixel_ops.h"
+#include "gdi/raster/pixel_ops.h"
 #include "gdi/settings.h"
 
 namespace tarn::gdi {
@@ -29,15 +29,15 @@ void land(const Surface& surface, const PixelOp& op);
 // before it reads, copies or replaces the bits itself.
 inline void flush_bitmap(BitmapObject& bitmap);
 // Lands the calling thread's queued calls (GdiFlush).
-void flush_thread();
+void flush_thread(const GdiLock& lock);
 // Lands every thread's queued calls.
-void flush_all();
+void flush_all(const GdiLock& lock);
 
 // The calling thread's batch limit (GdiSetBatchLimit): that many queued calls
 // flush the batch. 0 selects the default; 1 turns batching off.
 constexpr DWORD default_batch_limit = 20;
-DWORD thread_batch_limit();
-DWORD set_thread_batch_limit(DWORD limit);
+DWORD thread_batch_limit(const GdiLock& lock);
+DWORD set_thread_batch_limit(const GdiLock& lock, DWORD limit);
 
 enum class Batching { allowed, never };
 
@@ -47,8 +47,9 @@ enum class Batching { allowed, never };
 // painting itself; a queued call's operations go straight into the batch.
 class DrawCall {
 public:
-    DrawCall(BitmapObject& target, Batching batching)
-        : target_(target), batch_(batching == Batching::allowed ? batch_for(target) : nullptr) {
+    DrawCall(const GdiLock& lock, BitmapObject& target, Batching batching)
+        : target_(target),
+          batch_(batching == Batching::allowed ? batch_for(lock, target) : nullptr) {
         // Calls queued elsewhere on the same bits land first, to keep the order.
         if (target.pending_in && target.pending_in != batch_) {
             flush_bitmap(target);
@@ -91,12 +92,12 @@ public:
 
 private:
     // The calling thread's batch when calls on `target` are queued, else null.
-    static ThreadBatch* batch_for(const BitmapObject& target) {
+    static ThreadBatch* batch_for(const GdiLock& lock, const BitmapObject& target) {
         bool may_queue =
             target.type == BitmapType::dib_section && batch_mode() == BatchMode::strict;
-        return may_queue ? queuing_batch() : nullptr;
+        return may_queue ? queuing_batch(lock) : nullptr;
     }
-    static ThreadBatch* queuing_batch();
+    static ThreadBatch* queuing_batch(const GdiLock& lock);
     void begin_queued();
     void queue(const PixelOp& op);
     void end_queued();

@@ -1,24 +1,11 @@
 // DIB sections and compatible bitmaps: 32-bit pixels in memory the bitmap owns.
 #include "gdi/dc.h"
-
-#include <cstdlib>
-#include <cstring>
+#include "gdi/pixel_memory.h"
 
 namespace tarn::gdi {
 namespace {
 
-constexpr size_t pixel_alignment = 64;
 constexpr int64_t max_bitmap_bytes = int64_t{1} << 31;
-
-uint32_t* allocate_pixels(int width, int height) {
-    size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    size_t rounded = (bytes + pixel_alignment - 1) / pixel_alignment * pixel_alignment;
-    void* memory = std::aligned_alloc(pixel_alignment, rounded);
-    if (memory) {
-        std::memset(memory, 0, rounded);
-    }
-    return static_cast<uint32_t*>(memory);
-}
 
 // Each side is checked before the product is formed, so no size overflows.
 bool valid_size(int64_t width, int64_t height) {
@@ -26,8 +13,9 @@ bool valid_size(int64_t width, int64_t height) {
            height <= max_bitmap_bytes / 4 / width;
 }
 
-HBITMAP make_bitmap(int width, int height, bool top_down, BitmapType type, void** bits) {
-    uint32_t* memory = allocate_pixels(width, height);
+HBITMAP make_bitmap(const GdiLock& lock, int width, int height, bool top_down, BitmapType type,
+                    void** bits) {
+    uint32_t* memory = allocate_pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     if (!memory) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -40,7 +28,7 @@ HBITMAP make_bitmap(int width, int height, bool top_down, BitmapType type, void*
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    HGDIOBJ handle = insert_object(std::move(bitmap));
+    HGDIOBJ handle = insert_object(lock, std::move(bitmap));
     if (handle && bits) {
         *bits = memory;
     }
@@ -69,12 +57,12 @@ BitmapObject::~BitmapObject() {
         pixman_image_unref(image);
     }
     if (type == BitmapType::dib_section || type == BitmapType::device) {
-        std::free(memory);
+        free_pixels(memory);
     }
 }
 
-BitmapObject* default_bitmap() {
-    return static_cast<BitmapObject*>(stock_object(-1));
+BitmapObject* default_bitmap(const GdiLock& lock) {
+    return static_cast<BitmapObject*>(stock_object(lock, -1));
 }
 
 } // namespace tarn::gdi
@@ -83,7 +71,7 @@ using namespace tarn::gdi;
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                 HANDLE hSection, DWORD /*offset*/) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (ppvBits) {
         *ppvBits = nullptr;
     }
@@ -103,12 +91,12 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return make_bitmap(header.biWidth, static_cast<int>(top_down ? -height : height), top_down,
-                       BitmapType::dib_section, ppvBits);
+    return make_bitmap(lock, header.biWidth, static_cast<int>(top_down ? -height : height),
+                       top_down, BitmapType::dib_section, ppvBits);
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (!find<DcObject>(hdc)) {
         return nullptr;
     }
@@ -116,5 +104,5 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return make_bitmap(cx, cy, true, BitmapType::device, nullptr);
+    return make_bitmap(lock, cx, cy, true, BitmapType::device, nullptr);
 }

@@ -1,7 +1,9 @@
-// FillRect, BitBlt and single pixels. None of these use the raster operation.
+// Brush fills for USER's FillRect, BitBlt and single pixels. None of these
+// use the raster operation.
 #include "gdi/batch.h"
+#include "gdi/brush_fill.h"
 #include "gdi/dc.h"
-#include "gdi/pixel_ops.h"
+#include "gdi/raster/pixel_ops.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,9 +20,9 @@ bool inside_clip(DcObject& dc, int x, int y) {
 // Fills `area` through the clip. Only the clip's bands from the area's top
 // row to its bottom can meet it; a clip of one box (the bitmap's bounds
 // when there is no clip region) needs no search.
-inline void fill_clipped(DcObject& dc, const pixman_box32_t& area, uint32_t pixel,
-                         Batching batching) {
-    DrawCall call(dc.target(), batching);
+inline void fill_clipped(const GdiLock& lock, DcObject& dc, const pixman_box32_t& area,
+                         uint32_t pixel, Batching batching) {
+    DrawCall call(lock, dc.target(), batching);
     const auto& boxes = dc.clip_boxes();
     pixman_box32_t box;
     if (boxes.size() == 1) {
@@ -87,15 +89,22 @@ void blit(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1, in
     }
 }
 
+// Whether nothing clips drawing on the surface DC: its one clip box holds
+// the whole surface.
+bool draws_everywhere(DcObject& dc) {
+    const Surface& d = dc.bitmap->surface; // a surface DC's own pixels
+    const auto& boxes = dc.clip_boxes();
+    return boxes.size() == 1 && boxes[0].x1 <= 0 && boxes[0].y1 <= 0 && boxes[0].x2 >= d.width &&
+           boxes[0].y2 >= d.height;
+}
+
 // A copy about to overwrite every pixel of a surface that still owes its
 // pixels makes the owed copy needless: nothing would ever see it.
 void cancel_if_overwritten(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1,
                            int y1) {
     const Surface& d = dst.bitmap->surface; // a surface DC's own pixels
     const Surface& s = src.target().surface;
-    const auto& boxes = dst.clip_boxes();
-    if (s.top_row == d.top_row || boxes.size() != 1 || boxes[0].x1 > 0 || boxes[0].y1 > 0 ||
-        boxes[0].x2 < d.width || boxes[0].y2 < d.height) {
+    if (s.top_row == d.top_row || !draws_everywhere(dst)) {
         return;
     }
     // What is written: the destination rectangle where the source has pixels.
@@ -107,12 +116,8 @@ void cancel_if_overwritten(DcObject& dst, DcObject& src, int x, int y, int cx, i
 }
 
 } // namespace
-} // namespace tarn::gdi
-
-using namespace tarn::gdi;
-
-int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-    GdiLock lock(gdi_mutex());
+int fill_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hDC);
     BrushObject* brush = find<BrushObject>(hbr);
     if (!dc || !brush) {
@@ -123,14 +128,25 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
         return FALSE;
     }
     if (!brush->hollow && lprc->left < lprc->right && lprc->top < lprc->bottom) {
-        fill_clipped(*dc, pixman_box32_t{lprc->left, lprc->top, lprc->right, lprc->bottom},
+        // A fill of the whole surface, like a whole copy, leaves nothing of
+        // what the surface owes to be seen.
+        if (dc->owed && dc->owed->owed && lprc->left <= 0 && lprc->top <= 0 &&
+            lprc->right >= dc->bitmap->surface.width &&
+            lprc->bottom >= dc->bitmap->surface.height && draws_everywhere(*dc)) {
+            dc->owed->owed = false;
+        }
+        fill_clipped(lock, *dc, pixman_box32_t{lprc->left, lprc->top, lprc->right, lprc->bottom},
                      brush->pixel, Batching::allowed);
     }
     return TRUE;
 }
 
+} // namespace tarn::gdi
+
+using namespace tarn::gdi;
+
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dst = find<DcObject>(hdc);
     if (!dst) {
         return FALSE;
@@ -150,7 +166,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     flush_bitmap(dst->target());
     if (rop == BLACKNESS || rop == WHITENESS) {
         if (cx > 0 && cy > 0) {
-            fill_clipped(*dst, pixman_box32_t{x, y, x + cx, y + cy},
+            fill_clipped(lock, *dst, pixman_box32_t{x, y, x + cx, y + cy},
                          rop == WHITENESS ? pixel_mask : 0, Batching::never);
         }
         return TRUE;
@@ -173,7 +189,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
 // SetPixel answers with the colour it set, so it is never batched; SetPixelV
 // may be.
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return CLR_INVALID;
@@ -182,23 +198,23 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
         return CLR_INVALID;
     }
     uint32_t pixel = pixel_from_colorref(color);
-    DrawCall(dc->target(), Batching::never).paint_row(y, x, x + 1, pixel, R2_COPYPEN);
+    DrawCall(lock, dc->target(), Batching::never).paint_row(y, x, x + 1, pixel, R2_COPYPEN);
     return colorref_from_pixel(pixel);
 }
 
 BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc || !inside_clip(*dc, x, y)) {
         return FALSE;
     }
-    DrawCall(dc->target(), Batching::allowed)
+    DrawCall(lock, dc->target(), Batching::allowed)
         .paint_row(y, x, x + 1, pixel_from_colorref(color), R2_COPYPEN);
     return TRUE;
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc || !inside_clip(*dc, x, y)) {
         return CLR_INVALID;

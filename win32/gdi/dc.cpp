@@ -5,12 +5,12 @@
 
 namespace tarn::gdi {
 
-DcObject::DcObject(Lifetime lifetime_, DcType type_)
+DcObject::DcObject(const GdiLock& lock, Lifetime lifetime_, DcType type_)
     : GdiObject(ObjectKind::dc, lifetime_), type(type_) {
     pixman_region32_init(&clip);
     pixman_region32_init(&system_clip);
-    replace_selection(pen, static_cast<PenObject*>(stock_object(BLACK_PEN)));
-    replace_selection(brush, static_cast<BrushObject*>(stock_object(WHITE_BRUSH)));
+    replace_selection(pen, static_cast<PenObject*>(stock_object(lock, BLACK_PEN)));
+    replace_selection(brush, static_cast<BrushObject*>(stock_object(lock, WHITE_BRUSH)));
 }
 
 DcObject::~DcObject() {
@@ -77,12 +77,12 @@ const std::vector<pixman_box32_t>& DcObject::rebuild_clip() {
 
 namespace {
 
-HDC insert_dc(std::unique_ptr<DcObject> dc) {
+HDC insert_dc(const GdiLock& lock, std::unique_ptr<DcObject> dc) {
     if (!dc->pen || !dc->brush || !dc->bitmap) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    return static_cast<HDC>(insert_object(std::move(dc)));
+    return static_cast<HDC>(insert_object(lock, std::move(dc)));
 }
 
 HGDIOBJ select_bitmap(DcObject& dc, BitmapObject& bitmap) {
@@ -108,11 +108,11 @@ HGDIOBJ select_bitmap(DcObject& dc, BitmapObject& bitmap) {
     return previous;
 }
 
-HGDIOBJ font_handle(DcObject& dc) {
+HGDIOBJ font_handle(const GdiLock& lock, DcObject& dc) {
     if (dc.font) {
         return dc.font->handle;
     }
-    GdiObject* system = stock_object(SYSTEM_FONT);
+    GdiObject* system = stock_object(lock, SYSTEM_FONT);
     return system ? system->handle : nullptr;
 }
 
@@ -130,8 +130,8 @@ int select_clip_region(DcObject& dc, const RegionObject* region) {
     return region_type(dc.clip);
 }
 
-FontObject* current_font(DcObject& dc) {
-    return dc.font ? dc.font : static_cast<FontObject*>(stock_object(SYSTEM_FONT));
+FontObject* current_font(const GdiLock& lock, DcObject& dc) {
+    return dc.font ? dc.font : static_cast<FontObject*>(stock_object(lock, SYSTEM_FONT));
 }
 
 } // namespace tarn::gdi
@@ -140,14 +140,14 @@ using namespace tarn::gdi;
 
 HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height,
                                  std::shared_ptr<OwedPixels> owed) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (!bits || width <= 0 || height <= 0 ||
         (owed && (owed->to != bits ||
                   owed->count != static_cast<size_t>(width) * static_cast<size_t>(height)))) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto dc = std::make_unique<DcObject>(Lifetime::internal, DcType::surface);
+    auto dc = std::make_unique<DcObject>(lock, Lifetime::internal, DcType::surface);
     dc->lent_pixels = std::make_unique<BitmapObject>(
         Lifetime::internal,
         BitmapPixels{width, height, RowOrder::top_down, bits, BitmapType::lent});
@@ -159,21 +159,21 @@ HDC tarn::gdi::create_surface_dc(uint32_t* bits, int width, int height,
     dc->bitmap->selected_into = dc.get();
     ++dc->bitmap->selections;
     dc->owed = std::move(owed);
-    return insert_dc(std::move(dc));
+    return insert_dc(lock, std::move(dc));
 }
 
 void tarn::gdi::settle_owed_pixels(OwedPixels& owed) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     settle(owed);
 }
 
 bool tarn::gdi::pixels_still_owed(const OwedPixels& owed) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     return owed.owed;
 }
 
 BOOL tarn::gdi::set_system_clip(HDC hdc, HRGN region) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     RegionObject* r = find<RegionObject>(region);
     if (!dc || !r) {
@@ -190,20 +190,20 @@ BOOL tarn::gdi::set_system_clip(HDC hdc, HRGN region) {
 }
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (hdc && !find<DcObject>(hdc)) {
         return nullptr;
     }
-    auto dc = std::make_unique<DcObject>(Lifetime::counted, DcType::memory);
-    BitmapObject* bitmap = default_bitmap();
+    auto dc = std::make_unique<DcObject>(lock, Lifetime::counted, DcType::memory);
+    BitmapObject* bitmap = default_bitmap(lock);
     if (bitmap) {
         replace_selection(dc->bitmap, bitmap);
     }
-    return insert_dc(std::move(dc));
+    return insert_dc(lock, std::move(dc));
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return FALSE;
@@ -213,12 +213,12 @@ BOOL WINAPI DeleteDC(HDC hdc) {
     } else {
         flush_bitmap(*dc->bitmap); // the bitmap leaves the DC with its drawing landed
     }
-    erase_object(hdc);
+    erase_object(lock, hdc);
     return TRUE;
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return nullptr;
@@ -239,7 +239,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         return previous;
     }
     case ObjectKind::font: {
-        HGDIOBJ previous = font_handle(*dc);
+        HGDIOBJ previous = font_handle(lock, *dc);
         replace_selection(dc->font, static_cast<FontObject*>(object));
         return previous;
     }
@@ -257,7 +257,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return nullptr;
@@ -268,7 +268,7 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
     case OBJ_BRUSH:
         return dc->brush->handle;
     case OBJ_FONT:
-        return font_handle(*dc);
+        return font_handle(lock, *dc);
     case OBJ_BITMAP:
         return dc->lent_pixels ? nullptr : dc->bitmap->handle;
     default:
@@ -283,7 +283,7 @@ namespace {
 
 template <class T, class F>
 T with_dc(HDC hdc, T failure, F&& f) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     return dc ? f(*dc) : failure;
 }

@@ -14,7 +14,8 @@ enum class DcType : uint8_t { memory, surface };
 
 struct DcObject final : GdiObject {
     static constexpr ObjectKind kind_tag = ObjectKind::dc;
-    DcObject(Lifetime lifetime, DcType type);
+    // Selects the stock pen and brush, hence the lock.
+    DcObject(const GdiLock& lock, Lifetime lifetime, DcType type);
     ~DcObject() override;
 
     const DcType type;
@@ -98,10 +99,10 @@ void replace_selection(T*& slot, T* object) {
 int select_clip_region(DcObject& dc, const RegionObject* region);
 
 // The font text is drawn with: the selected one, else the stock system font.
-FontObject* current_font(DcObject& dc);
+FontObject* current_font(const GdiLock& lock, DcObject& dc);
 
 // The stock objects, made on first use. Callers hold the GDI lock.
-GdiObject* stock_object(int index);
-BitmapObject* default_bitmap();
+GdiObject* stock_object(const GdiLock& lock, int index);
+BitmapObject* default_bitmap(const GdiLock& lock);
 
 } // namespace tarn::gdi

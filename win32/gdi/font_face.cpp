@@ -1,5 +1,7 @@
 #include "gdi/font_face.h"
 
+#include "gdi/state.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -13,6 +15,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -83,24 +86,20 @@ struct Match {
     }
 };
 
-struct Library {
-    FcConfig* config = nullptr;
-    FT_Library freetype = nullptr;
-    bool ready = false;
-};
+static_assert(std::is_same_v<FT_Fixed, long>, "FaceKey holds FreeType's fixed-point numbers");
 
-Library& library() {
-    static Library* instance = [] {
-        auto* lib = new Library;
-        lib->config = FcInitLoadConfigAndFonts();
-        lib->ready = lib->config && FT_Init_FreeType(&lib->freetype) == 0;
-        return lib;
-    }();
-    return *instance;
+FontLibrary& started_library(const GdiLock& lock) {
+    FontLibrary& lib = gdi_state(lock).fonts;
+    if (!lib.started) {
+        lib.started = true;
+        lib.config = FcInitLoadConfigAndFonts();
+        lib.ready = lib.config && FT_Init_FreeType(&lib.freetype) == 0;
+    }
+    return lib;
 }
 
-bool find_match(const FontRequest& request, Match& out) {
-    Library& lib = library();
+bool find_match(const GdiLock& lock, const FontRequest& request, Match& out) {
+    FontLibrary& lib = started_library(lock);
     if (!lib.ready) {
         return false;
     }
@@ -328,30 +327,21 @@ int pixels_per_em(FT_Face face, int height) {
     return ppem;
 }
 
-// Faces by match and pixel size; they live until the process ends.
-using FaceKey = std::tuple<std::string, int, bool, bool, FT_Fixed, FT_Fixed, FT_Fixed, FT_Fixed,
-                           int, int, bool>;
-
-std::map<FaceKey, std::shared_ptr<FontFace>>& faces() {
-    static auto* instance = new std::map<FaceKey, std::shared_ptr<FontFace>>;
-    return *instance;
-}
-
 } // namespace
 
-std::shared_ptr<FontFace> map_font(const FontRequest& request) {
+std::shared_ptr<FontFace> map_font(const GdiLock& lock, const FontRequest& request) {
     Match match;
-    if (!find_match(request, match)) {
+    if (!find_match(lock, request, match)) {
         return nullptr;
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(library().freetype, match.file.c_str(), match.index, &face) != 0) {
+    if (FT_New_Face(started_library(lock).freetype, match.file.c_str(), match.index, &face) != 0) {
         return nullptr;
     }
     int ppem = pixels_per_em(face, request.height);
     FaceKey key =
         std::tuple_cat(match.key(), std::make_tuple(ppem, request.weight, request.italic));
-    auto& cache = faces();
+    auto& cache = gdi_state(lock).fonts.faces;
     auto it = cache.find(key);
     if (it != cache.end()) {
         FT_Done_Face(face);

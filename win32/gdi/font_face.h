@@ -5,10 +5,18 @@
 // the process ends, together with their glyph caches.
 #pragma once
 
+#include "gdi/lock.h"
 #include "gdi/objects.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
+
+// fontconfig's and FreeType's own names for their library records.
+struct _FcConfig;
+struct FT_LibraryRec_;
 
 namespace tarn::gdi {
 
@@ -43,7 +51,22 @@ public:
 };
 
 // The installed font that best serves `request`, or null when fontconfig
-// knows no font at all. Callers hold the GDI lock.
-std::shared_ptr<FontFace> map_font(const FontRequest& request);
+// knows no font at all.
+std::shared_ptr<FontFace> map_font(const GdiLock& lock, const FontRequest& request);
+
+// Which face a request resolved to: the match's file, index, synthetic
+// emboldening and matrix (xx, xy, yx, yy), then the pixel size, weight and
+// italic of the request.
+using FaceKey = std::tuple<std::string, int, bool, bool, long, long, long, long, int, int, bool>;
+
+// fontconfig and FreeType, started on first use, and the faces made so far,
+// part of GDI's state (gdi/state.h). Nothing here is ever freed.
+struct FontLibrary {
+    bool started = false;
+    bool ready = false; // both started without error
+    ::_FcConfig* config = nullptr;
+    ::FT_LibraryRec_* freetype = nullptr;
+    std::map<FaceKey, std::shared_ptr<FontFace>> faces;
+};
 
 } // namespace tarn::gdi

@@ -1,5 +1,6 @@
 #include "gdi/handle_table.h"
 #include "gdi/settings.h"
+#include "gdi/state.h"
 
 #include <vector>
 
@@ -18,19 +19,6 @@ constexpr uint64_t generation_mask = 0xFFFFFF;
 constexpr uint64_t max_slots = 1u << 24;
 static_assert(sizeof(uintptr_t) == 8, "handles hold 64 bits");
 
-struct Table {
-    std::vector<handles::Slot> slots;  // what the lookups read
-    std::vector<uint32_t> generations; // of each slot's next or current handle
-    std::vector<uint32_t> free_slots;
-};
-
-Table& table() {
-    static Table* instance = new Table; // lives until the process ends
-    return *instance;
-}
-
-int counted_objects = 0; // guarded by the GDI lock
-
 uintptr_t encode(ObjectKind kind, uint32_t generation, uint32_t slot) {
     uint64_t value = (static_cast<uint64_t>(kind) << handles::kind_shift) |
                      ((generation & generation_mask) << generation_shift) | (slot + 1ull);
@@ -44,25 +32,18 @@ GdiObject* handles::invalid_handle() {
     return nullptr;
 }
 
-GdiObject::GdiObject(ObjectKind kind_, Lifetime lifetime_) : kind(kind_), lifetime(lifetime_) {
-    if (lifetime == Lifetime::counted) {
-        ++counted_objects;
-    }
-}
+GdiObject::GdiObject(ObjectKind kind_, Lifetime lifetime_) : kind(kind_), lifetime(lifetime_) {}
 
-GdiObject::~GdiObject() {
-    if (lifetime == Lifetime::counted) {
-        --counted_objects;
-    }
-}
+GdiObject::~GdiObject() = default;
 
-HGDIOBJ insert_object(std::unique_ptr<GdiObject> object) {
-    // The object under construction is counted already.
-    if (object->lifetime == Lifetime::counted && counted_objects > object_quota()) {
+HGDIOBJ insert_object(const GdiLock& lock, std::unique_ptr<GdiObject> object) {
+    HandleTable& t = gdi_state(lock).handles;
+    // The quota counts the object being inserted.
+    const bool counted = object->lifetime == Lifetime::counted;
+    if (counted && t.counted_objects + 1 > object_quota()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    Table& t = table();
     uint32_t index;
     if (!t.free_slots.empty()) {
         index = t.free_slots.back();
@@ -80,15 +61,21 @@ HGDIOBJ insert_object(std::unique_ptr<GdiObject> object) {
     uintptr_t value = encode(object->kind, t.generations[index], index);
     object->handle = reinterpret_cast<HGDIOBJ>(value);
     t.slots[index] = handles::Slot{value, object.release()};
+    if (counted) {
+        ++t.counted_objects;
+    }
     return reinterpret_cast<HGDIOBJ>(value);
 }
 
-void erase_object(HGDIOBJ handle) {
+void erase_object(const GdiLock& lock, HGDIOBJ handle) {
     GdiObject* object = handles::live_object(reinterpret_cast<uintptr_t>(handle));
     if (!object) {
         return;
     }
-    Table& t = table();
+    HandleTable& t = gdi_state(lock).handles;
+    if (object->lifetime == Lifetime::counted) {
+        --t.counted_objects;
+    }
     uint32_t index = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)) - 1;
     // The handle goes stale before the object goes, so that nothing its
     // destructor does can find it.
@@ -102,8 +89,8 @@ void erase_object(HGDIOBJ handle) {
     t.free_slots.push_back(index);
 }
 
-int counted_object_count() {
-    return counted_objects;
+int counted_object_count(const GdiLock& lock) {
+    return gdi_state(lock).handles.counted_objects;
 }
 
 } // namespace tarn::gdi

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tarn::gdi {
 
@@ -38,7 +39,7 @@ struct GdiObject {
 
 // Takes ownership and returns the new handle; null (ERROR_NOT_ENOUGH_MEMORY)
 // when the table is full or a counted object would exceed the process's quota.
-HGDIOBJ insert_object(std::unique_ptr<GdiObject> object);
+HGDIOBJ insert_object(const GdiLock& lock, std::unique_ptr<GdiObject> object);
 
 // The live object behind `handle` if it is of `kind`; otherwise null with
 // ERROR_INVALID_HANDLE.
@@ -48,11 +49,10 @@ inline GdiObject* find_any_object(HGDIOBJ handle);
 
 // Destroys the object and makes its handle stale. `handle` is one that
 // find_object or find_any_object has just accepted.
-void erase_object(HGDIOBJ handle);
+void erase_object(const GdiLock& lock, HGDIOBJ handle);
 
-// Objects with Lifetime::counted that exist now. Callers hold the GDI lock,
-// as they do for every object's construction and destruction.
-int counted_object_count();
+// Objects with Lifetime::counted that are in the table now.
+int counted_object_count(const GdiLock& lock);
 
 template <class T>
 T* find(HGDIOBJ handle) {
@@ -91,6 +91,16 @@ inline GdiObject* live_object(uintptr_t value) {
 }
 
 } // namespace handles
+
+// The objects behind the handles, part of GDI's state (gdi/state.h). The
+// lookups above read its slots through handles::view, which insert_object
+// keeps pointing at them.
+struct HandleTable {
+    std::vector<handles::Slot> slots;
+    std::vector<uint32_t> generations; // of each slot's next or current handle
+    std::vector<uint32_t> free_slots;
+    int counted_objects = 0; // those with Lifetime::counted
+};
 
 inline GdiObject* find_object(HGDIOBJ handle, ObjectKind kind) {
     uintptr_t value = reinterpret_cast<uintptr_t>(handle);

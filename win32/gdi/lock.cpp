@@ -1,19 +1,14 @@
 #include "gdi/lock.h"
 
+#include "gdi/state.h"
+
 namespace tarn::gdi {
 
-constinit GdiMutex gdi_mutex_instance;
+constinit kernel::FutexMutex gdi_mutex;
 
-void GdiMutex::wait_for_it() {
-    // Marking the lock contended makes its holder wake a waiter on release;
-    // a thread that takes it this way keeps it marked, since others may wait.
-    while (state_.exchange(contended, std::memory_order_acquire) != unlocked) {
-        state_.wait(contended, std::memory_order_relaxed);
-    }
-}
-
-void GdiMutex::wake_one() {
-    state_.notify_one();
+GdiState& gdi_state(const GdiLock&) {
+    static GdiState* state = new GdiState;
+    return *state;
 }
 
 } // namespace tarn::gdi

@@ -22,8 +22,8 @@ int region_type(const BandRegion& region) {
 
 namespace {
 
-HPEN insert_pen(std::unique_ptr<PenObject> pen) {
-    return static_cast<HPEN>(insert_object(std::move(pen)));
+HPEN insert_pen(const GdiLock& lock, std::unique_ptr<PenObject> pen) {
+    return static_cast<HPEN>(insert_object(lock, std::move(pen)));
 }
 
 bool valid_pen_style(int style) {
@@ -36,7 +36,7 @@ bool valid_pen_style(int style) {
 using namespace tarn::gdi;
 
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (!valid_pen_style(iStyle)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -53,12 +53,12 @@ HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
             pen->style = PS_SOLID;
         }
     }
-    return insert_pen(std::move(pen));
+    return insert_pen(lock, std::move(pen));
 }
 
 HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
                          const DWORD* pstyle) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     int style = static_cast<int>(iPenStyle & PS_STYLE_MASK);
     DWORD type = iPenStyle & PS_TYPE_MASK;
     DWORD cap = iPenStyle & PS_ENDCAP_MASK;
@@ -84,18 +84,18 @@ HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush,
     pen->join = join == PS_JOIN_BEVEL   ? PenJoin::bevel
                 : join == PS_JOIN_MITER ? PenJoin::miter
                                         : PenJoin::round;
-    return insert_pen(std::move(pen));
+    return insert_pen(lock, std::move(pen));
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     auto brush = std::make_unique<BrushObject>(ObjectKind::brush, Lifetime::counted);
     brush->pixel = pixel_from_colorref(color);
-    return static_cast<HBRUSH>(insert_object(std::move(brush)));
+    return static_cast<HBRUSH>(insert_object(lock, std::move(brush)));
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     GdiObject* object = find_any_object(ho);
     if (!object || object->kind == ObjectKind::dc) {
         if (object) {
@@ -112,12 +112,12 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     if (object->kind == ObjectKind::bitmap) {
         flush_bitmap(*static_cast<BitmapObject*>(object));
     }
-    erase_object(ho);
+    erase_object(lock, ho);
     return TRUE;
 }
 
 DWORD WINAPI GetObjectType(HGDIOBJ h) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     GdiObject* object = find_any_object(h);
     if (!object) {
         return 0;
@@ -140,20 +140,20 @@ DWORD WINAPI GetObjectType(HGDIOBJ h) {
 }
 
 BOOL WINAPI GdiFlush(void) {
-    GdiLock lock(gdi_mutex());
-    flush_thread();
+    GdiLock lock;
+    flush_thread(lock);
     return TRUE;
 }
 
 DWORD WINAPI GdiSetBatchLimit(DWORD dw) {
-    GdiLock lock(gdi_mutex());
-    flush_thread();
-    return set_thread_batch_limit(dw);
+    GdiLock lock;
+    flush_thread(lock);
+    return set_thread_batch_limit(lock, dw);
 }
 
 DWORD WINAPI GdiGetBatchLimit(void) {
-    GdiLock lock(gdi_mutex());
-    return thread_batch_limit();
+    GdiLock lock;
+    return thread_batch_limit(lock);
 }
 
 DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
@@ -165,6 +165,6 @@ DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    GdiLock lock(gdi_mutex());
-    return static_cast<DWORD>(counted_object_count());
+    GdiLock lock;
+    return static_cast<DWORD>(counted_object_count(lock));
 }

@@ -1,9 +1,10 @@
 // The records behind GDI handles: bitmaps, pens, brushes, regions, fonts.
 #pragma once
 
-#include "gdi/band_region.h"
 #include "gdi/handle_table.h"
-#include "gdi/surface.h"
+#include "gdi/raster/band_region.h"
+#include "gdi/raster/stroke.h"
+#include "gdi/raster/surface.h"
 
 #include <pixman.h>
 
@@ -52,8 +53,6 @@ struct BitmapObject final : GdiObject {
 };
 
 enum class PenType : uint8_t { cosmetic, geometric };
-enum class PenCap : uint8_t { round, square, flat };
-enum class PenJoin : uint8_t { round, bevel, miter };
 
 struct PenObject final : GdiObject {
     static constexpr ObjectKind kind_tag = ObjectKind::pen;

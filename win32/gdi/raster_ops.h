@@ -3,7 +3,7 @@
 
 #include "gdi/batch.h"
 #include "gdi/dc.h"
-#include "gdi/span_set.h"
+#include "gdi/raster/span_set.h"
 
 namespace tarn::gdi {
 

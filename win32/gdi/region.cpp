@@ -101,10 +101,10 @@ void RegionObject::operator delete(void* memory, size_t size) {
 using namespace tarn::gdi;
 
 HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     auto region = std::make_unique<RegionObject>(Lifetime::counted);
     region->region.set(limited_box(x1, y1, x2, y2));
-    return static_cast<HRGN>(insert_object(std::move(region)));
+    return static_cast<HRGN>(insert_object(lock, std::move(region)));
 }
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect) {
@@ -116,7 +116,7 @@ HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect) {
 }
 
 BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     RegionObject* region = find<RegionObject>(hrgn);
     if (!region) {
         return FALSE;
@@ -126,7 +126,7 @@ BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom) {
 }
 
 int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     RegionObject* dst = find<RegionObject>(hrgnDst);
     RegionObject* a = hrgnSrc1 == hrgnDst ? dst : find<RegionObject>(hrgnSrc1);
     if (!dst || !a) {
@@ -155,7 +155,7 @@ int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
 }
 
 int WINAPI OffsetRgn(HRGN hrgn, int x, int y) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     RegionObject* region = find<RegionObject>(hrgn);
     if (!region) {
         return ERROR;
@@ -174,7 +174,7 @@ int WINAPI OffsetRgn(HRGN hrgn, int x, int y) {
 }
 
 int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     RegionObject* region = find<RegionObject>(hrgn);
     if (!region || !lprc) {
         return ERROR;
@@ -185,7 +185,7 @@ int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc) {
 }
 
 BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     RegionObject* region = find<RegionObject>(hrgn);
     if (!region) {
         return FALSE;
@@ -205,7 +205,7 @@ BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y) {
 
 // The size needed when the buffer is null; 0 when it is too small.
 DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     RegionObject* region = find<RegionObject>(hrgn);
     if (!region) {
         return 0;
@@ -233,7 +233,7 @@ DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData) {
 }
 
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return ERROR;
@@ -246,7 +246,7 @@ int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) {
 }
 
 int WINAPI GetClipBox(HDC hdc, LPRECT lprect) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc || !lprect) {
         return ERROR;

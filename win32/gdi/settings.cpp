@@ -39,7 +39,7 @@ int object_quota() {
 }
 
 void set_object_quota(int quota) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     quota_setting = quota < 0 ? 0 : quota;
 }
 
@@ -53,9 +53,9 @@ BatchMode setting::read_batch_mode() {
 }
 
 void set_batch_mode(BatchMode mode) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     if (mode == BatchMode::immediate) {
-        flush_all();
+        flush_all(lock);
     }
     setting::mode = mode == BatchMode::strict ? setting::Mode::strict : setting::Mode::immediate;
 }

@@ -4,15 +4,17 @@
 // Figures are worked out relative to the top left corner of their box (for
 // a line, the box of its two points), so the pixels do not depend on where
 // it lies.
-// Callers hold the GDI lock.
 #pragma once
 
-#include "gdi/span_set.h"
+#include "gdi/lock.h"
+#include "gdi/raster/span_set.h"
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace tarn::gdi {
@@ -48,9 +50,20 @@ struct FigurePixels {
     std::vector<Span> inside;
 };
 
+struct FigureKeyHash {
+    size_t operator()(const FigureKey& k) const;
+};
+
+// The kept figures, part of GDI's state (gdi/state.h).
+struct KeptFigures {
+    std::unordered_map<FigureKey, FigurePixels, FigureKeyHash> kept;
+    std::deque<FigureKey> order; // oldest first
+    bool keeping = true;
+};
+
 // Whether a figure is small enough to be worked out whole and kept: its box
 // and pen, not where it is or how much of it shows.
-bool keeps_figure(int width, int height, const PenObject& pen);
+bool keeps_figure(const GdiLock& lock, int width, int height, const PenObject& pen);
 
 // For the subset's own tests: whether figures are kept at all (they are
 // unless told otherwise). Either way the kept ones are forgotten. Takes the
@@ -58,8 +71,8 @@ bool keeps_figure(int width, int height, const PenObject& pen);
 void set_figure_keeping(bool keep);
 
 // The kept pixels of the figure, or null.
-const FigurePixels* find_figure(const FigureKey& key);
+const FigurePixels* find_figure(const GdiLock& lock, const FigureKey& key);
 // Keeps `pixels` for the figure; the oldest figures make room.
-const FigurePixels& keep_figure(const FigureKey& key, FigurePixels pixels);
+const FigurePixels& keep_figure(const GdiLock& lock, const FigureKey& key, FigurePixels pixels);
 
 } // namespace tarn::gdi

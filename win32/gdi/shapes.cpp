@@ -4,15 +4,16 @@
 // (brush) first and paints each pixel once: the inside without the outline
 // in the brush colour, then the outline in the pen colour, both through the
 // raster operation and the clip.
-#include "gdi/cosmetic_line.h"
 #include "gdi/dc.h"
-#include "gdi/ellipse.h"
+#include "gdi/raster/cosmetic_line.h"
+#include "gdi/raster/ellipse.h"
+#include "gdi/raster/stroke.h"
 #include "gdi/raster_ops.h"
 #include "gdi/shape_cache.h"
-#include "gdi/stroke.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace tarn::gdi {
@@ -23,8 +24,9 @@ constexpr RowRange everywhere{-(1 << 28), 1 << 28};
 
 class ShapePainter {
 public:
-    explicit ShapePainter(DcObject& dc) : ShapePainter(dc, visible_rows(dc)) {}
-    ShapePainter(DcObject& dc, RowRange rows) : outline(rows), fill(rows), dc_(dc), pen_(*dc.pen) {}
+    ShapePainter(const GdiLock& lock, DcObject& dc) : ShapePainter(lock, dc, visible_rows(dc)) {}
+    ShapePainter(const GdiLock& lock, DcObject& dc, RowRange rows)
+        : outline(rows), fill(rows), lock_(lock), dc_(dc), pen_(*dc.pen) {}
 
     // From here on pixels are gathered relative to `origin`, and painted
     // displaced by it.
@@ -104,7 +106,7 @@ public:
     // Paints a figure: the inside with the brush only when `filled`, then
     // the outline with the pen.
     void paint(const FigurePixels& figure, bool filled) {
-        DrawCall call(dc_.target(), Batching::allowed);
+        DrawCall call(lock_, dc_.target(), Batching::allowed);
         BrushObject& brush = *dc_.brush;
         if (filled && !brush.hollow) {
             paint_spans(call, dc_, figure.inside, brush.pixel, origin_);
@@ -133,20 +135,27 @@ private:
         }
     }
 
+    const GdiLock& lock_;
     DcObject& dc_;
     PenObject& pen_;
     POINT origin_{0, 0};
 };
 
+// Runs `draw` on the DC with GDI's lock held; `draw` is handed the lock
+// too when it asks for it (figures that may be kept).
 template <class F>
 BOOL with_dc(HDC hdc, F&& draw) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return FALSE;
     }
-    ShapePainter painter(*dc);
-    return draw(*dc, painter);
+    ShapePainter painter(lock, *dc);
+    if constexpr (std::is_invocable_v<F, const GdiLock&, DcObject&, ShapePainter&>) {
+        return draw(lock, *dc, painter);
+    } else {
+        return draw(*dc, painter);
+    }
 }
 
 std::vector<POINT> corners(const Box& box) {
@@ -242,25 +251,25 @@ void gather_ellipse(ShapePainter& painter, const Box& box) {
 // relative to the box's top left, as are the points it is given. Small figures are kept whole and
 // painted from what was kept; others are gathered where they can show.
 template <class Gather>
-void draw_figure(DcObject& dc, ShapePainter& painter, const Box& box, Figure figure, POINT start,
-                 POINT end, Gather&& gather) {
+void draw_figure(const GdiLock& lock, DcObject& dc, ShapePainter& painter, const Box& box,
+                 Figure figure, POINT start, POINT end, Gather&& gather) {
     const POINT origin{box.left, box.top};
     const Box local{0, 0, box.right - box.left, box.bottom - box.top};
     start = POINT{start.x - origin.x, start.y - origin.y};
     end = POINT{end.x - origin.x, end.y - origin.y};
     const bool filled = figure != Figure::arc && figure != Figure::line;
     painter.work_relative_to(origin);
-    if (!keeps_figure(local.right, local.bottom, *dc.pen)) {
+    if (!keeps_figure(lock, local.right, local.bottom, *dc.pen)) {
         gather(painter, local, start, end);
         painter.finish(filled);
         return;
     }
     const FigureKey key(figure, local.right, local.bottom, start, end, *dc.pen);
-    const FigurePixels* kept = find_figure(key);
+    const FigurePixels* kept = find_figure(lock, key);
     if (!kept) {
-        ShapePainter whole(dc, everywhere);
+        ShapePainter whole(lock, dc, everywhere);
         gather(whole, local, start, end);
-        kept = &keep_figure(key, whole.take_figure(filled));
+        kept = &keep_figure(lock, key, whole.take_figure(filled));
     }
     painter.paint(*kept, filled);
 }
@@ -268,7 +277,7 @@ void draw_figure(DcObject& dc, ShapePainter& painter, const Box& box, Figure fig
 BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT start, POINT end) {
     start = device_point(start);
     end = device_point(end);
-    return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
+    return with_dc(hdc, [&](const GdiLock& lock, DcObject& dc, ShapePainter& painter) {
         Box box = device_box(x1, y1, x2, y2);
         if (box.left == box.right || box.top == box.bottom) {
             return TRUE;
@@ -276,7 +285,7 @@ BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT star
         const Figure figure = piece == Piece::arc   ? Figure::arc
                               : piece == Piece::pie ? Figure::pie
                                                     : Figure::chord;
-        draw_figure(dc, painter, box, figure, start, end,
+        draw_figure(lock, dc, painter, box, figure, start, end,
                     [piece](ShapePainter& p, const Box& local, POINT s, POINT e) {
                         gather_piece(p, piece, local, s, e);
                     });
@@ -290,7 +299,7 @@ BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT star
 using namespace tarn::gdi;
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
-    return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
+    return with_dc(hdc, [&](const GdiLock& lock, DcObject& dc, ShapePainter& painter) {
         const POINT from = device_point(dc.position), to = device_point(POINT{x, y});
         dc.position = POINT{x, y};
         // A wide or dashed pen strokes the line: a figure on the box of its
@@ -299,7 +308,7 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
         if (!painter.cosmetic_solid() && painter.has_pen()) {
             const Box box{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
                           std::max(from.y, to.y)};
-            draw_figure(dc, painter, box, Figure::line, from, to,
+            draw_figure(lock, dc, painter, box, Figure::line, from, to,
                         [](ShapePainter& p, const Box&, POINT start, POINT end) {
                             p.outline_points({start, end}, PathShape::open);
                         });
@@ -360,7 +369,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-    return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
+    return with_dc(hdc, [&](const GdiLock& lock, DcObject& dc, ShapePainter& painter) {
         Box box = device_box(left, top, right, bottom);
         if (box.left == box.right || box.top == box.bottom) {
             return TRUE;
@@ -368,7 +377,7 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
         // No radial points: both at the box's corner, the same wherever it lies.
         const POINT corner{box.left, box.top};
         draw_figure(
-            dc, painter, box, Figure::ellipse, corner, corner,
+            lock, dc, painter, box, Figure::ellipse, corner, corner,
             [](ShapePainter& p, const Box& local, POINT, POINT) { gather_ellipse(p, local); });
         return TRUE;
     });

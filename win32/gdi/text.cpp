@@ -2,18 +2,13 @@
 #include "gdi/batch.h"
 #include "gdi/dc.h"
 #include "gdi/font_face.h"
-#include "gdi/pixel_ops.h"
+#include "gdi/raster/pixel_ops.h"
+#include "gdi/state.h"
 
 #include <vector>
 
 namespace tarn::gdi {
 namespace {
-
-struct Layout {
-    std::vector<pixman_glyph_t> glyphs; // x relative to the text's left edge
-    std::vector<uint32_t> indices;
-    int width = 0;
-};
 
 char32_t next_code(LPCWSTR text, int count, int& i) {
     char32_t c = text[i++];
@@ -24,7 +19,7 @@ char32_t next_code(LPCWSTR text, int count, int& i) {
 }
 
 // Advances of every character; glyph positions only when `with_glyphs`.
-void lay_out(FontFace& face, LPCWSTR text, int count, bool with_glyphs, Layout& out) {
+void lay_out(FontFace& face, LPCWSTR text, int count, bool with_glyphs, TextLayout& out) {
     out.width = 0;
     out.glyphs.clear();
     out.indices.clear();
@@ -38,14 +33,9 @@ void lay_out(FontFace& face, LPCWSTR text, int count, bool with_glyphs, Layout& 
     }
 }
 
-Layout& scratch_layout() {
-    static Layout* layout = new Layout;
-    return *layout;
-}
-
-pixman_image_t* solid_image(uint32_t pixel) {
-    static pixman_image_t* image = nullptr;
-    static uint32_t image_pixel = 0;
+pixman_image_t* solid_image(const GdiLock& lock, uint32_t pixel) {
+    pixman_image_t*& image = gdi_state(lock).text.solid;
+    uint32_t& image_pixel = gdi_state(lock).text.solid_pixel;
     if (!image || image_pixel != pixel) {
         if (image) {
             pixman_image_unref(image);
@@ -89,7 +79,8 @@ void settle_top_bytes(const Surface& s, const Saved& saved) {
     }
 }
 
-void draw_glyphs(DcObject& dc, FontFace& face, Layout& layout, int left, int baseline) {
+void draw_glyphs(const GdiLock& lock, DcObject& dc, FontFace& face, TextLayout& layout, int left,
+                 int baseline) {
     pixman_glyph_cache_t* cache = face.glyph_cache();
     pixman_glyph_cache_freeze(cache);
     size_t n = 0;
@@ -113,9 +104,9 @@ void draw_glyphs(DcObject& dc, FontFace& face, Layout& layout, int left, int bas
             pixman_image_set_clip_region32(dest, &region);
             pixman_region32_fini(&region);
         }
-        pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER,
-                                        solid_image(pixel_from_colorref(dc.text_color)), dest, 0, 0,
-                                        0, 0, cache, static_cast<int>(n), layout.glyphs.data());
+        pixman_composite_glyphs_no_mask(
+            PIXMAN_OP_OVER, solid_image(lock, pixel_from_colorref(dc.text_color)), dest, 0, 0, 0, 0,
+            cache, static_cast<int>(n), layout.glyphs.data());
         if (clipped) {
             pixman_image_set_clip_region32(dest, nullptr);
         }
@@ -133,7 +124,7 @@ HFONT WINAPI CreateFontW(int cHeight, int /*cWidth*/, int /*cEscapement*/, int /
                          int cWeight, DWORD bItalic, DWORD /*bUnderline*/, DWORD /*bStrikeOut*/,
                          DWORD /*iCharSet*/, DWORD /*iOutPrecision*/, DWORD /*iClipPrecision*/,
                          DWORD /*iQuality*/, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     auto font = std::make_unique<FontObject>(ObjectKind::font, Lifetime::counted);
     font->request.height = cHeight;
     font->request.weight = cWeight;
@@ -144,21 +135,21 @@ HFONT WINAPI CreateFontW(int cHeight, int /*cWidth*/, int /*cEscapement*/, int /
             font->request.face_name += pszFaceName[i];
         }
     }
-    font->face = map_font(font->request);
+    font->face = map_font(lock, font->request);
     if (!font->face) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
-    return static_cast<HFONT>(insert_object(std::move(font)));
+    return static_cast<HFONT>(insert_object(lock, std::move(font)));
 }
 
 BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return FALSE;
     }
-    FontObject* font = current_font(*dc);
+    FontObject* font = current_font(lock, *dc);
     if (!lptm || !font || !font->face) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -187,17 +178,17 @@ BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
 }
 
 BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return FALSE;
     }
-    FontObject* font = current_font(*dc);
+    FontObject* font = current_font(lock, *dc);
     if (!psizl || c < 0 || (c > 0 && !lpString) || !font || !font->face) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    Layout& layout = scratch_layout();
+    TextLayout& layout = gdi_state(lock).text.layout;
     lay_out(*font->face, lpString, c, false, layout);
     const FontMetrics& m = font->face->metrics();
     *psizl = SIZE{layout.width, m.ascent + m.descent};
@@ -205,19 +196,19 @@ BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl
 }
 
 BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
-    GdiLock lock(gdi_mutex());
+    GdiLock lock;
     DcObject* dc = find<DcObject>(hdc);
     if (!dc) {
         return FALSE;
     }
-    FontObject* font = current_font(*dc);
+    FontObject* font = current_font(lock, *dc);
     if (c < 0 || (c > 0 && !lpString) || !font || !font->face) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     FontFace& face = *font->face;
     const FontMetrics& m = face.metrics();
-    Layout& layout = scratch_layout();
+    TextLayout& layout = gdi_state(lock).text.layout;
     lay_out(face, lpString, c, true, layout);
     // Glyphs are blended with the bits, so whatever is queued lands first.
     flush_bitmap(dc->target());
@@ -269,7 +260,7 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
         }
     }
     if (!layout.glyphs.empty()) {
-        draw_glyphs(*dc, face, layout, left, baseline);
+        draw_glyphs(lock, *dc, face, layout, left, baseline);
     }
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "host/client_pixels.h"
+#include "host/window_manager.h"
 
 #include <windows.h>
 
@@ -27,6 +28,10 @@ public:
     virtual ~Host() = default;
     virtual Screen primary_screen() const = 0;
 
+    // The window manager the host hands the desktop's events to; made once,
+    // before the first window, and kept for the process.
+    virtual void attach(WindowManager&) {}
+
     virtual void window_created(HWND) {}
     virtual void window_destroyed(HWND) {}
     virtual void window_shown(HWND, bool /*visible*/) {}
@@ -42,7 +47,7 @@ public:
     virtual bool read_client(HWND, ClientImage&) const = 0;
 };
 
-// The host of the process, chosen at its first use (desktop/host_choice.cpp):
+// The host of the process, chosen at its first use (host_choice.cpp):
 // the desktop host when a display is usable, else the headless one;
 // TARN_HOST=headless or TARN_HOST=desktop forces either.
 Host& current_host();

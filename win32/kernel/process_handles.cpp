@@ -16,6 +16,8 @@
 // signal number for a child killed by a signal from elsewhere. The end of a
 // process that is not a child is seen through its pidfd; its exit code is
 // known only when this process terminated it.
+#include "kernel/futex_mutex.h"
+
 #include <windows.h>
 
 #include <cerrno>
@@ -23,7 +25,6 @@
 #include <climits>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -54,15 +55,28 @@ struct HandleEntry {
     DWORD access = 0;
 };
 
+// KERNEL32's process-wide state: the process handles, reached only with the
+// table's lock held. Made on first use and never destroyed: used until the
+// process ends.
 struct ProcessTable {
-    std::mutex mutex;
     std::unordered_map<uintptr_t, HandleEntry> handles;
     std::map<pid_t, std::weak_ptr<ProcessObject>> by_pid;
     uintptr_t next_handle = 0x1000;
 };
 
-ProcessTable& table() {
-    static ProcessTable* t = new ProcessTable; // used until the process ends
+constinit tarn::kernel::FutexMutex table_mutex;
+
+// Holding the table's lock, for the scope of the object.
+class TableLock {
+public:
+    TableLock() { table_mutex.lock(); }
+    ~TableLock() { table_mutex.unlock(); }
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+};
+
+ProcessTable& table(const TableLock&) {
+    static ProcessTable* t = new ProcessTable;
     return *t;
 }
 
@@ -146,8 +160,8 @@ HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwPr
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    ProcessTable& t = table();
-    std::lock_guard lock(t.mutex);
+    TableLock lock;
+    ProcessTable& t = table(lock);
     std::shared_ptr<ProcessObject> process;
     if (const auto it = t.by_pid.find(pid); it != t.by_pid.end()) {
         process = it->second.lock();
@@ -180,8 +194,8 @@ BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
         *lpExitCode = STILL_ACTIVE;
         return TRUE;
     }
-    ProcessTable& t = table();
-    std::lock_guard lock(t.mutex);
+    TableLock lock;
+    ProcessTable& t = table(lock);
     HandleEntry* entry = find(t, hProcess);
     if (!entry) {
         return fail(ERROR_INVALID_HANDLE);
@@ -209,8 +223,8 @@ BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode) {
     if (hProcess == current_process_pseudo_handle) {
         return fail(ERROR_ACCESS_DENIED);
     }
-    ProcessTable& t = table();
-    std::lock_guard lock(t.mutex);
+    TableLock lock;
+    ProcessTable& t = table(lock);
     HandleEntry* entry = find(t, hProcess);
     if (!entry) {
         return fail(ERROR_INVALID_HANDLE);
@@ -237,8 +251,8 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         if (hHandle != current_process_pseudo_handle) {
-            ProcessTable& t = table();
-            std::lock_guard lock(t.mutex);
+            TableLock lock;
+            ProcessTable& t = table(lock);
             HandleEntry* entry = find(t, hHandle);
             if (!entry) {
                 SetLastError(ERROR_INVALID_HANDLE);
@@ -265,8 +279,8 @@ DWORD WINAPI GetProcessId(HANDLE Process) {
     if (Process == current_process_pseudo_handle) {
         return static_cast<DWORD>(getpid());
     }
-    ProcessTable& t = table();
-    std::lock_guard lock(t.mutex);
+    TableLock lock;
+    ProcessTable& t = table(lock);
     HandleEntry* entry = find(t, Process);
     if (!entry) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -283,8 +297,8 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
     if (hObject == current_process_pseudo_handle) {
         return TRUE;
     }
-    ProcessTable& t = table();
-    std::lock_guard lock(t.mutex);
+    TableLock lock;
+    ProcessTable& t = table(lock);
     const auto it = t.handles.find(reinterpret_cast<uintptr_t>(hObject));
     if (it == t.handles.end()) {
         return fail(ERROR_INVALID_HANDLE);

@@ -1,13 +1,13 @@
 // Opening and closing the one display.
+#include "display/dc_pool.h"
 #include "display/display.h"
 #include "display/drawables.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
 #include "display/window_frame.h"
+#include "display/x_errors.h"
 #include "events/window_proc.h"
-#include "graphics/font_registry.h"
-#include "graphics/gc.h"
-#include "graphics/gdi_caches.h"
 
 #include <memory>
 
@@ -27,14 +27,14 @@ void register_window_class() {
 }
 
 // The root window: id 1, with a surface the size of the primary screen.
-void add_root_window() {
+void add_root_window(LayerState& state) {
     auto root = std::make_unique<DrawableRecord>();
     root->is_root = true;
     root->depth = screen_depth;
     if (create_surface(*root, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))) {
         fill_surface(*root, 0);
     }
-    drawable_table().add(std::move(root));
+    state.drawables().add(std::move(root));
 }
 
 void release_drawable(DrawableRecord& record) {
@@ -53,33 +53,36 @@ extern "C" {
 
 Display* XOpenDisplay(const char* /*display_name*/) {
     LayerLock lock = lock_layer();
-    if (Display* open = current_display()) {
+    LayerState& state = layer_state(lock);
+    if (Display* open = state.display()) {
         return open;
     }
-    Display* display = create_display();
-    add_root_window();
+    Display* display = create_display(state);
+    open_dc_pool(state);
+    add_root_window(state);
     register_window_class();
     display->default_gc = XCreateGC(display, root_window_id, 0, nullptr);
     return display;
 }
 
 int XCloseDisplay(Display* /*display*/) {
+    // As Xlib, which synchronises first: errors still queued are delivered.
+    deliver_x_errors();
     LayerLock lock = lock_layer();
-    if (current_display() == nullptr) {
+    LayerState& state = layer_state(lock);
+    if (state.display() == nullptr) {
         return 0;
     }
-    for (const auto& [id, record] : drawable_table().records()) {
+    // Windows first: destroying one runs the window procedure, which still
+    // finds the display's state.
+    for (const auto& [id, record] : state.drawables().records()) {
         release_drawable(*record);
     }
-    drawable_table().clear();
-    release_all_fonts();
-    // No DC selects a cached object any more: a program that has closed its
-    // display holds no GDI object of the layer's. (Regions are cached by
-    // drawable id and draw count, both of which the next display starts
-    // again, so they could not be reused anyway.)
-    release_gdi_caches();
-    release_all_gcs();
-    destroy_display();
+    // Then everything the display owned, by destruction: GCs, fonts, the
+    // pen, brush and region caches (no DC selects a cached object any more,
+    // so a program that has closed its display holds no GDI object of the
+    // layer's), the drawable table and the display record with its queue.
+    state.close_display();
     return 0;
 }
 

@@ -1,31 +1,15 @@
 #include "display/display.h"
 
+#include "display/layer_state.h"
+
 #include <memory>
 
 namespace tarn::xlayer {
 
-namespace {
-
-std::unique_ptr<Display>& display_slot() {
-    static std::unique_ptr<Display>* slot = new std::unique_ptr<Display>;
-    return *slot;
-}
-
-} // namespace
-
-Display* current_display() {
-    return display_slot().get();
-}
-
-Display* create_display() {
+Display* create_display(LayerState& state) {
     auto display = std::make_unique<Display>();
     display->visual = true_color_visual;
-    display_slot() = std::move(display);
-    return display_slot().get();
-}
-
-void destroy_display() {
-    display_slot().reset();
+    return state.open_display(std::move(display));
 }
 
 } // namespace tarn::xlayer

@@ -1,18 +1,22 @@
-// The process-wide display record.
+// The display record.
 //
 // There is at most one display; it exists from XOpenDisplay to
-// XCloseDisplay. Callers hold the layer lock.
+// XCloseDisplay, kept in the layer state (layer_state.h).
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <deque>
 
 // The display record behind Xlib's opaque Display.
 struct _XDisplay {
     Visual visual;           // the one visual; XDefaultVisual returns its address
     GC default_gc = nullptr; // null after XFreeGC of it
+    uint32_t request = 0;    // serial of the last request made
     std::deque<XEvent> events;
+    Screen screen{};       // the screen-of-display calls bring it up to date
+    Depth screen_depths{}; // its one depth, of the one visual
 };
 
 namespace tarn::xlayer {
@@ -24,11 +28,11 @@ constexpr Window root_window_id = 1;
 constexpr int screen_depth = 32;
 constexpr Colormap default_colormap_id = 1;
 
-// The open display, or null.
-Display* current_display();
-// Makes a new display current; the caller checked that none is open.
-Display* create_display();
-// Destroys the display and its queue; there is no current display after.
-void destroy_display();
+class LayerState;
+
+// Makes a new display current; the caller checked that none is open. The
+// open display is LayerState::display(); closing it is
+// LayerState::close_display().
+Display* create_display(LayerState& state);
 
 } // namespace tarn::xlayer

@@ -25,11 +25,4 @@ void DrawableTable::clear() {
     next_id_ = 1;
 }
 
-DrawableTable& drawable_table() {
-    // Never destroyed: records hold GDI handles that must not be released
-    // after the subset's own state has gone at process exit.
-    static DrawableTable* table = new DrawableTable;
-    return *table;
-}
-
 } // namespace tarn::xlayer

@@ -2,13 +2,15 @@
 // root window its id.
 //
 // Windows and pixmaps share one id space. Ids count up from 1 (the root
-// window) while the display is open and are never handed out twice; a
-// record whose drawable is gone may be erased, and its id then stays
-// unknown. Closing the display empties the table and the next display
+// window) while the display is open and are never handed out twice; the
+// record of a freed pixmap or destroyed window is erased, so that a program
+// that makes and frees drawables for ever keeps no memory per drawable, and
+// its id then stays unknown. Closing the display empties the table and the next display
 // starts again at 1. All of this is touched only under the layer lock.
 #pragma once
 
-#include "graphics/dc_state.h"
+#include "display/dc_state.h"
+#include "display/window_property.h"
 
 #include <X11/Xlib.h>
 #include <windows.h>
@@ -25,26 +27,43 @@ struct DrawableRecord {
     bool is_window = false; // made by XCreateSimpleWindow
     bool is_root = false;   // the root window made by XOpenDisplay
     HWND hwnd = nullptr;    // null for the root, pixmaps and destroyed windows
-    // The surface: a memory DC selecting a 32-bit top-down DIB section whose
-    // bits are `pixels`, width x height words 0x00RRGGBB with a stride of
-    // `width`. All three are set or all null (see surface.h).
+    // The surface: a 32-bit top-down DIB section whose bits are `pixels`,
+    // width x height words 0x00RRGGBB with a stride of `width`; both set or
+    // both null (see surface.h). `hdc` is the pooled memory DC selecting the
+    // DIB section while it has one (see dc_pool.h), else null.
     HDC hdc = nullptr;
+    uint64_t dc_use = 0; // when it last used `hdc`, on the pool's clock
     HBITMAP dib = nullptr;
     uint32_t* pixels = nullptr;
     int32_t width = 0;
     int32_t height = 0;
-    uint32_t depth = 0;             // 32 for windows; pixmaps keep the depth asked for
-    uint32_t background = 0;        // window background pixel
-    uint32_t event_mask = 0;        // XSelectInput
-    std::vector<Atom> wm_protocols; // XSetWMProtocols, in the order given
+    uint32_t depth = 0;                        // 32 for windows; pixmaps keep the depth asked for
+    uint32_t background = 0;                   // window background pixel
+    uint32_t event_mask = 0;                   // XSelectInput
+    std::vector<Atom> wm_protocols;            // XSetWMProtocols, in the order given
+    std::map<Atom, WindowProperty> properties; // XChangeProperty
+    HCURSOR cursor = nullptr;                  // XDefineCursor; null: the default arrow
     bool mapped = false;
+    // The client area's position on the screen and size last reported to the program
+    // (ConfigureNotify); set when the window is made.
+    POINT configured_origin{};
+    int32_t configured_width = 0;
+    int32_t configured_height = 0;
     // Advanced by every write of the pixels: each GC realisation on this
-    // drawable and each direct write (graphics/draw_count.h).
+    // drawable and each direct write (display/draw_count.h).
     uint32_t draw_count = 0;
-    // What the graphics calls have put into `hdc` (graphics/dc_state.h).
+    // The draw_count of the last XFlush that presented this window, while
+    // `flushed` holds: a flush that finds it unchanged has nothing to show.
+    // Anything else that presents or replaces the surface clears `flushed`.
+    uint32_t flushed_count = 0;
+    bool flushed = false;
+    // What the graphics calls have put into `hdc` (display/dc_state.h).
     DcState dc_state;
+    // Set by a GC realisation on this drawable that could not get its GDI
+    // objects, so that the drawing call, which then drew nothing, fails.
+    bool realization_failed = false;
 
-    bool has_surface() const { return hdc != nullptr; }
+    bool has_surface() const { return dib != nullptr; }
 };
 
 // Ids from 1 to `last_id`. X resource ids keep their top three bits clear.
@@ -77,12 +96,5 @@ private:
     XID next_id_ = 1;
     std::map<XID, std::unique_ptr<DrawableRecord>> records_;
 };
-
-// The process-wide table of the open display.
-DrawableTable& drawable_table();
-
-inline DrawableRecord* find_drawable(XID id) {
-    return drawable_table().find(id);
-}
 
 } // namespace tarn::xlayer

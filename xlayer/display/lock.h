@@ -52,6 +52,12 @@ public:
         }
     }
 
+    // How many takes of this thread hold the mutex: 0 when another thread,
+    // or none, holds it.
+    unsigned depth_in_this_thread() const {
+        return owner_.load(std::memory_order_relaxed) == thread_token() ? depth_ : 0;
+    }
+
 private:
     // Only this thread ever stores its own token, and it clears it before it
     // lets go of the mutex, so another thread can never read it as its own.

@@ -1,11 +1,13 @@
 #include "display/present.h"
 
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
 
 namespace tarn::xlayer {
 
-void present_window(const DrawableRecord& record) {
+void present_window(DrawableRecord& record) {
+    record.flushed = false;
     if (record.hwnd == nullptr || !record.has_surface()) {
         return;
     }
@@ -16,15 +18,24 @@ void present_window(const DrawableRecord& record) {
     }
 }
 
+void flush_window(DrawableRecord& record) {
+    if (record.flushed && record.flushed_count == record.draw_count) {
+        return;
+    }
+    present_window(record);
+    record.flushed = record.hwnd != nullptr && record.has_surface();
+    record.flushed_count = record.draw_count;
+}
+
 } // namespace tarn::xlayer
 
 using namespace tarn::xlayer;
 
 extern "C" int XFlush(Display* /*display*/) {
     LayerLock lock = lock_layer();
-    for (const auto& [id, record] : drawable_table().records()) {
+    for (const auto& [id, record] : layer_state(lock).drawables().records()) {
         if (record->is_window && record->mapped) {
-            present_window(*record);
+            flush_window(*record);
         }
     }
     flush_gdi();

@@ -1,6 +1,9 @@
 #include "display/surface.h"
 
-#include "graphics/draw_count.h"
+#include "display/dc_pool.h"
+#include "display/draw_count.h"
+#include "display/layer_state.h"
+#include "display/lock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,20 +13,21 @@ namespace tarn::xlayer {
 namespace {
 
 struct Surface {
-    HDC hdc = nullptr;
     HBITMAP dib = nullptr;
     uint32_t* pixels = nullptr;
 };
 
 void destroy(Surface& s) {
-    // The DC first: it still selects the DIB section.
-    if (s.hdc != nullptr) {
-        DeleteDC(s.hdc);
-    }
     if (s.dib != nullptr) {
         DeleteObject(s.dib);
     }
     s = {};
+}
+
+// The layer state, for the holder of the layer lock (every caller here).
+LayerState& state_of_holder() {
+    LayerLock lock = lock_layer();
+    return layer_state(lock);
 }
 
 bool make_surface(int32_t width, int32_t height, Surface& out) {
@@ -50,25 +54,21 @@ bool make_surface(int32_t width, int32_t height, Surface& out) {
         return false;
     }
     s.pixels = static_cast<uint32_t*>(bits);
-    s.hdc = CreateCompatibleDC(nullptr);
-    if (s.hdc == nullptr || SelectObject(s.hdc, s.dib) == nullptr) {
-        destroy(s);
-        return false;
-    }
     out = s;
     return true;
 }
 
+// The record's surface, out of any DC it was selected into.
 Surface take(DrawableRecord& record) {
-    Surface s{record.hdc, record.dib, record.pixels};
-    record.hdc = nullptr;
+    release_surface_dc(state_of_holder(), record);
+    Surface s{record.dib, record.pixels};
     record.dib = nullptr;
     record.pixels = nullptr;
+    record.flushed = false; // what the window shows is no longer this surface
     return s;
 }
 
 void give(DrawableRecord& record, const Surface& s, int32_t width, int32_t height) {
-    record.hdc = s.hdc;
     record.dib = s.dib;
     record.pixels = s.pixels;
     record.width = width;
@@ -144,9 +144,12 @@ void fill_surface(DrawableRecord& record, uint32_t pixel, int64_t left, int64_t 
     note_direct_write(record);
 }
 
-void present_surface(const DrawableRecord& record, HDC window_dc) {
-    if (record.has_surface() && window_dc != nullptr) {
-        BitBlt(window_dc, 0, 0, record.width, record.height, record.hdc, 0, 0, SRCCOPY);
+void present_surface(DrawableRecord& record, HDC window_dc) {
+    if (!record.has_surface() || window_dc == nullptr) {
+        return;
+    }
+    if (HDC dc = surface_dc(state_of_holder(), record)) {
+        BitBlt(window_dc, 0, 0, record.width, record.height, dc, 0, 0, SRCCOPY);
     }
 }
 

@@ -1,11 +1,11 @@
 // Surfaces: the off-screen pixels of windows, the root window and pixmaps.
 //
-// A surface is a memory DC (CreateCompatibleDC of no device) selecting a
-// 32-bit top-down DIB section; its bits are the record's `pixels`. GDI
-// draws into them through `hdc` and the layer reads and writes them
-// directly. GDI may batch its drawing: call GdiFlush (flush_gdi) before
-// reading or writing `pixels` directly, so pending drawing has landed.
-// A surface holds two GDI objects. All calls need the layer lock.
+// A surface is a 32-bit top-down DIB section; its bits are the record's
+// `pixels`. GDI draws into them through a memory DC of the display's pool
+// (surface_dc in dc_pool.h) and the layer reads and writes them directly.
+// GDI may batch its drawing: call GdiFlush (flush_gdi) before reading or
+// writing `pixels` directly, so pending drawing has landed. A surface holds
+// one GDI object of its own. All calls need the layer lock.
 #pragma once
 
 #include "display/drawables.h"
@@ -27,7 +27,8 @@ bool create_surface(DrawableRecord& record, int32_t width, int32_t height);
 // when the new one cannot be made or the record has no surface.
 bool resize_surface(DrawableRecord& record, int32_t width, int32_t height);
 
-// Deletes the DC, then the DIB section, and clears hdc, dib and pixels.
+// Takes the DIB section out of its DC, deletes it, and clears hdc, dib and
+// pixels.
 // `width` and `height` are kept (XGetGeometry still reports them).
 void release_surface(DrawableRecord& record);
 
@@ -43,6 +44,6 @@ inline void fill_surface(DrawableRecord& record, uint32_t pixel) {
 }
 
 // Copies the whole surface to the window's client area (BitBlt, SRCCOPY).
-void present_surface(const DrawableRecord& record, HDC window_dc);
+void present_surface(DrawableRecord& record, HDC window_dc);
 
 } // namespace tarn::xlayer

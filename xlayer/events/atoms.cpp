@@ -1,8 +1,13 @@
 #include "events/atoms.h"
 
 #include "display/drawables.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
+#include "display/x_errors.h"
 
+#include <X11/Xatom.h>
+
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -12,22 +17,103 @@ namespace tarn::xlayer {
 
 namespace {
 
+// The names of atoms 1 to XA_LAST_PREDEFINED, in the protocol's order.
+constexpr std::array<const char*, XA_LAST_PREDEFINED> predefined_names = {
+    "PRIMARY",
+    "SECONDARY",
+    "ARC",
+    "ATOM",
+    "BITMAP",
+    "CARDINAL",
+    "COLORMAP",
+    "CURSOR",
+    "CUT_BUFFER0",
+    "CUT_BUFFER1",
+    "CUT_BUFFER2",
+    "CUT_BUFFER3",
+    "CUT_BUFFER4",
+    "CUT_BUFFER5",
+    "CUT_BUFFER6",
+    "CUT_BUFFER7",
+    "DRAWABLE",
+    "FONT",
+    "INTEGER",
+    "PIXMAP",
+    "POINT",
+    "RECTANGLE",
+    "RESOURCE_MANAGER",
+    "RGB_COLOR_MAP",
+    "RGB_BEST_MAP",
+    "RGB_BLUE_MAP",
+    "RGB_DEFAULT_MAP",
+    "RGB_GRAY_MAP",
+    "RGB_GREEN_MAP",
+    "RGB_RED_MAP",
+    "STRING",
+    "VISUALID",
+    "WINDOW",
+    "WM_COMMAND",
+    "WM_HINTS",
+    "WM_CLIENT_MACHINE",
+    "WM_ICON_NAME",
+    "WM_ICON_SIZE",
+    "WM_NAME",
+    "WM_NORMAL_HINTS",
+    "WM_SIZE_HINTS",
+    "WM_ZOOM_HINTS",
+    "MIN_SPACE",
+    "NORM_SPACE",
+    "MAX_SPACE",
+    "END_SPACE",
+    "SUPERSCRIPT_X",
+    "SUPERSCRIPT_Y",
+    "SUBSCRIPT_X",
+    "SUBSCRIPT_Y",
+    "UNDERLINE_POSITION",
+    "UNDERLINE_THICKNESS",
+    "STRIKEOUT_ASCENT",
+    "STRIKEOUT_DESCENT",
+    "ITALIC_ANGLE",
+    "X_HEIGHT",
+    "QUAD_WIDTH",
+    "WEIGHT",
+    "POINT_SIZE",
+    "RESOLUTION",
+    "COPYRIGHT",
+    "NOTICE",
+    "FONT_NAME",
+    "FAMILY_NAME",
+    "FULL_NAME",
+    "CAP_HEIGHT",
+    "WM_CLASS",
+    "WM_TRANSIENT_FOR",
+};
+static_assert(XA_LAST_PREDEFINED < first_atom);
+
 struct AtomTables {
+    AtomTables() {
+        for (size_t i = 0; i < predefined_names.size(); ++i) {
+            const Atom atom = static_cast<Atom>(i + 1);
+            by_name.emplace(predefined_names[i], atom);
+            by_atom.emplace(atom, predefined_names[i]);
+        }
+    }
     std::map<std::string, Atom> by_name;
     std::map<Atom, std::string> by_atom;
     Atom next = first_atom;
 };
 
-AtomTables& tables() {
-    static auto* t = new AtomTables;
-    return *t;
+// Atoms are kept for the process, across displays.
+AtomTables& tables(LayerState& state) {
+    return state.process_part<AtomTables>();
 }
 
 } // namespace
 
 Atom intern_atom(const char* name, bool create) {
     LayerLock lock = lock_layer();
-    AtomTables& t = tables();
+    LayerState& state = layer_state(lock);
+    AtomTables& t = tables(state);
     const std::string key = name != nullptr ? name : "";
     if (const auto it = t.by_name.find(key); it != t.by_name.end()) {
         return it->second;
@@ -52,10 +138,17 @@ Atom XInternAtom(Display* /*display*/, const char* atom_name, Bool only_if_exist
     return intern_atom(atom_name, only_if_exists == False);
 }
 
-char* XGetAtomName(Display* /*display*/, Atom atom) {
+} // extern "C"
+
+namespace {
+
+char* atom_name(Atom atom) {
     LayerLock lock = lock_layer();
-    const auto it = tables().by_atom.find(atom);
-    if (it == tables().by_atom.end()) {
+    LayerState& state = layer_state(lock);
+    const XRequest request(state, request::get_atom_name);
+    const auto it = tables(state).by_atom.find(atom);
+    if (it == tables(state).by_atom.end()) {
+        request.fail(BadAtom, atom);
         return nullptr;
     }
     const std::string& name = it->second;
@@ -66,10 +159,27 @@ char* XGetAtomName(Display* /*display*/, Atom atom) {
     return copy;
 }
 
+} // namespace
+
+extern "C" {
+
+// A request with a reply: its error reaches the handler before it returns.
+char* XGetAtomName(Display* /*display*/, Atom atom) {
+    char* name = atom_name(atom);
+    deliver_x_errors();
+    return name;
+}
+
 Status XSetWMProtocols(Display* /*display*/, Window w, Atom* protocols, int count) {
     LayerLock lock = lock_layer();
-    DrawableRecord* r = find_drawable(w);
-    if (r == nullptr || protocols == nullptr || count <= 0) {
+    LayerState& state = layer_state(lock);
+    const XRequest request(state, request::change_property);
+    DrawableRecord* r = find_live_window(state, w);
+    if (r == nullptr) {
+        request.fail(BadWindow, w);
+        return 1;
+    }
+    if (protocols == nullptr || count <= 0) {
         return 1;
     }
     // The whole list: the close box asks with WM_DELETE_WINDOW whenever the

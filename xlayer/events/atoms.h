@@ -1,6 +1,7 @@
 // Atoms: names interned as small numbers, kept for the life of the process
-// (closing the display keeps them). The first atom is 100; there are no
-// predefined atoms, and None (0) names nothing.
+// (closing the display keeps them). The atoms X predefines (X11/Xatom.h,
+// 1 to XA_LAST_PREDEFINED) name their strings from the start; the first
+// atom interned is 100, and None (0) names nothing.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,4 +1,5 @@
 #include "events/key_text.h"
+#include "display/layer_state.h"
 
 namespace tarn::xlayer {
 
@@ -19,9 +20,10 @@ const KeyMeaning* KeyTextTable::find(uint32_t serial) const {
     return it == meanings_.end() ? nullptr : &it->second;
 }
 
-KeyTextTable& key_text_table() {
-    static auto* table = new KeyTextTable;
-    return *table;
+// Kept for the process: a key event read after its display closed keeps
+// its meaning.
+KeyTextTable& key_text_table(LayerState& state) {
+    return state.process_part<KeyTextTable>();
 }
 
 } // namespace tarn::xlayer

@@ -1,26 +1,30 @@
-// What each recent key event means: its keysym and, for a key press, the
-// UTF-8 text it typed. The window procedure records both when the key
-// message arrives; XLookupString and XLookupKeysym read them back by the
-// event's serial.
+// What each recent key event means: the keysym it reports, the key's two
+// levels and the UTF-8 text it types (a release the same as its press).
+// The window procedure records them when the key message arrives;
+// XLookupString and XLookupKeysym read them back by the event's serial.
 //
 // Only a window of the most recent serials is kept (65536 by default, far
 // more than any program keeps events waiting), so the table does not grow
 // with the life of the process. Callers hold the layer lock.
 #pragma once
 
+#include "events/keysyms.h"
+
 #include <X11/X.h>
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
 namespace tarn::xlayer {
 
+class LayerState;
+
 struct KeyMeaning {
-    KeySym keysym = NoSymbol;
-    std::optional<std::string> text; // key presses only; possibly empty
+    KeySym keysym = NoSymbol; // as the modifiers of the event make it
+    KeyLevels levels;         // index 0 and 1 (XLookupKeysym)
+    std::string text;         // possibly empty
 };
 
 class KeyTextTable {
@@ -41,6 +45,6 @@ private:
     std::deque<uint32_t> order_; // serials in the order recorded
 };
 
-KeyTextTable& key_text_table();
+KeyTextTable& key_text_table(LayerState& state);
 
 } // namespace tarn::xlayer

@@ -1,14 +1,17 @@
 #include "events/window_proc.h"
 
 #include "display/drawables.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
 #include "display/window_frame.h"
 #include "events/atoms.h"
+#include "events/crossing.h"
 #include "events/event_queue.h"
 #include "events/key_text.h"
 #include "events/keysyms.h"
 #include "events/modifiers.h"
+#include "events/window_notify.h"
 
 #include <X11/Xlib.h>
 
@@ -25,6 +28,7 @@ namespace {
 // The window a message is for: its X id (0 while it is being created) and
 // its record, when the id is known and still names this Win32 window.
 struct Target {
+    LayerState* state = nullptr;
     Window id = None;
     DrawableRecord* record = nullptr;
 
@@ -33,52 +37,74 @@ struct Target {
     }
 };
 
-Target target_of(HWND hwnd) {
+Target target_of(LayerState& state, HWND hwnd) {
     Target t;
+    t.state = &state;
     t.id = static_cast<Window>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    DrawableRecord* r = t.id != None ? find_drawable(t.id) : nullptr;
+    DrawableRecord* r = t.id != None ? find_drawable(state, t.id) : nullptr;
     if (r != nullptr && r->hwnd == hwnd) {
         t.record = r;
     }
     return t;
 }
 
-// The members every key, button and motion event shares.
-XEvent input_event(int type, const Target& t, int x, int y, int x_root, int y_root) {
+// The members every key, button and motion event shares; x_root and
+// y_root are the screen position.
+XEvent input_event(int type, const Target& t, POINT client, POINT screen, unsigned int state) {
     XEvent e{};
     e.xkey.type = type;
     e.xkey.window = t.id;
     e.xkey.root = 1;
     e.xkey.subwindow = None;
     e.xkey.time = GetTickCount();
-    e.xkey.x = x;
-    e.xkey.y = y;
-    e.xkey.x_root = x_root;
-    e.xkey.y_root = y_root;
-    e.xkey.state = modifier_state();
+    e.xkey.x = client.x;
+    e.xkey.y = client.y;
+    e.xkey.x_root = screen.x;
+    e.xkey.y_root = screen.y;
+    e.xkey.state = state;
     e.xkey.same_screen = True;
     return e;
+}
+
+// Position changes that come inside one WM_WINDOWPOSCHANGED (its default
+// handling sends WM_SIZE and WM_MOVE) make one ConfigureNotify, as one
+// X request does; WM_SIZE or WM_MOVE on their own make one each.
+thread_local int window_pos_changes = 0;
+
+void report_configure(const Target& t) {
+    if (t.record != nullptr && window_pos_changes == 0) {
+        notify_configure(*t.state, *t.record, t.id);
+    }
 }
 
 LRESULT on_size(const Target& t, LPARAM lParam) {
     const int32_t width = LOWORD(lParam);
     const int32_t height = HIWORD(lParam);
     DrawableRecord* r = t.record;
-    if (width == 0 || height == 0 || r == nullptr || (width == r->width && height == r->height)) {
-        return 0; // minimised, unknown or unchanged
+    if (width == 0 || height == 0 || r == nullptr) {
+        return 0; // minimised or unknown
     }
-    // A failed resize keeps the old surface; the new size is still reported.
-    resize_surface(*r, width, height);
-    if (t.selects(StructureNotifyMask)) {
-        XEvent e{};
-        e.xconfigure.type = ConfigureNotify;
-        e.xconfigure.event = t.id;
-        e.xconfigure.window = t.id;
-        e.xconfigure.width = width;
-        e.xconfigure.height = height;
-        enqueue_event(e);
+    if (width != r->width || height != r->height) {
+        // A failed resize keeps the old surface; the new size is still reported.
+        resize_surface(*r, width, height);
     }
+    report_configure(t);
     return 0;
+}
+
+LRESULT on_move(const Target& t) {
+    report_configure(t);
+    return 0;
+}
+
+LRESULT on_window_pos_changed(HWND hwnd, WPARAM wParam, LPARAM lParam, LayerLock& lock) {
+    ++window_pos_changes;
+    const LRESULT result = DefWindowProcW(hwnd, WM_WINDOWPOSCHANGED, wParam, lParam);
+    --window_pos_changes;
+    // The default handling ran the procedure again: find the window anew.
+    const Target t = target_of(layer_state(lock), hwnd);
+    report_configure(t);
+    return result;
 }
 
 LRESULT on_paint(HWND hwnd, const Target& t) {
@@ -96,7 +122,7 @@ LRESULT on_paint(HWND hwnd, const Target& t) {
         e.xexpose.y = ps.rcPaint.top;
         e.xexpose.width = std::max<LONG>(0, ps.rcPaint.right - ps.rcPaint.left);
         e.xexpose.height = std::max<LONG>(0, ps.rcPaint.bottom - ps.rcPaint.top);
-        enqueue_event(e);
+        enqueue_event(*t.state, e);
     }
     return 0;
 }
@@ -145,7 +171,7 @@ LRESULT on_close(const Target& t) {
     e.xclient.format = 32;
     e.xclient.data.l[0] = static_cast<int32_t>(protocol);
     e.xclient.data.l[1] = static_cast<int32_t>(GetTickCount());
-    enqueue_event(e);
+    enqueue_event(*t.state, e);
     return 0;
 }
 
@@ -168,75 +194,97 @@ std::string typed_text(UINT vk, LPARAM lParam) {
     return length > 0 ? std::string(bytes, static_cast<size_t>(length)) : std::string();
 }
 
+// Where the pointer was when the message being handled was queued.
+POINT message_position() {
+    const DWORD at = GetMessagePos();
+    return POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+}
+
+POINT client_point(HWND hwnd, POINT screen) {
+    ScreenToClient(hwnd, &screen);
+    return screen;
+}
+
 LRESULT on_key(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Target& t) {
     const UINT vk = static_cast<UINT>(wParam);
     KeyContext context;
     context.extended = (static_cast<DWORD>(lParam) & (1u << 24)) != 0;
+    context.scan = (static_cast<DWORD>(lParam) >> 16) & 0xFF;
     context.shifted = GetKeyState(VK_SHIFT) < 0;
     context.caps_lock = (GetKeyState(VK_CAPITAL) & 1) != 0;
-    const KeySym keysym = keysym_for_key(vk, context);
-    if (keysym == NoSymbol) {
+    const KeyLevels levels = key_levels(vk, context);
+    if (levels.unshifted == NoSymbol) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     const bool press = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     if (!t.selects(press ? KeyPressMask : KeyReleaseMask)) {
         return 0;
     }
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    ScreenToClient(hwnd, &cursor);
-    XEvent e = input_event(press ? KeyPress : KeyRelease, t, cursor.x, cursor.y, 0, 0);
+    // The pointer as the key was typed, not as the event is read.
+    const POINT screen = message_position();
+    XEvent e = input_event(press ? KeyPress : KeyRelease, t, client_point(hwnd, screen), screen,
+                           state_before_key(vk, press));
     e.xkey.keycode = vk;
-    const uint32_t serial = enqueue_event(e);
+    const uint32_t serial = enqueue_event(*t.state, e);
     KeyMeaning meaning;
-    meaning.keysym = keysym;
-    if (press) {
+    meaning.keysym = keysym_for_key(vk, context);
+    meaning.levels = levels;
+    if (!function_keysym_text(meaning.keysym, meaning.text)) {
         meaning.text = typed_text(vk, lParam);
     }
-    key_text_table().record(serial, std::move(meaning));
+    key_text_table(*t.state).record(serial, std::move(meaning));
     return 0;
 }
 
-// Motion is reported as X does: with PointerMotionMask always, with the
-// button-motion masks while a matching button is held.
 bool selects_motion(const Target& t, unsigned int state) {
-    uint32_t mask = PointerMotionMask;
-    if (state & (Button1Mask | Button2Mask | Button3Mask)) {
-        mask |= ButtonMotionMask;
-    }
-    if (state & Button1Mask) {
-        mask |= Button1MotionMask;
-    }
-    if (state & Button2Mask) {
-        mask |= Button2MotionMask;
-    }
-    if (state & Button3Mask) {
-        mask |= Button3MotionMask;
-    }
-    return t.selects(mask);
+    return t.selects(motion_masks(state));
 }
 
-XEvent pointer_event(int type, HWND hwnd, const Target& t, LPARAM lParam) {
-    POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+XEvent pointer_event(int type, HWND hwnd, const Target& t, LPARAM lParam, unsigned int state) {
+    const POINT client{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    POINT screen = client;
     ClientToScreen(hwnd, &screen);
-    return input_event(type, t, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), screen.x, screen.y);
+    return input_event(type, t, client, screen, state);
 }
 
 LRESULT on_motion(HWND hwnd, LPARAM lParam, const Target& t) {
-    XEvent e = pointer_event(MotionNotify, hwnd, t, lParam);
+    XEvent e = pointer_event(MotionNotify, hwnd, t, lParam, modifier_state());
+    // A drag that holds the capture moves outside the window too.
+    const POINT client{e.xmotion.x, e.xmotion.y};
+    const POINT screen{e.xmotion.x_root, e.xmotion.y_root};
+    if (t.record != nullptr) {
+        pointer_into(*t.state, inside_client_area(*t.record, client) ? t.id : None, screen);
+    }
     if (selects_motion(t, e.xmotion.state)) {
-        enqueue_event(e);
+        enqueue_event(*t.state, e);
     }
     return 0;
+}
+
+// The pointer left the client area for the desktop, another window or the
+// frame, where it is outside the X window.
+LRESULT on_mouse_leave(const Target& t) {
+    if (t.record != nullptr && pointer_window(*t.state) == t.id) {
+        pointer_into(*t.state, None, message_position());
+    }
+    return 0;
+}
+
+// Over the frame the pointer is outside the X window.
+LRESULT on_frame_motion(HWND hwnd, WPARAM wParam, LPARAM lParam, const Target& t) {
+    if (t.record != nullptr) {
+        pointer_into(*t.state, None, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    }
+    return DefWindowProcW(hwnd, WM_NCMOUSEMOVE, wParam, lParam);
 }
 
 LRESULT on_button_down(HWND hwnd, unsigned int button, LPARAM lParam, const Target& t) {
     // A drag that leaves the window keeps reporting to it.
     SetCapture(hwnd);
     if (t.selects(ButtonPressMask)) {
-        XEvent e = pointer_event(ButtonPress, hwnd, t, lParam);
+        XEvent e = pointer_event(ButtonPress, hwnd, t, lParam, state_before_button(button, true));
         e.xbutton.button = button;
-        enqueue_event(e);
+        enqueue_event(*t.state, e);
     }
     return 0;
 }
@@ -247,17 +295,36 @@ LRESULT on_button_up(HWND hwnd, unsigned int button, WPARAM wParam, LPARAM lPara
         ReleaseCapture();
     }
     if (t.selects(ButtonReleaseMask)) {
-        XEvent e = pointer_event(ButtonRelease, hwnd, t, lParam);
+        XEvent e =
+            pointer_event(ButtonRelease, hwnd, t, lParam, state_before_button(button, false));
         e.xbutton.button = button;
-        enqueue_event(e);
+        enqueue_event(*t.state, e);
     }
     return 0;
 }
 
+// The window a wheel notch is for. Win32 sends the wheel to the focus; X
+// sends its buttons, like any other, to the window under the pointer (the
+// root when it is over none of ours), unless a drag holds the pointer.
+Target wheel_target(HWND& hwnd, POINT screen, const Target& focus) {
+    if (GetCapture() == hwnd) {
+        return focus;
+    }
+    HWND under = WindowFromPoint(screen);
+    Target t = under != nullptr ? target_of(*focus.state, under) : Target{focus.state};
+    POINT client = client_point(under, screen);
+    if (t.record == nullptr || !t.record->mapped || !inside_client_area(*t.record, client)) {
+        return Target{focus.state}; // over the desktop or a frame: the root's
+    }
+    hwnd = under;
+    return t;
+}
+
 // Each notch is a press and a release of button 4 (up) or 5 (down).
-LRESULT on_wheel(HWND hwnd, WPARAM wParam, LPARAM lParam, const Target& t) {
-    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ScreenToClient(hwnd, &p);
+LRESULT on_wheel(HWND hwnd, WPARAM wParam, LPARAM lParam, const Target& focus) {
+    const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const Target t = wheel_target(hwnd, screen, focus);
+    const POINT client = client_point(hwnd, screen);
     const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
     const int magnitude = std::abs(delta);
     const int notches = magnitude > 239 ? magnitude / WHEEL_DELTA : 1;
@@ -265,11 +332,25 @@ LRESULT on_wheel(HWND hwnd, WPARAM wParam, LPARAM lParam, const Target& t) {
     for (int i = 0; i < notches; ++i) {
         for (int type : {ButtonPress, ButtonRelease}) {
             if (t.selects(event_mask_of_type(type))) {
-                XEvent e = input_event(type, t, p.x, p.y, 0, 0);
+                XEvent e = input_event(type, t, client, screen,
+                                       state_before_button(button, type == ButtonPress));
                 e.xbutton.button = button;
-                enqueue_event(e);
+                enqueue_event(*t.state, e);
             }
         }
+    }
+    return 0;
+}
+
+// FocusIn or FocusOut: the keyboard focus moves between top-level windows.
+LRESULT on_focus(int type, const Target& t) {
+    if (t.selects(FocusChangeMask)) {
+        XEvent e{};
+        e.xfocus.type = type;
+        e.xfocus.window = t.id;
+        e.xfocus.mode = NotifyNormal;
+        e.xfocus.detail = NotifyNonlinear;
+        enqueue_event(*t.state, e);
     }
     return 0;
 }
@@ -278,16 +359,37 @@ LRESULT on_wheel(HWND hwnd, WPARAM wParam, LPARAM lParam, const Target& t) {
 
 LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     LayerLock lock = lock_layer();
-    const Target t = target_of(hwnd);
+    LayerState& state = layer_state(lock);
+    const Target t = target_of(state, hwnd);
     switch (message) {
     case WM_DESTROY:
         return 0; // destroying windows never ends the message loop
     case WM_SIZE:
         return on_size(t, lParam);
+    case WM_MOVE:
+        return on_move(t);
+    case WM_WINDOWPOSCHANGED:
+        return on_window_pos_changed(hwnd, wParam, lParam, lock);
+    case WM_SETFOCUS:
+        return on_focus(FocusIn, t);
+    case WM_KILLFOCUS:
+        on_focus(FocusOut, t);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_NCMOUSEMOVE:
+        return on_frame_motion(hwnd, wParam, lParam, t);
+    case WM_MOUSELEAVE:
+        return on_mouse_leave(t);
     case WM_PAINT:
         return on_paint(hwnd, t);
     case WM_CLOSE:
         return on_close(t);
+    case WM_SETCURSOR:
+        // The cursor XDefineCursor chose, in the client area only.
+        if (t.record != nullptr && t.record->cursor != nullptr && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(t.record->cursor);
+            return TRUE;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_GETMINMAXINFO:
         return on_get_min_max_info(lParam);
     case WM_KEYDOWN:

@@ -2,15 +2,20 @@
 //
 // An unclipped put writes straight into the drawable's pixels, a clipped
 // one goes through a temporary surface and BitBlt so that the GC's clip
-// applies. Source pixels outside the image read as 0, as do drawable
-// pixels outside the drawable. Pixels are stored as 0x00RRGGBB. Every
+// applies. The source rectangle is first cut to the image; drawable pixels
+// outside the drawable read as 0. Pixels are stored as 0x00RRGGBB. Every
 // coordinate plus extent is computed in 64 bits.
+#include "display/dc_pool.h"
+#include "display/draw_count.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
-#include "graphics/draw_count.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
+#include "display/x_errors.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
+#include "graphics/gdi/gc_table.h"
 #include "graphics/image_pixels.h"
+#include "graphics/image_registry.h"
 
 #include <X11/Xlib.h>
 
@@ -32,8 +37,22 @@ Span intersect(Span a, Span b) {
     return Span{std::max(a.first, b.first), std::min(a.end, b.end)};
 }
 
+// The pixels a 1-bit image's 0 and 1 become: on a deeper drawable the GC's
+// background and foreground, on a depth-1 one the values themselves.
+struct BitColours {
+    uint32_t zero = 0, one = 1;
+};
+
+BitColours bit_colours(const DrawableRecord& record, const _XGC* gc) {
+    if (record.depth == 1 || !gc) {
+        return BitColours{};
+    }
+    return BitColours{gc->background & rgb_mask, gc->foreground & rgb_mask};
+}
+
 // Writes `count` image pixels from (sx, sy) on to `out`, 0 outside the image.
-void fetch_row(const XImage& image, int64_t sx, int64_t sy, int64_t count, uint32_t* out) {
+void fetch_row(const XImage& image, int64_t sx, int64_t sy, int64_t count, uint32_t* out,
+               const BitColours& bits) {
     if (sy < 0 || sy >= image.height) {
         std::fill_n(out, count, 0u);
         return;
@@ -49,7 +68,7 @@ void fetch_row(const XImage& image, int64_t sx, int64_t sy, int64_t count, uint3
     int64_t n = inside.end - inside.first;
     if (image.bits_per_pixel == 1) {
         for (int64_t i = 0; i < n; ++i) {
-            dst[i] = image_pixel(image, inside.first + i, sy);
+            dst[i] = image_pixel(image, inside.first + i, sy) ? bits.one : bits.zero;
         }
         return;
     }
@@ -73,13 +92,13 @@ PutArea visible_area(const DrawableRecord& record, int dest_x, int dest_y, unsig
 }
 
 void put_unclipped(DrawableRecord& record, const XImage& image, int src_x, int src_y, int dest_x,
-                   int dest_y, const PutArea& area) {
+                   int dest_y, const PutArea& area, const BitColours& bits) {
     flush_gdi();
     int64_t count = area.columns.end - area.columns.first;
     for (int64_t ty = area.rows.first; ty < area.rows.end; ++ty) {
         uint32_t* row = record.pixels + ty * record.width + area.columns.first;
         fetch_row(image, int64_t{src_x} + (area.columns.first - dest_x),
-                  int64_t{src_y} + (ty - dest_y), count, row);
+                  int64_t{src_y} + (ty - dest_y), count, row, bits);
     }
     note_direct_write(record);
 }
@@ -97,14 +116,46 @@ void put_clipped(const DrawTarget& t, const XImage& image, int src_x, int src_y,
     for (int32_t i = 0; i < height; ++i) {
         fetch_row(image, int64_t{src_x} + (area.columns.first - dest_x),
                   int64_t{src_y} + (area.rows.first + i - dest_y), width,
-                  temporary.pixels + int64_t{i} * width);
+                  temporary.pixels + int64_t{i} * width, bit_colours(*t.record, t.gc));
     }
     {
-        GcRealization r(*t.record, *t.gc, Fill::brush);
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        HDC temporary_dc = r.ok() ? surface_dc(*t.layer, temporary) : nullptr;
+        if (temporary_dc == nullptr) {
+            t.record->realization_failed = true;
+            release_surface(temporary);
+            return;
+        }
         BitBlt(r.dc(), static_cast<int>(area.columns.first), static_cast<int>(area.rows.first),
-               width, height, temporary.hdc, 0, 0, SRCCOPY);
+               width, height, temporary_dc, 0, 0, SRCCOPY);
     }
     release_surface(temporary);
+}
+
+// Cuts the source rectangle to the image, as the system's Xlib does: a
+// part before the image's first column or row shortens the request by as
+// much, the image's first column or row then going to the destination as
+// given; a part past the image's end is dropped. False when nothing is
+// left.
+bool shorten_to_image(const XImage& image, int& src_x, int& src_y, unsigned& width,
+                      unsigned& height) {
+    int64_t sx = src_x, sy = src_y, w = width, h = height;
+    if (sx < 0) {
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        sy = 0;
+    }
+    w = std::min<int64_t>(w, int64_t{image.width} - sx);
+    h = std::min<int64_t>(h, int64_t{image.height} - sy);
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    src_x = static_cast<int>(sx), src_y = static_cast<int>(sy);
+    width = static_cast<unsigned>(w), height = static_cast<unsigned>(h);
+    return true;
 }
 
 bool has_clip(const _XGC* gc) {
@@ -116,28 +167,48 @@ bool has_clip(const _XGC* gc) {
 int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, int dest_x,
               int dest_y, unsigned width, unsigned height) {
     LayerLock lock = lock_layer();
-    DrawableRecord* record = find_drawable(d);
-    if (!record || !record->pixels || !image || !image->data) {
+    LayerState& state = layer_state(lock);
+    const XRequest request(state, request::put_image);
+    DrawableRecord* record = find_live_drawable(state, d);
+    _XGC* record_gc = find_gc_or_default(state, gc);
+    if (!record) {
+        request.fail(BadDrawable, d);
+        return 0;
+    }
+    // A GC given must be live; without one the put is unclipped.
+    if (gc && !record_gc) {
+        request.fail(BadGC, gc_id(gc));
+        return 0;
+    }
+    if (!is_live_image(state, image) || !image->data) {
         return 0;
     }
     if (width > INT32_MAX || height > INT32_MAX) {
         return 0; // a negative extent passed as unsigned
     }
-    gc = gc_or_default(gc);
+    if (!shorten_to_image(*image, src_x, src_y, width, height)) {
+        return 1;
+    }
     PutArea area = visible_area(*record, dest_x, dest_y, width, height);
     if (area.columns.empty() || area.rows.empty()) {
         return 1;
     }
-    if (!has_clip(gc)) {
-        put_unclipped(*record, *image, src_x, src_y, dest_x, dest_y, area);
+    if (!has_clip(record_gc)) {
+        put_unclipped(*record, *image, src_x, src_y, dest_x, dest_y, area,
+                      bit_colours(*record, record_gc));
     } else {
-        put_clipped(DrawTarget{record, gc}, *image, src_x, src_y, dest_x, dest_y, area);
+        put_clipped(DrawTarget{&state, record, record_gc}, *image, src_x, src_y, dest_x, dest_y,
+                    area);
+        if (failed_for_want_of_gdi(*record, request)) {
+            return 0;
+        }
     }
     return 1;
 }
 
-XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned height, uint32_t,
-                  int format) {
+namespace {
+
+XImage* get_image(Drawable d, int x, int y, unsigned width, unsigned height, int format) {
     // The image's int members must address every byte: its row length,
     // height and total size stay within 32 signed bits.
     int64_t row_bytes = int64_t{width} * 4;
@@ -145,8 +216,11 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
         return nullptr;
     }
     LayerLock lock = lock_layer();
-    DrawableRecord* record = find_drawable(d);
+    LayerState& state = layer_state(lock);
+    const XRequest request(state, request::get_image);
+    DrawableRecord* record = find_live_drawable(state, d);
     if (!record || !record->pixels) {
+        request.fail(BadDrawable, d);
         return nullptr;
     }
     auto* image = static_cast<XImage*>(std::calloc(1, sizeof(XImage)));
@@ -171,6 +245,11 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
     image->red_mask = 0xFF0000;
     image->green_mask = 0xFF00;
     image->blue_mask = 0xFF;
+    if (!register_image(state, image)) {
+        std::free(data);
+        std::free(image);
+        return nullptr;
+    }
 
     flush_gdi();
     auto* out = reinterpret_cast<uint32_t*>(data);
@@ -185,9 +264,20 @@ XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned h
         std::fill(row, row + (columns.first - x), 0u);
         std::fill(row + (columns.end - x), row + width, 0u);
         const uint32_t* src = record->pixels + sy * record->width;
+        const uint32_t mask = record->depth == 1 ? 1u : rgb_mask; // one bit
         for (int64_t c = columns.first; c < columns.end; ++c) {
-            row[c - x] = src[c] & rgb_mask;
+            row[c - x] = src[c] & mask;
         }
     }
+    return image;
+}
+
+} // namespace
+
+// A request with a reply: its error reaches the handler before it returns.
+XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned height, uint32_t,
+                  int format) {
+    XImage* image = get_image(d, x, y, width, height, format);
+    deliver_x_errors();
     return image;
 }

@@ -1,33 +1,62 @@
 // Points, lines, polylines, segments and polygons.
 //
 // GDI leaves out a line's last point; X draws it, so each line ends with
-// one SetPixelV in the foreground colour (whatever the line width, and not
-// through the raster operation).
+// that pixel drawn on its own. Points and those end pixels go through the
+// GC's raster operation like everything else: SetPixelV where it copies,
+// else a one-pixel box with the null pen. A wide line's pen already covers
+// its end, so under any other function its end is not drawn twice.
 #include "display/lock.h"
-#include "graphics/draw_target.h"
-#include "graphics/gc_realization.h"
+#include "graphics/gdi/draw_target.h"
+#include "graphics/gdi/gc_realization.h"
+#include "graphics/gdi/gdi_mapping.h"
 #include "graphics/point_list.h"
+#include "graphics/polygon_spans.h"
+#include "graphics/span_fill.h"
 
 using namespace tarn::xlayer;
 
 namespace {
 
-void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
-    GcRealization r(*t.record, *t.gc, Fill::brush);
-    MoveToEx(r.dc(), x1, y1, nullptr);
-    LineTo(r.dc(), x2, y2);
-    SetPixelV(r.dc(), x2, y2, r.color());
+// One pixel in the foreground through the raster operation.
+void draw_point(const DrawTarget& t, int x, int y) {
+    if (raster_operation(t.gc->function) == R2_COPYPEN) {
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        if (r.ok()) {
+            SetPixelV(r.dc(), x, y, r.color());
+        }
+        return;
+    }
+    GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush, Outline::none);
+    if (r.ok()) {
+        Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + 2), clamp_to_int(int64_t{y} + 2));
+    }
 }
 
-void draw_point(const DrawTarget& t, int x, int y) {
-    GcRealization r(*t.record, *t.gc, Fill::brush);
-    SetPixelV(r.dc(), x, y, r.color());
+// The last point of a line or polyline, which GDI leaves out.
+void draw_end(const DrawTarget& t, int x, int y) {
+    bool wide = effective_line_width(t.gc->line_width) > 1;
+    if (wide && raster_operation(t.gc->function) != R2_COPYPEN) {
+        return;
+    }
+    draw_point(t, x, y);
+}
+
+void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
+    {
+        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+        if (!r.ok()) {
+            return;
+        }
+        MoveToEx(r.dc(), x1, y1, nullptr);
+        LineTo(r.dc(), x2, y2);
+    }
+    draw_end(t, x2, y2);
 }
 
 } // namespace
 
 int XDrawPoint(Display*, Drawable d, GC gc, int x, int y) {
-    return draw_on(d, gc, [&](const DrawTarget& t) { draw_point(t, x, y); });
+    return draw_on(request::poly_point, d, gc, [&](const DrawTarget& t) { draw_point(t, x, y); });
 }
 
 int XDrawPoints(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mode) {
@@ -35,52 +64,49 @@ int XDrawPoints(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mo
         return 0;
     }
     const std::vector<POINT> absolute = absolute_points(points, npoints, mode);
-    draw_each_on(d, gc, absolute.data(), static_cast<int>(absolute.size()),
-                 [](const DrawTarget& t, const POINT& p) { draw_point(t, p.x, p.y); });
-    return 1;
+    return draw_each_on(request::poly_point, d, gc, absolute.data(),
+                        static_cast<int>(absolute.size()),
+                        [](const DrawTarget& t, const POINT& p) { draw_point(t, p.x, p.y); });
 }
 
 int XDrawLine(Display*, Drawable d, GC gc, int x1, int y1, int x2, int y2) {
-    return draw_on(d, gc, [&](const DrawTarget& t) { draw_line(t, x1, y1, x2, y2); });
+    // Xlib sends a single line as a segment.
+    return draw_on(request::poly_segment, d, gc,
+                   [&](const DrawTarget& t) { draw_line(t, x1, y1, x2, y2); });
 }
 
 int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mode) {
     if (!points || npoints < 2) {
         return 0;
     }
-    LayerLock lock = lock_layer();
-    DrawTarget t = resolve_target(d, gc);
-    if (!t) {
-        return 0;
-    }
-    std::vector<POINT> path = absolute_points(points, npoints, mode);
-    GcRealization r(*t.record, *t.gc, Fill::brush);
-    Polyline(r.dc(), path.data(), static_cast<int>(path.size()));
-    SetPixelV(r.dc(), path.back().x, path.back().y, r.color());
-    return 1;
+    const std::vector<POINT> path = absolute_points(points, npoints, mode);
+    return draw_on(request::poly_line, d, gc, [&](const DrawTarget& t) {
+        {
+            GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+            if (!r.ok()) {
+                return;
+            }
+            Polyline(r.dc(), path.data(), static_cast<int>(path.size()));
+        }
+        draw_end(t, path.back().x, path.back().y);
+    });
 }
 
 int XDrawSegments(Display*, Drawable d, GC gc, XSegment* segments, int nsegments) {
     if (!segments) {
         return 0;
     }
-    draw_each_on(d, gc, segments, nsegments, [](const DrawTarget& t, const XSegment& s) {
-        draw_line(t, s.x1, s.y1, s.x2, s.y2);
-    });
-    return 1;
+    return draw_each_on(
+        request::poly_segment, d, gc, segments, nsegments,
+        [](const DrawTarget& t, const XSegment& s) { draw_line(t, s.x1, s.y1, s.x2, s.y2); });
 }
 
 int XFillPolygon(Display*, Drawable d, GC gc, XPoint* points, int npoints, int, int mode) {
     if (!points || npoints < 3) {
         return 0;
     }
-    LayerLock lock = lock_layer();
-    DrawTarget t = resolve_target(d, gc);
-    if (!t) {
-        return 0;
-    }
-    std::vector<POINT> vertices = absolute_points(points, npoints, mode);
-    GcRealization r(*t.record, *t.gc, Fill::brush);
-    Polygon(r.dc(), vertices.data(), static_cast<int>(vertices.size()));
-    return 1;
+    const std::vector<POINT> vertices = absolute_points(points, npoints, mode);
+    return draw_on(request::fill_poly, d, gc, [&](const DrawTarget& t) {
+        fill_spans(t, polygon_spans(vertices, t.gc->fill_rule == WindingRule, drawable_limits(t)));
+    });
 }

@@ -1,10 +1,12 @@
 // Pixmaps: off-screen drawables in the drawable table, with 32-bit pixels
 // whatever their depth. Depth-1 pixmaps hold the values 0 and 1 and serve
 // as clip masks.
+#include "display/draw_count.h"
+#include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
-#include "graphics/draw_count.h"
-#include "graphics/gdi_caches.h"
+#include "display/x_errors.h"
+#include "graphics/gdi/gdi_caches.h"
 
 #include <X11/Xlib.h>
 
@@ -13,23 +15,47 @@
 
 using namespace tarn::xlayer;
 
-Pixmap XCreatePixmap(Display*, Drawable, unsigned width, unsigned height, unsigned depth) {
-    if (width > INT32_MAX || height > INT32_MAX) {
+namespace {
+
+// The depths the screen offers pixmaps: one bit, and its true colour (24
+// bits of colour, 32 bits a pixel).
+bool screen_has_depth(unsigned depth) {
+    return depth == 1 || depth == 24 || depth == 32;
+}
+
+} // namespace
+
+Pixmap XCreatePixmap(Display*, Drawable d, unsigned width, unsigned height, unsigned depth) {
+    LayerLock lock = lock_layer();
+    LayerState& state = layer_state(lock);
+    const XRequest request(state, request::create_pixmap);
+    if (!find_live_drawable(state, d)) {
+        request.fail(BadDrawable, d);
         return 0;
     }
-    LayerLock lock = lock_layer();
+    if (width == 0 || height == 0) {
+        request.fail(BadValue, 0);
+        return 0;
+    }
+    if (!screen_has_depth(depth)) {
+        request.fail(BadValue, depth);
+        return 0;
+    }
     auto record = std::make_unique<DrawableRecord>();
     record->depth = depth;
-    if (!create_surface(*record, static_cast<int32_t>(width), static_cast<int32_t>(height))) {
+    if (width > INT32_MAX || height > INT32_MAX ||
+        !create_surface(*record, static_cast<int32_t>(width), static_cast<int32_t>(height))) {
+        request.fail(BadAlloc);
         return 0;
     }
     fill_surface(*record, 0);
     // A record the table refuses (the ids are used up) is destroyed with
     // it; its surface is released here.
     DrawableRecord surface_only = *record;
-    Pixmap id = drawable_table().add(std::move(record));
+    Pixmap id = state.drawables().add(std::move(record));
     if (id == 0) {
         release_surface(surface_only);
+        request.fail(BadAlloc);
     }
     return id;
 }
@@ -44,7 +70,8 @@ Pixmap XCreateBitmapFromData(Display* display, Drawable d, const char* data, uns
         return 0;
     }
     LayerLock lock = lock_layer();
-    DrawableRecord* record = find_drawable(id);
+    LayerState& state = layer_state(lock);
+    DrawableRecord* record = find_live_drawable(state, id);
     if (!record || !record->pixels) {
         return 0;
     }
@@ -64,14 +91,16 @@ Pixmap XCreateBitmapFromData(Display* display, Drawable d, const char* data, uns
 
 int XFreePixmap(Display*, Pixmap pixmap) {
     LayerLock lock = lock_layer();
-    DrawableRecord* record = find_drawable(pixmap);
+    LayerState& state = layer_state(lock);
+    const XRequest request(state, request::free_pixmap);
+    DrawableRecord* record = find_live_drawable(state, pixmap);
     if (!record || record->is_window || record->is_root) {
+        request.fail(BadPixmap, pixmap);
         return 0;
     }
     release_surface(*record);
-    record->width = 0;
-    record->height = 0;
     // The id never names pixels again: its regions can never be used.
-    forget_clip_regions(pixmap);
+    forget_clip_regions(state, pixmap);
+    state.drawables().erase(pixmap);
     return 1;
 }

@@ -1,6 +1,6 @@
 #include "graphics/point_list.h"
 
-#include "graphics/draw_target.h"
+#include "graphics/gdi/draw_target.h"
 
 #include <cstdint>
 

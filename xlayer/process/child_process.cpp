@@ -1,4 +1,5 @@
 // The child process table: process handles by process id.
+#include "display/layer_state.h"
 #include "display/lock.h"
 
 #include <tarn/child_process.h>
@@ -10,9 +11,13 @@ using namespace tarn::xlayer;
 
 namespace {
 
-std::map<int32_t, HANDLE>& process_table() {
-    static auto* table = new std::map<int32_t, HANDLE>;
-    return *table;
+// Kept for the process: children outlive any display.
+struct ProcessTable {
+    std::map<int32_t, HANDLE> handles;
+};
+
+std::map<int32_t, HANDLE>& process_table(LayerState& state) {
+    return state.process_part<ProcessTable>().handles;
 }
 
 enum class Liveness { running, ended, unknown };
@@ -46,7 +51,8 @@ extern "C" {
 
 int register_child_process(int32_t pid, void* handle) {
     LayerLock lock = lock_layer();
-    HANDLE& slot = process_table()[pid];
+    LayerState& state = layer_state(lock);
+    HANDLE& slot = process_table(state)[pid];
     if (slot != nullptr && slot != handle) {
         CloseHandle(slot);
     }
@@ -56,7 +62,8 @@ int register_child_process(int32_t pid, void* handle) {
 
 int poll_child_process(int32_t pid, int* status_return) {
     LayerLock lock = lock_layer();
-    auto& table = process_table();
+    LayerState& state = layer_state(lock);
+    auto& table = process_table(state);
     const auto it = table.find(pid);
     if (it == table.end()) {
         return -1;
@@ -83,7 +90,8 @@ int poll_child_process(int32_t pid, int* status_return) {
 
 int terminate_process(int32_t pid) {
     LayerLock lock = lock_layer();
-    auto& table = process_table();
+    LayerState& state = layer_state(lock);
+    auto& table = process_table(state);
     if (const auto it = table.find(pid); it != table.end()) {
         return terminate_handle(it->second);
     }

@@ -12,21 +12,9 @@ using namespace orrery;
 
 namespace {
 
-const char* name(KernelVariant variant) {
-    switch (variant) {
-    case KernelVariant::undecided:
-        return "undecided";
-    case KernelVariant::baseline:
-        return "baseline";
-    case KernelVariant::avx2:
-        return "avx2";
-    }
-    return "?";
-}
-
 void report(const char* stage) {
-    std::printf("%s: fill %s, scan %s\n", stage, name(fill_pixels_variant()),
-                name(scan_mask_spans_variant()));
+    std::printf("%s: fill %s, scan %s\n", stage, variant_name(fill_pixels_variant()),
+                variant_name(scan_mask_spans_variant()));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ struct FillVariant {
     bool needs_avx2;
 };
 
-const FillVariant baseline{"baseline", fill_pixels_baseline, false};
+const FillVariant scalar{"scalar", fill_pixels_scalar, false};
 const FillVariant avx2{"avx2", fill_pixels_avx2, true};
 // The entry point: whatever this process decided, short fills included.
 const FillVariant dispatched{"dispatched", fill_pixels, false};
@@ -105,7 +105,7 @@ TEST_P(FillPixelsTest, FillsSeededRandomRuns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, FillPixelsTest, ::testing::Values(baseline, avx2, dispatched),
+INSTANTIATE_TEST_SUITE_P(Variants, FillPixelsTest, ::testing::Values(scalar, avx2, dispatched),
                          variant_name);
 
 } // namespace

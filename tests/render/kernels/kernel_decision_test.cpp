@@ -27,13 +27,13 @@ std::ostream& operator<<(std::ostream& out, const RuleCase& c) {
 
 class ChooseVariantTest : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(ChooseVariantTest, KeepsTheBaselineOnlyWhenSwitchedOffOrUnsupported) {
+TEST_P(ChooseVariantTest, KeepsTheScalarOnlyWhenSwitchedOffOrUnsupported) {
     const RuleCase& c = GetParam();
     EXPECT_EQ(choose_variant(c.setting ? c.setting->c_str() : nullptr, c.avx2_available),
               c.expected);
 }
 
-constexpr KernelVariant base = KernelVariant::baseline;
+constexpr KernelVariant base = KernelVariant::scalar;
 constexpr KernelVariant avx2 = KernelVariant::avx2;
 
 // clang-format off
@@ -55,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChooseVariantTest, ::testing::Values(
     RuleCase{"00", true, avx2},
     RuleCase{"false", true, avx2}));
 // clang-format on
+
+// With an SSSE3 variant to fall back on (the picture conversion): AVX2 first,
+// then SSSE3, and the same switch turns both off.
+TEST(ChooseVariant, FallsBackToSsse3WhereAKernelHasIt) {
+    EXPECT_EQ(choose_variant(nullptr, true, true), KernelVariant::avx2);
+    EXPECT_EQ(choose_variant(nullptr, false, true), KernelVariant::ssse3);
+    EXPECT_EQ(choose_variant("1", false, true), KernelVariant::ssse3);
+    EXPECT_EQ(choose_variant(nullptr, false, false), KernelVariant::scalar);
+    EXPECT_EQ(choose_variant("off", true, true), KernelVariant::scalar);
+    EXPECT_EQ(choose_variant("0", false, true), KernelVariant::scalar);
+    EXPECT_EQ(choose_variant("OFF", false, true), KernelVariant::ssse3);
+}
 
 // The whole process: a fresh probe per setting, so that no earlier kernel
 // call of this test program has decided already.
@@ -81,7 +93,7 @@ TEST_P(KernelDecisionTest, DecidesOnceAtFirstNeedAndKeepsTheDecision) {
     const RunResult result = run_program({KERNEL_DECISION_PROBE}, options);
     ASSERT_EQ(result.status, 0) << result.err;
 
-    const std::string chosen = !c.switched_off && avx2_usable() ? "avx2" : "baseline";
+    const std::string chosen = !c.switched_off && avx2_usable() ? "avx2" : "scalar";
     EXPECT_EQ(result.out, "start: fill undecided, scan undecided\n"
                           "short fill: fill undecided, scan undecided\n"
                           "fill: fill " +

@@ -78,4 +78,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, Avx2SupportTest, ::testing::Values(
     Case{"no_avx2",                    0xd, osxsave | avx, 0x7, 0x1 | 1u << 8, false, true, true}));
 // clang-format on
 
+// SSSE3 needs leaf 1 and its ECX bit 9, nothing else: XCR0 and leaf 7 are
+// never asked.
+TEST(Ssse3Support, IsLeafOneBitNine) {
+    struct Ssse3Case {
+        uint32_t max_leaf, ecx;
+        bool supported;
+    };
+    const Ssse3Case cases[] = {
+        {0xd, 1u << 9, true},        {1, 1u << 9, true},       {0, 1u << 9, false},
+        {0xd, osxsave | avx, false}, {0xd, ~(1u << 9), false}, {0xd, 1u << 9 | avx, true},
+    };
+    for (const Ssse3Case& c : cases) {
+        TableProcessor processor(c.max_leaf, c.ecx, 0, 0);
+        EXPECT_EQ(ssse3_supported(processor), c.supported) << c.max_leaf << ", " << c.ecx;
+        EXPECT_FALSE(processor.xcr0_read);
+        EXPECT_FALSE(processor.leaf7_read);
+    }
+}
+
 } // namespace

@@ -32,7 +32,7 @@ void PrintTo(const ScanVariant& variant, std::ostream* out) {
     *out << variant.name;
 }
 
-const ScanVariant baseline{"baseline", scan_mask_spans_baseline, false};
+const ScanVariant scalar{"scalar", scan_mask_spans_scalar, false};
 const ScanVariant avx2{"avx2", scan_mask_spans_avx2, true};
 const ScanVariant dispatched{"dispatched", scan_mask_spans, false};
 
@@ -153,7 +153,7 @@ std::string case_name(const ::testing::TestParamInfo<std::tuple<ScanVariant, Cas
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanMaskSpansTest,
-                         ::testing::Combine(::testing::Values(baseline, avx2, dispatched),
+                         ::testing::Combine(::testing::Values(scalar, avx2, dispatched),
                                             ::testing::ValuesIn(cases)),
                          case_name);
 
@@ -172,7 +172,7 @@ protected:
 TEST_F(ScanMaskSpansRandomTest, BothVariantsGiveTheSameSpans) {
     std::mt19937 random(7331);
     const uint8_t levels[] = {0, 3, 4, 5, 6, 127, 128, 200, 255};
-    std::vector<MaskSpan> from_baseline;
+    std::vector<MaskSpan> from_scalar;
     std::vector<MaskSpan> from_avx2;
     size_t spans_seen = 0;
     for (int round = 0; round < 300; ++round) {
@@ -194,10 +194,10 @@ TEST_F(ScanMaskSpansRandomTest, BothVariantsGiveTheSameSpans) {
             }
         }
         SCOPED_TRACE("width " + std::to_string(width) + ", height " + std::to_string(height));
-        scan_mask_spans_baseline(bytes, width, height, from_baseline);
+        scan_mask_spans_scalar(bytes, width, height, from_scalar);
         scan_mask_spans_avx2(bytes, width, height, from_avx2);
-        ASSERT_EQ(from_avx2, from_baseline);
-        spans_seen += from_baseline.size();
+        ASSERT_EQ(from_avx2, from_scalar);
+        spans_seen += from_scalar.size();
     }
     // The blocks must exercise the scan, not be empty.
     EXPECT_GT(spans_seen, 1000u);

@@ -1,8 +1,8 @@
 // Strict batching: drawing on DIB sections reaches the bits only when the
 // batch is flushed, as Windows allows; window DCs and the usual mode draw at once.
+#include "canvas.h"
 #include "gdi/settings.h"
 #include "gdi/surface_dc.h"
-#include "tests/win32/gdi/canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A memory DC with a 32-bit DIB section selected, for reading back what GDI drew.
 #pragma once
 
-#include "tests/support/dib.h"
+#include "support/dib.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Regions, clipping of every drawing call, BitBlt, row orders and top bytes.
-#include "tests/win32/gdi/canvas.h"
+#include "canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Ellipses, arcs, pies and chords: inside their boxes, counter-clockwise
 // from the start radial to the end radial.
-#include "tests/win32/gdi/canvas.h"
+#include "canvas.h"
 
 #include <gtest/gtest.h>
 

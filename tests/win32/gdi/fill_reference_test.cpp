@@ -1,7 +1,7 @@
 // Filled polygons and clipped drawing against plain references on seeded
 // random cases: the fast paths (edges met in row order, clip boxes found by
 // band) must give exactly the pixels of the obvious way.
-#include "tests/win32/gdi/canvas.h"
+#include "canvas.h"
 
 #include <gtest/gtest.h>
 

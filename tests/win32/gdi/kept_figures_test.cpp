@@ -2,8 +2,8 @@
 // pixels kept from an earlier drawing of the same figure. Against the same figures worked out
 // afresh where they show: the same pixels, whatever the position, pen, brush or clip, and whatever
 // was drawn before.
+#include "canvas.h"
 #include "gdi/shape_cache.h"
-#include "tests/win32/gdi/canvas.h"
 
 #include <gtest/gtest.h>
 

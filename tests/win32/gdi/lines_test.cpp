@@ -1,5 +1,5 @@
 // Pixel rules of lines, rectangles and polygons, cosmetic and geometric.
-#include "tests/win32/gdi/canvas.h"
+#include "canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Handles, stock objects, selection, deletion and accounting.
+#include "canvas.h"
 #include "gdi/surface_dc.h"
-#include "tests/win32/gdi/canvas.h"
 
 #include <gtest/gtest.h>
 

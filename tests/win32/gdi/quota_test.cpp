@@ -1,8 +1,8 @@
 // The per-process GDI object quota: creation fails past it, stock objects and
 // deletion behave as below it.
+#include "canvas.h"
 #include "gdi/settings.h"
 #include "gdi/surface_dc.h"
-#include "tests/win32/gdi/canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Font mapping, metrics, extents and TextOutW.
-#include "tests/win32/gdi/canvas.h"
+#include "canvas.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

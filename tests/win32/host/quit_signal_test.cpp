@@ -1,4 +1,4 @@
-#include "tests/win32/user/window_fixture.h"
+#include "../user/window_fixture.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,3 +1,5 @@
+#include "support/held_child.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -11,40 +13,12 @@
 
 namespace {
 
-// A child that waits for a byte on a pipe, then exits with `code`.
-class Child {
+// A child that waits to be released, then exits with `code`, named by its
+// Win32 process id.
+class Child : public HeldChild {
 public:
-    explicit Child(int code) {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[1]);
-            char c;
-            while (read(fds[0], &c, 1) < 0) {
-            }
-            _exit(code);
-        }
-        close(fds[0]);
-        release_fd_ = fds[1];
-    }
-    ~Child() {
-        if (release_fd_ >= 0) {
-            close(release_fd_);
-        }
-        // Collect it if the test did not.
-        waitpid(pid_, nullptr, WNOHANG);
-    }
-    DWORD pid() const { return static_cast<DWORD>(pid_); }
-    void release() {
-        EXPECT_EQ(write(release_fd_, "x", 1), 1);
-        close(release_fd_);
-        release_fd_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int release_fd_ = -1;
+    using HeldChild::HeldChild;
+    DWORD pid() const { return static_cast<DWORD>(HeldChild::pid()); }
 };
 
 // A child started with the process id `pid`, made by asking the kernel for

@@ -1,8 +1,8 @@
 // Runs the same drawing sequence on the system's Xlib (under the X server
 // of the test run) and on Tarn (headless), and compares the two windows.
-// Rectangles, fills, straight lines, points, images, copies and clipping
-// must be identical; for the parts each Xlib rasterises its own way the
-// differing pixels are reported.
+// Rectangles, fills (polygons, pie slices and chords among them), straight
+// lines, points, images, copies and clipping must be identical; for the parts each Xlib rasterises
+// its own way the differing pixels are reported.
 #include "agreement_cells.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,51 @@ TEST(Agreement, TarnDrawsWhatTheXServerDraws) {
         std::printf("%-53s %s %5d of %5d pixels differ (%d drawn by the X server)\n", cell.name,
                     cell.exact ? "exact " : "report", differing, cell.width * cell.height, drawn);
         RecordProperty(std::string("differing ") + cell.name, differing);
+    }
+}
+
+struct FontLine {
+    int ascent = 0, descent = 0, advance = 0, width = 0;
+};
+
+// Runs `program` headless or not and reads its "name ascent descent advance
+// width" lines.
+std::map<std::string, FontLine> font_lines(const std::string& program, bool headless) {
+    std::string path = testing::TempDir() + (headless ? "fonts_tarn.txt" : "fonts_x11.txt");
+    std::string command = (headless ? "env -u DISPLAY " : "") + program + " > " + path;
+    std::map<std::string, FontLine> lines;
+    if (std::system(command.c_str()) != 0) {
+        return lines;
+    }
+    std::ifstream in(path);
+    std::string name;
+    FontLine f;
+    while (in >> name >> f.ascent >> f.descent >> f.advance >> f.width) {
+        lines[name] = f;
+    }
+    return lines;
+}
+
+TEST(Agreement, FontsTakeTheRoomTheXServersTake) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        GTEST_SKIP() << "no X server to compare with";
+    }
+    auto x11 = font_lines(std::string(ORRERY_BIN_DIR) + "/font_metrics_x11", false);
+    auto tarn = font_lines(std::string(ORRERY_BIN_DIR) + "/font_metrics_tarn", true);
+    ASSERT_TRUE(x11.count("-misc-fixed-medium-r-normal--13-*") && x11.count("fixed"))
+        << "the X server lacks the pilot's fonts";
+    for (const auto& [name, x] : x11) {
+        ASSERT_TRUE(tarn.count(name)) << name << " does not load on Tarn";
+        const FontLine& t = tarn.at(name);
+        EXPECT_NEAR(t.ascent, x.ascent, 1) << name;
+        EXPECT_NEAR(t.descent, x.descent, 1) << name;
+        EXPECT_NEAR(t.ascent + t.descent, x.ascent + x.descent, 1) << name;
+        EXPECT_NEAR(t.advance, x.advance, 1) << name;
+        // A whole line, not only one character, ends within a pixel.
+        EXPECT_NEAR(t.width, x.width, 1) << name;
+        std::printf("%-34s X %2d+%-2d %2d %4d   Tarn %2d+%-2d %2d %4d\n", name.c_str(), x.ascent,
+                    x.descent, x.advance, x.width, t.ascent, t.descent, t.advance, t.width);
     }
 }
 

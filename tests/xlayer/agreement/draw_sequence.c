@@ -498,6 +498,246 @@ static void text(void) {
     XFreeFont(dpy, font);
 }
 
+/* Fills `points` (cell-relative, moved by dx, dy) under `rule`. */
+static void fill_at(const XPoint* points, int n, int dx, int dy, int rule, int mode) {
+    XPoint moved[16];
+    XGCValues v;
+    int i;
+    for (i = 0; i < n; ++i) {
+        moved[i].x = (short)(points[i].x + (mode == CoordModeOrigin || i == 0 ? dx : 0));
+        moved[i].y = (short)(points[i].y + (mode == CoordModeOrigin || i == 0 ? dy : 0));
+    }
+    v.fill_rule = rule;
+    XChangeGC(dpy, gc, GCFillRule, &v);
+    XFillPolygon(dpy, win, gc, moved, n, Complex, mode);
+}
+
+static void polygon_table(void) {
+    int x = at(cell_polygon_table)->x, y = at(cell_polygon_table)->y;
+    static const XPoint pentagon[5] = {{15, 2}, {28, 12}, {23, 28}, {7, 28}, {2, 12}};
+    static const XPoint arrow[7] = {{0, 10},  {15, 0},  {15, 6}, {30, 6},
+                                    {30, 14}, {15, 14}, {15, 20}};
+    static const XPoint notch[8] = {{0, 0},  {25, 0}, {25, 25}, {17, 25},
+                                    {17, 8}, {8, 8},  {8, 25},  {0, 25}};
+    static const XPoint sliver[3] = {{0, 0}, {40, 3}, {0, 1}};
+    static const XPoint steep[3] = {{0, 0}, {2, 30}, {1, 0}};
+    static const XPoint tiny1[3] = {{0, 0}, {1, 0}, {0, 1}};
+    static const XPoint tiny2[3] = {{0, 0}, {2, 0}, {1, 2}};
+    static const XPoint tiny3[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    static const XPoint line[3] = {{0, 0}, {10, 10}, {20, 20}};
+    static const XPoint relative[5] = {{0, 0}, {20, 5}, {-5, 15}, {-20, -3}, {3, -9}};
+    static const XPoint halves[4] = {{0, 0}, {7, 3}, {3, 17}, {-4, 9}};
+    ink(0xE0A040);
+    fill_at(pentagon, 5, x + 2, y + 2, EvenOddRule, CoordModeOrigin);
+    fill_at(arrow, 7, x + 35, y + 5, EvenOddRule, CoordModeOrigin);
+    fill_at(notch, 8, x + 70, y + 3, WindingRule, CoordModeOrigin);
+    fill_at(sliver, 3, x + 100, y + 5, EvenOddRule, CoordModeOrigin);
+    fill_at(steep, 3, x + 145, y + 3, EvenOddRule, CoordModeOrigin);
+    ink(0x40A0E0);
+    fill_at(tiny1, 3, x + 155, y + 5, EvenOddRule, CoordModeOrigin);
+    fill_at(tiny2, 3, x + 160, y + 5, EvenOddRule, CoordModeOrigin);
+    fill_at(tiny3, 4, x + 165, y + 5, EvenOddRule, CoordModeOrigin);
+    fill_at(line, 3, x + 170, y + 5, EvenOddRule, CoordModeOrigin);
+    fill_at(relative, 5, x + 10, y + 45, EvenOddRule, CoordModePrevious);
+    fill_at(halves, 4, x + 50, y + 40, EvenOddRule, CoordModeOrigin);
+    fill_at(halves, 4, x + 70, y + 40, WindingRule, CoordModePrevious);
+    {
+        /* Vertices off the pixel grid's halves: edges of every slope. */
+        XPoint fan[8];
+        int i;
+        for (i = 0; i < 8; ++i) {
+            static const int dx[8] = {0, 13, 30, 17, 30, 11, 0, 5};
+            static const int dy[8] = {0, 5, 0, 14, 31, 19, 29, 13};
+            fan[i].x = (short)dx[i], fan[i].y = (short)dy[i];
+        }
+        fill_at(fan, 8, x + 100, y + 35, EvenOddRule, CoordModeOrigin);
+        fill_at(fan, 8, x + 140, y + 35, WindingRule, CoordModeOrigin);
+    }
+}
+
+static void crossing_polygons(void) {
+    int x = at(cell_crossing_polygons)->x, y = at(cell_crossing_polygons)->y;
+    static const XPoint star[5] = {{15, 0}, {24, 29}, {0, 11}, {30, 11}, {6, 29}};
+    static const XPoint bowtie[4] = {{0, 0}, {25, 20}, {25, 0}, {0, 20}};
+    /* A square walked round twice: winding number 2 inside. */
+    static const XPoint twice[8] = {{0, 0}, {20, 0}, {20, 20}, {0, 20},
+                                    {0, 0}, {20, 0}, {20, 20}, {0, 20}};
+    /* Two squares walked opposite ways, overlapping. */
+    static const XPoint opposed[10] = {{0, 0},   {20, 0},  {20, 20}, {0, 20},  {0, 0},
+                                       {10, 10}, {10, 30}, {30, 30}, {30, 10}, {10, 10}};
+    static const XPoint spiral[9] = {{0, 0},  {30, 0},  {30, 30}, {5, 30}, {5, 5},
+                                     {25, 5}, {25, 25}, {10, 25}, {10, 0}};
+    int rule;
+    for (rule = 0; rule < 2; ++rule) {
+        int r = rule ? WindingRule : EvenOddRule, oy = y + rule * 38;
+        ink(rule ? 0x80E060 : 0x6080E0);
+        fill_at(star, 5, x + 2, oy + 2, r, CoordModeOrigin);
+        fill_at(bowtie, 4, x + 37, oy + 5, r, CoordModeOrigin);
+        fill_at(twice, 8, x + 70, oy + 5, r, CoordModeOrigin);
+        fill_at(opposed, 10, x + 100, oy + 2, r, CoordModeOrigin);
+        fill_at(spiral, 9, x + 140, oy + 2, r, CoordModeOrigin);
+    }
+}
+
+/* A table of filled arcs, eight to a row of 25 x 37 pixels. */
+static void arc_table(int cell, int mode) {
+    int x = at(cell)->x, y = at(cell)->y;
+    static const int arcs[16][4] = {
+        /* width, height, angle1, angle2 (degrees) */
+        {20, 20, 0, 90},   {20, 20, 90, 90},   {20, 20, 180, 90},  {20, 20, 270, 90},
+        {21, 21, 45, 30},  {21, 15, 30, 200},  {15, 30, 300, 135}, {20, 20, 10, 359},
+        {22, 12, 0, -120}, {12, 22, 200, -45}, {19, 27, 80, 280},  {20, 20, 45, 180},
+        {3, 3, 0, 270},    {1, 5, 90, 180},    {21, 31, -30, 60},  {24, 24, 0, 360}};
+    XGCValues v;
+    int i;
+    v.arc_mode = mode;
+    XChangeGC(dpy, gc, GCArcMode, &v);
+    for (i = 0; i < 16; ++i) {
+        ink(i % 2 ? 0xF06080 : 0x60F0C0);
+        XFillArc(dpy, win, gc, x + 1 + (i % 8) * 25, y + 2 + (i / 8) * 37, (unsigned)arcs[i][0],
+                 (unsigned)arcs[i][1], arcs[i][2] * 64, arcs[i][3] * 64);
+    }
+    v.arc_mode = ArcPieSlice;
+    XChangeGC(dpy, gc, GCArcMode, &v);
+}
+
+static void pie_slices(void) {
+    arc_table(cell_pie_slices, ArcPieSlice);
+}
+
+static void chords(void) {
+    arc_table(cell_chords, ArcChord);
+}
+
+static void fills_with_line_attributes(void) {
+    int x = at(cell_fills_with_line_attributes)->x, y = at(cell_fills_with_line_attributes)->y;
+    XPoint triangle[3] = {{10, 5}, {40, 10}, {15, 35}};
+    XArc arcs[2] = {{0, 0, 25, 25, 30 * 64, 250 * 64}, {0, 0, 20, 14, 0, 360 * 64}};
+    GC wide = XCreateGC(dpy, win, 0, NULL);
+    XGCValues v;
+    int i;
+    for (i = 0; i < 3; ++i) {
+        triangle[i].x = (short)(triangle[i].x + x);
+        triangle[i].y = (short)(triangle[i].y + y);
+    }
+    arcs[0].x = (short)(x + 50), arcs[0].y = (short)(y + 5);
+    arcs[1].x = (short)(x + 50), arcs[1].y = (short)(y + 40);
+    XSetForeground(dpy, wide, 0xA0C0FF);
+    XSetLineAttributes(dpy, wide, 5, LineOnOffDash, CapRound, JoinRound);
+    XFillPolygon(dpy, win, wide, triangle, 3, Convex, CoordModeOrigin);
+    XFillArcs(dpy, win, wide, arcs, 2);
+    v.arc_mode = ArcChord;
+    XChangeGC(dpy, wide, GCArcMode, &v);
+    XSetLineAttributes(dpy, wide, 3, LineDoubleDash, CapProjecting, JoinBevel);
+    XFillArc(dpy, win, wide, x + 10, y + 45, 30, 25, 100 * 64, 200 * 64);
+    XFillRectangle(dpy, win, wide, x + 80, y + 10, 10, 20);
+    XFreeGC(dpy, wide);
+}
+
+static void huge_fills(void) {
+    GC pgc;
+    Pixmap p = cell_pixmap(cell_huge_fills, 0x181818, &pgc);
+    XPoint big[4] = {{-30000, -20000}, {30000, 40}, {60, 30000}, {-20000, 30000}};
+    XPoint negative[4] = {{-20, -10}, {30, -5}, {10, 20}, {-5, 15}};
+    XGCValues v;
+    XSetForeground(dpy, pgc, 0x4060A0);
+    XFillPolygon(dpy, p, pgc, big, 4, Convex, CoordModeOrigin);
+    XSetForeground(dpy, pgc, 0xE0E060);
+    XFillPolygon(dpy, p, pgc, negative, 4, Nonconvex, CoordModeOrigin);
+    XSetForeground(dpy, pgc, 0xC03030);
+    XFillArc(dpy, p, pgc, -2000, 40, 4000, 4000, 60 * 64, 60 * 64);
+    XFillArc(dpy, p, pgc, -15, -15, 30, 30, 270 * 64, 90 * 64);
+    XSetForeground(dpy, pgc, 0x30C0C0);
+    v.arc_mode = ArcChord;
+    XChangeGC(dpy, pgc, GCArcMode, &v);
+    XFillArc(dpy, p, pgc, 60, -20, 60, 50, 180 * 64, 120 * 64);
+    XFillArc(dpy, p, pgc, 40, 50, 30000, 30000, 100 * 64, 60 * 64);
+    show_cell_pixmap(cell_huge_fills, p, pgc);
+}
+
+/* 1-bit images put on the window in the GC's colours, and a depth-1 mask
+ * drawn with raster operations before it clips a fill. */
+static void bitmaps(void) {
+    int x = at(cell_bitmaps)->x, y = at(cell_bitmaps)->y;
+    static unsigned char bits[16 * 2];
+    XImage* image;
+    Pixmap mask = XCreatePixmap(dpy, win, 40, 40, 1);
+    GC mgc = XCreateGC(dpy, mask, 0, NULL);
+    GC clipped = XCreateGC(dpy, win, 0, NULL);
+    int i;
+    for (i = 0; i < 32; ++i) {
+        bits[i] = (unsigned char)(0x5A ^ (i * 37));
+    }
+    image = XCreateImage(dpy, DefaultVisual(dpy, 0), 1, XYBitmap, 0, (char*)bits, 16, 16, 8, 2);
+    if (image) {
+        image->byte_order = LSBFirst;
+        image->bitmap_bit_order = LSBFirst;
+        XSetForeground(dpy, gc, 0xFFD040);
+        XSetBackground(dpy, gc, 0x2040A0);
+        XPutImage(dpy, win, gc, image, 0, 0, x + 5, y + 5, 16, 16);
+        XPutImage(dpy, win, gc, image, 4, 2, x + 30, y + 5, 12, 14);
+        image->data = NULL; /* the bits are static */
+        XDestroyImage(image);
+    }
+    XSetForeground(dpy, mgc, 0);
+    XFillRectangle(dpy, mask, mgc, 0, 0, 40, 40);
+    XSetForeground(dpy, mgc, 1);
+    XFillRectangle(dpy, mask, mgc, 5, 5, 20, 20);
+    XSetFunction(dpy, mgc, GXinvert);
+    XFillRectangle(dpy, mask, mgc, 15, 15, 20, 20);
+    XSetFunction(dpy, mgc, GXxor);
+    XFillRectangle(dpy, mask, mgc, 0, 30, 40, 5);
+    XSetClipMask(dpy, clipped, mask);
+    XSetClipOrigin(dpy, clipped, x + 50, y + 30);
+    XSetForeground(dpy, clipped, 0xF0F0F0);
+    XFillRectangle(dpy, win, clipped, x + 50, y + 30, 40, 40);
+    XFreeGC(dpy, clipped);
+    XFreeGC(dpy, mgc);
+    XFreePixmap(dpy, mask);
+}
+
+/* Wide segments and polylines in each cap and join style. */
+static void caps_and_joins(void) {
+    int x = at(cell_caps_and_joins)->x, y = at(cell_caps_and_joins)->y;
+    static const int caps[3] = {CapButt, CapRound, CapProjecting};
+    static const int joins[3] = {JoinMiter, JoinRound, JoinBevel};
+    int i;
+    ink(0xFFA0A0);
+    for (i = 0; i < 3; ++i) {
+        XPoint zigzag[4];
+        int ox = x + 5 + i * 65;
+        XSetLineAttributes(dpy, gc, 6, LineSolid, caps[i], joins[i]);
+        XDrawLine(dpy, win, gc, ox + 5, y + 8, ox + 50, y + 8);
+        XDrawLine(dpy, win, gc, ox + 5, y + 20, ox + 45, y + 32);
+        zigzag[0].x = (short)(ox + 5), zigzag[0].y = (short)(y + 68);
+        zigzag[1].x = (short)(ox + 20), zigzag[1].y = (short)(y + 42);
+        zigzag[2].x = (short)(ox + 35), zigzag[2].y = (short)(y + 68);
+        zigzag[3].x = (short)(ox + 55), zigzag[3].y = (short)(y + 45);
+        XDrawLines(dpy, win, gc, zigzag, 4, CoordModeOrigin);
+    }
+    XSetLineAttributes(dpy, gc, 0, LineSolid, CapButt, JoinMiter);
+}
+
+/* Arc outlines: the quarters and odd extents, thin, and 3 to 5 pixels wide
+ * with butt and round caps. */
+static void arc_outlines(void) {
+    int x = at(cell_arc_outlines)->x, y = at(cell_arc_outlines)->y;
+    static const int arcs[8][4] = {{20, 20, 0, 90},   {20, 20, 90, 90},  {20, 20, 180, 90},
+                                   {20, 20, 270, 90}, {21, 15, 30, 200}, {15, 30, 300, 135},
+                                   {22, 12, 0, -120}, {24, 24, 0, 360}};
+    int i, wide;
+    ink(0xA0FFA0);
+    for (wide = 0; wide < 2; ++wide) {
+        for (i = 0; i < 8; ++i) {
+            XSetLineAttributes(dpy, gc, wide ? (unsigned)(3 + i % 3) : 0, LineSolid,
+                               wide && i % 2 ? CapRound : CapButt, JoinMiter);
+            XDrawArc(dpy, win, gc, x + 3 + i * 24, y + 3 + wide * 37, (unsigned)arcs[i][0],
+                     (unsigned)arcs[i][1], arcs[i][2] * 64, arcs[i][3] * 64);
+        }
+    }
+    XSetLineAttributes(dpy, gc, 0, LineSolid, CapButt, JoinMiter);
+}
+
 static int write_ppm(const char* path) {
     XImage* image =
         XGetImage(dpy, win, 0, 0, agreement_width, agreement_height, AllPlanes, ZPixmap);
@@ -567,6 +807,15 @@ int main(int argc, char** argv) {
     arcs();
     polygons();
     text();
+    polygon_table();
+    crossing_polygons();
+    pie_slices();
+    chords();
+    fills_with_line_attributes();
+    huge_fills();
+    bitmaps();
+    caps_and_joins();
+    arc_outlines();
 
     XSync(dpy, False);
     ok = write_ppm(argv[1]);

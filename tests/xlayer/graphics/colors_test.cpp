@@ -1,6 +1,6 @@
 // Colour calls through the public interface: what they write, and what
 // they leave as the caller set it.
-#include "tests/xlayer/graphics/graphics_fixture.h"
+#include "graphics_fixture.h"
 
 namespace tarn::test {
 namespace {

@@ -1,6 +1,6 @@
 // The drawing calls' pixels: rectangles, lines, point lists, arcs, text,
 // area copies, and what caller errors leave untouched.
-#include "tests/xlayer/graphics/graphics_fixture.h"
+#include "graphics_fixture.h"
 
 #include <climits>
 #include <cstring>
@@ -195,7 +195,11 @@ TEST_F(DrawingTest, FilledArcsArePieSlicesOrChords) {
     // quarter with its corner at the centre, the chord of it a segment.
     XFillArc(display, target, pen, 0, 0, 30, 30, 0, 90 * 64);
     PixelSet pie = drawn();
-    EXPECT_TRUE(pie.count({15, 15}));  // the centre
+    // The centre and the start radial's pixels have the inside above them,
+    // not right of or below them: X leaves them out.
+    EXPECT_FALSE(pie.count({15, 15}));
+    EXPECT_FALSE(pie.count({20, 15}));
+    EXPECT_TRUE(pie.count({15, 14}));  // on the end radial, the inside to the right
     EXPECT_TRUE(pie.count({20, 10}));  // inside the quarter
     EXPECT_FALSE(pie.count({10, 10})); // the next quarter
     XGCValues chord_mode{};
@@ -219,9 +223,9 @@ TEST_F(DrawingTest, PolygonsAreFilledAndOutlined) {
     EXPECT_EQ(XFillPolygon(display, target, pen, triangle, 2, Convex, CoordModeOrigin), 0);
 }
 
-TEST_F(DrawingTest, FilledArcsAndPolygonsIncludeThePenOutline) {
-    // A 5-pixel pen reaches about two pixels past the shape's edge; the
-    // default pen does not.
+TEST_F(DrawingTest, FillsIgnoreTheLineAttributes) {
+    // A GC left with a wide, dashed, round-capped line fills exactly what
+    // the default GC fills, and nothing outside the shape's box.
     XPoint triangle[] = {{10, 10}, {30, 10}, {10, 30}};
     struct Fill {
         const char* label;
@@ -231,10 +235,10 @@ TEST_F(DrawingTest, FilledArcsAndPolygonsIncludeThePenOutline) {
     for (const Fill& f : {
              Fill{"whole ellipse",
                   [&](GC g) { XFillArc(display, target, g, 10, 10, 20, 20, 0, 360 * 64); },
-                  {8, 20}},
+                  {9, 20}},
              Fill{"pie slice",
                   [&](GC g) { XFillArc(display, target, g, 10, 10, 20, 20, 0, 90 * 64); },
-                  {20, 8}},
+                  {20, 9}},
              Fill{"chord",
                   [&](GC g) {
                       XGCValues chord{};
@@ -242,18 +246,26 @@ TEST_F(DrawingTest, FilledArcsAndPolygonsIncludeThePenOutline) {
                       XChangeGC(display, g, GCArcMode, &chord);
                       XFillArc(display, target, g, 10, 10, 20, 20, 0, 180 * 64);
                   },
-                  {15, 22}},
+                  {20, 21}},
              Fill{"polygon",
                   [&](GC g) {
                       XFillPolygon(display, target, g, triangle, 3, Convex, CoordModeOrigin);
                   },
-                  {20, 8}},
+                  {20, 9}},
+             Fill{"rectangle",
+                  [&](GC g) { XFillRectangle(display, target, g, 10, 10, 5, 5); },
+                  {15, 15}},
          }) {
-        for (int width : {1, 5}) {
-            XFillRectangle(display, target, gc(0), 0, 0, side, side);
-            f.fill(gc(ink, width));
-            EXPECT_EQ(drawn().count(f.outside), width == 5 ? 1u : 0u) << f.label << " " << width;
-        }
+        XFillRectangle(display, target, gc(0), 0, 0, side, side);
+        f.fill(gc(ink));
+        PixelSet plain = drawn();
+        EXPECT_GT(plain.size(), 20u) << f.label;
+        EXPECT_EQ(plain.count(f.outside), 0u) << f.label;
+        GC wide = gc(ink, 5, LineOnOffDash);
+        XSetLineAttributes(display, wide, 5, LineOnOffDash, CapRound, JoinRound);
+        XFillRectangle(display, target, gc(0), 0, 0, side, side);
+        f.fill(wide);
+        EXPECT_EQ(drawn(), plain) << f.label;
     }
 }
 

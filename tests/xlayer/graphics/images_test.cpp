@@ -1,6 +1,6 @@
 // Pixmaps and client-side images: ids, put and get with their clipping,
 // 1-bit images and bitmaps, and sizes no image can address.
-#include "tests/xlayer/graphics/graphics_fixture.h"
+#include "graphics_fixture.h"
 
 #include <climits>
 #include <cstdlib>
@@ -34,12 +34,29 @@ TEST_F(ImageTest, PixmapIdsFollowTheWindowsAndAreNotReused) {
     EXPECT_EQ(a, 3u);
     EXPECT_EQ(b, 4u);
     EXPECT_EQ(XFreePixmap(display, a), 1);
-    EXPECT_EQ(XFreePixmap(display, a), 1);
+    EXPECT_EQ(XFreePixmap(display, a), 0); // freed before
     EXPECT_EQ(pixmap(4, 4), 5u);
     EXPECT_EQ(XCreatePixmap(display, w, 0, 4, 24), 0u);
     EXPECT_EQ(XCreatePixmap(display, w, UINT_MAX, 4, 24), 0u);
     EXPECT_EQ(pixmap(4, 4), 6u); // failures take no id
     EXPECT_EQ(read(b, 0, 0, 4, 4), std::vector<uint32_t>(16, 0u));
+}
+
+// A program that makes and frees pixmaps for ever must keep nothing of
+// each: the record of a freed pixmap goes with its pixels.
+TEST_F(ImageTest, FreedPixmapsLeaveNoRecordBehind) {
+    const size_t records = layer_state().drawables().size();
+    for (int i = 0; i < 100; ++i) {
+        const Pixmap p = pixmap(8, 8);
+        ASSERT_NE(p, 0u);
+        ASSERT_EQ(XFreePixmap(display, p), 1);
+        EXPECT_EQ(XFreePixmap(display, p), 0) << "freeing again is an unknown pixmap";
+        unsigned width = 0, height = 0;
+        EXPECT_EQ(
+            XGetGeometry(display, p, nullptr, nullptr, nullptr, &width, &height, nullptr, nullptr),
+            0);
+    }
+    EXPECT_EQ(layer_state().drawables().size(), records);
 }
 
 TEST_F(ImageTest, WindowsAreNotPixmaps) {
@@ -66,15 +83,23 @@ TEST_F(ImageTest, PutsClearTheTopByteAndDropWhatFallsOutside) {
     XDestroyImage(picture);
 }
 
-TEST_F(ImageTest, SourcePixelsPastTheImageAreZero) {
+TEST_F(ImageTest, PutsAreShortenedToTheImage) {
+    // A source rectangle past the image's end puts only what the image has:
+    // the rest of the destination keeps its pixels.
     Pixmap target = pixmap(8, 2, 0x777777);
     XImage* picture = image(10, 2);
     XPutImage(display, target, nullptr, picture, 8, 0, 1, 0, 4, 1);
-    EXPECT_EQ(read(target, 0, 0, 6, 1),
-              (std::vector<uint32_t>{0x777777, value(8, 0), value(9, 0), 0, 0, 0x777777}));
-    // Negative source offsets read zeros too.
+    EXPECT_EQ(read(target, 0, 0, 6, 1), (std::vector<uint32_t>{0x777777, value(8, 0), value(9, 0),
+                                                               0x777777, 0x777777, 0x777777}));
+    // One before the image's first column and row shortens the request by
+    // as much; the image's first pixel goes to the destination as given.
     XPutImage(display, target, nullptr, picture, -1, -1, 0, 0, 2, 2);
-    EXPECT_EQ(read(target, 0, 0, 2, 2), (std::vector<uint32_t>{0, 0, 0, value(0, 0)}));
+    EXPECT_EQ(read(target, 0, 0, 2, 2),
+              (std::vector<uint32_t>{value(0, 0), value(8, 0), 0x777777, 0x777777}));
+    // Entirely outside: nothing is put.
+    XPutImage(display, target, nullptr, picture, 10, 0, 0, 1, 3, 1);
+    XPutImage(display, target, nullptr, picture, -3, 0, 0, 1, 3, 1);
+    EXPECT_EQ(read(target, 0, 1, 3, 1), std::vector<uint32_t>(3, 0x777777u));
     XDestroyImage(picture);
 }
 
@@ -94,17 +119,43 @@ TEST_F(ImageTest, ClippedPutsGoThroughTheClip) {
     XDestroyImage(picture);
 }
 
-TEST_F(ImageTest, OneBitImagesPutZeroAndOne) {
+TEST_F(ImageTest, OneBitImagesPutTheGcColoursOrTheirBits) {
     std::vector<unsigned char> bits{0x05, 0x02}; // rows: pixels 0 and 2; pixel 1
     XImage* mask = XCreateImage(display, DefaultVisual(display, 0), 1, XYBitmap, 0,
                                 reinterpret_cast<char*>(bits.data()), 8, 2, 8, 1);
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->bits_per_pixel, 1);
+    // On a deeper drawable a set bit is the foreground, a clear one the
+    // background.
+    constexpr uint32_t fg = 0xA0B0C0, bg = 0x102030;
+    GC colours = gc(fg);
+    XSetBackground(display, colours, bg);
     Pixmap target = pixmap(8, 2, 0x777777);
-    XPutImage(display, target, nullptr, mask, 0, 0, 0, 0, 4, 2);
-    EXPECT_EQ(read(target, 0, 0, 4, 2), (std::vector<uint32_t>{1, 0, 1, 0, 0, 1, 0, 0}));
+    XPutImage(display, target, colours, mask, 0, 0, 0, 0, 4, 2);
+    EXPECT_EQ(read(target, 0, 0, 4, 2), (std::vector<uint32_t>{fg, bg, fg, bg, bg, fg, bg, bg}));
+    // On a depth-1 pixmap the bits themselves.
+    Pixmap bitmap = pixmap(8, 2, 0, 1);
+    XPutImage(display, bitmap, colours, mask, 0, 0, 0, 0, 4, 2);
+    EXPECT_EQ(read(bitmap, 0, 0, 4, 2), (std::vector<uint32_t>{1, 0, 1, 0, 0, 1, 0, 0}));
     mask->data = nullptr; // the bits are the test's
     XDestroyImage(mask);
+}
+
+TEST_F(ImageTest, DepthOnePixmapsHoldOneBit) {
+    // Inverting or XORing a bitmap flips its one bit: read back and used as
+    // a clip mask, the pixels are 0 and 1, as on an X server.
+    Pixmap bitmap = pixmap(4, 1, 0, 1);
+    GC set = gc(1);
+    XFillRectangle(display, bitmap, set, 0, 0, 2, 1);
+    XSetFunction(display, set, GXinvert);
+    XFillRectangle(display, bitmap, set, 1, 0, 2, 1);
+    EXPECT_EQ(read(bitmap, 0, 0, 4, 1), (std::vector<uint32_t>{1, 0, 1, 0}));
+    Pixmap target = pixmap(4, 1, 0x777777);
+    GC clipped = gc(0x123456);
+    XSetClipMask(display, clipped, bitmap);
+    XFillRectangle(display, target, clipped, 0, 0, 4, 1);
+    EXPECT_EQ(read(target, 0, 0, 4, 1),
+              (std::vector<uint32_t>{0x123456, 0x777777, 0x123456, 0x777777}));
 }
 
 TEST_F(ImageTest, PixelAccessOfOneBitAndWordImages) {
@@ -151,6 +202,61 @@ TEST_F(ImageTest, RowLengthsTooShortForTheirRows) {
               nullptr); // 4 GiB rows
 }
 
+// Requests X refuses make nothing: no id is used, no GDI object is made.
+TEST_F(ImageTest, PixmapsOfADepthTheScreenLacksAreNotMade) {
+    const DWORD objects = gdi_objects();
+    for (unsigned depth : {0u, 2u, 8u, 15u, 16u, 33u, UINT_MAX}) {
+        EXPECT_EQ(XCreatePixmap(display, 1, 4, 4, depth), 0u) << depth;
+    }
+    EXPECT_EQ(gdi_objects(), objects);
+    for (unsigned depth : {1u, 24u, 32u}) {
+        EXPECT_NE(XCreatePixmap(display, 1, 4, 4, depth), 0u) << depth;
+    }
+    EXPECT_EQ(pixmap(4, 4), 5u); // the refused ones took no id
+}
+
+TEST_F(ImageTest, ImpossibleImagesAreNotMade) {
+    char buffer[64] = {};
+    struct Case {
+        const char* name;
+        unsigned depth;
+        int format;
+        unsigned width, height;
+        int pad, bytes_per_line;
+    };
+    const Case cases[] = {
+        {"depth 0", 0, ZPixmap, 4, 4, 32, 0},
+        {"depth 33", 33, ZPixmap, 4, 4, 32, 0},
+        {"a bitmap deeper than one bit", 24, XYBitmap, 4, 4, 8, 0},
+        {"pad 0", 24, ZPixmap, 4, 4, 0, 0},
+        {"pad 7", 24, ZPixmap, 4, 4, 7, 0},
+        {"pad 64", 24, ZPixmap, 4, 4, 64, 0},
+        {"format 3", 24, 3, 4, 4, 32, 0},
+        {"format -1", 24, -1, 4, 4, 32, 0},
+        {"rows of INT_MAX bytes, two of them", 24, ZPixmap, 4, 2, 32, INT_MAX},
+        {"rows whose total passes INT_MAX", 24, ZPixmap, 1024, 1u << 20, 32, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XCreateImage(display, nullptr, c.depth, c.format, 0, buffer, c.width, c.height,
+                               c.pad, c.bytes_per_line),
+                  nullptr)
+            << c.name;
+    }
+    // One row of INT_MAX bytes is addressable; reading it stays in its row.
+    uint32_t row[4] = {1, 2, 3, 4};
+    XImage* one = XCreateImage(display, nullptr, 24, ZPixmap, 0, reinterpret_cast<char*>(row), 4, 1,
+                               32, INT_MAX);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(XGetPixel(one, 3, 0), 4u);
+    EXPECT_EQ(XGetPixel(one, 0, 1), 0u); // outside: not read
+    Pixmap target = pixmap(4, 4);
+    EXPECT_EQ(XPutImage(display, target, nullptr, one, 0, 0, 0, 0, 4, 4), 1);
+    EXPECT_EQ(read(target, 0, 0, 4, 2),
+              (std::vector<uint32_t>{1, 2, 3, 4, 0, 0, 0, 0})); // rows past the image are 0
+    one->data = nullptr;
+    XDestroyImage(one);
+}
+
 TEST_F(ImageTest, GetsOutsideTheDrawableReadZero) {
     Window w = XCreateSimpleWindow(display, RootWindow(display, 0), 0, 0, 4, 4, 0, 0, 0x445566);
     XImage* got = XGetImage(display, w, -1, -1, 3, 3, AllPlanes, ZPixmap);
@@ -189,8 +295,8 @@ TEST_F(ImageTest, PutsWithExtremeCoordinatesTouchOnlyTheDrawable) {
     EXPECT_EQ(XPutImage(display, target, nullptr, picture, INT_MAX, INT_MIN, 0, 0, 4, 4), 1);
     EXPECT_EQ(XPutImage(display, target, nullptr, picture, 0, 0, 0, 0, UINT_MAX, 2), 0);
     std::vector<uint32_t> row = read(target, 0, 0, 4, 1);
-    EXPECT_EQ(row, std::vector<uint32_t>(4, 0u)); // the second put read past the image: 0
-    EXPECT_EQ(pixel(target, 0, 3), 0u);
+    EXPECT_EQ(row, std::vector<uint32_t>(4, 0x777777u)); // the second put lies past the image
+    EXPECT_EQ(pixel(target, 0, 3), 0x777777u);
     XDestroyImage(picture);
 }
 

@@ -1,12 +1,14 @@
 // Fonts from X names, their metrics and ids, text widths, and text drawn on
 // its baseline.
-#include "tests/xlayer/graphics/graphics_fixture.h"
+#include "graphics_fixture.h"
 
-#include "graphics/font_name.h"
-#include "graphics/font_registry.h"
+#include "fonts/font_cell.h"
+#include "fonts/font_name.h"
+#include "fonts/font_registry.h"
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 namespace tarn::test {
@@ -58,7 +60,7 @@ TEST_F(TextTest, FixedFacesHaveOneWidth) {
 TEXTMETRICW platform_metrics(const XFontStruct* font, SIZE* m) {
     TEXTMETRICW metrics{};
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ before = SelectObject(dc, xlayer::font_registry().at(font->fid).font);
+    HGDIOBJ before = SelectObject(dc, xlayer::font_registry(layer_state()).at(font->fid).font);
     EXPECT_TRUE(GetTextMetricsW(dc, &metrics));
     EXPECT_TRUE(GetTextExtentPoint32W(dc, u"M", 1, m));
     SelectObject(dc, before);
@@ -66,22 +68,30 @@ TEXTMETRICW platform_metrics(const XFontStruct* font, SIZE* m) {
     return metrics;
 }
 
-TEST_F(TextTest, BoundsComeFromThePlatformFont) {
+TEST_F(TextTest, BoundsComeFromThePlatformFontOrTheNamedCell) {
+    // Widths are the platform font's; ascent and descent those of the cell
+    // the name asks for, else the platform font's.
     for (const char* name : {"fixed", "helvetica", "-adobe-helvetica-bold-o-normal--17-*",
-                             "-adobe-courier-medium-i-normal--20-*"}) {
+                             "-adobe-courier-medium-i-normal--20-*", "9x15"}) {
         XFontStruct* font = XLoadQueryFont(display, name);
         ASSERT_NE(font, nullptr) << name;
         SIZE m{};
         TEXTMETRICW metrics = platform_metrics(font, &m);
-        bool fixed_pitch = xlayer::parse_font_name(name).face == xlayer::FontFace::fixed_pitch;
-        EXPECT_EQ(font->ascent, metrics.tmAscent) << name;
-        EXPECT_EQ(font->descent, metrics.tmDescent) << name;
-        EXPECT_EQ(font->ascent + font->descent, metrics.tmHeight) << name; // the cell
+        std::optional<xlayer::FontCell> cell = xlayer::requested_cell(name);
+        bool fixed_pitch =
+            cell || xlayer::parse_font_name(name).face == xlayer::FontFace::fixed_pitch;
+        int ascent = cell ? cell->ascent : metrics.tmAscent;
+        int descent = cell ? cell->descent : metrics.tmDescent;
+        EXPECT_EQ(font->ascent, ascent) << name;
+        EXPECT_EQ(font->descent, descent) << name;
+        if (!cell) {
+            EXPECT_EQ(font->ascent + font->descent, metrics.tmHeight) << name; // the cell
+        }
         EXPECT_EQ(font->min_bounds.width, fixed_pitch ? m.cx : metrics.tmAveCharWidth) << name;
         EXPECT_EQ(font->max_bounds.width, fixed_pitch ? m.cx : metrics.tmMaxCharWidth) << name;
         for (const XCharStruct* bounds : {&font->min_bounds, &font->max_bounds}) {
-            EXPECT_EQ(bounds->ascent, metrics.tmAscent) << name;
-            EXPECT_EQ(bounds->descent, metrics.tmDescent) << name;
+            EXPECT_EQ(bounds->ascent, ascent) << name;
+            EXPECT_EQ(bounds->descent, descent) << name;
             EXPECT_EQ(bounds->lbearing, 0) << name;
             EXPECT_EQ(bounds->rbearing, 0) << name;
             EXPECT_EQ(bounds->attributes, 0) << name;
@@ -90,6 +100,43 @@ TEST_F(TextTest, BoundsComeFromThePlatformFont) {
         EXPECT_EQ(font->all_chars_exist, 0) << name;
         EXPECT_EQ(font->n_properties, 0) << name;
         EXPECT_EQ(font->properties, nullptr) << name;
+        XFreeFont(display, font);
+    }
+}
+
+TEST_F(TextTest, NamedCellsAreTheCellsAndTheTextStaysInThem) {
+    struct Named {
+        const char* name;
+        int width, ascent, descent;
+    };
+    for (const Named& n :
+         {Named{"fixed", 6, 11, 2}, Named{"-misc-fixed-medium-r-normal--13-*", 7, 11, 2},
+          Named{"6x13", 6, 11, 2}, Named{"10x20", 10, 16, 4}}) {
+        XFontStruct* font = XLoadQueryFont(display, n.name);
+        ASSERT_NE(font, nullptr) << n.name;
+        EXPECT_EQ(font->ascent, n.ascent) << n.name;
+        EXPECT_EQ(font->descent, n.descent) << n.name;
+        // The platform size is chosen so that its advance is the cell's
+        // (within a pixel), and XTextWidth is what is drawn.
+        EXPECT_NEAR(font->max_bounds.width, n.width, 1) << n.name;
+        const char* text = "Wg|Mj_";
+        int width = XTextWidth(font, text, 6);
+        EXPECT_EQ(width, 6 * font->max_bounds.width) << n.name;
+        constexpr int w = 100, h = 40, baseline = 25;
+        Pixmap target = pixmap(w, h);
+        GC g = gc(0xFFFFFF);
+        XSetFont(display, g, font->fid);
+        XDrawString(display, target, g, 10, baseline, text, 6);
+        PixelSet ink = drawn(target, w, h);
+        ASSERT_FALSE(ink.empty()) << n.name;
+        // The platform's glyphs keep to the cell within a pixel (a
+        // descender or an overhanging stroke may reach one further).
+        for (const auto& [x, y] : ink) {
+            EXPECT_GE(x, 10 - 1) << n.name;
+            EXPECT_LT(x, 10 + width + 1) << n.name;
+            EXPECT_GE(y, baseline - n.ascent - 1) << n.name;
+            EXPECT_LT(y, baseline + n.descent + 1) << n.name;
+        }
         XFreeFont(display, font);
     }
 }
@@ -106,12 +153,15 @@ TEST_F(TextTest, WidthsMeasureUtf8AsUtf16) {
     EXPECT_EQ(XTextWidth(nullptr, "abc", 3), 0);
 }
 
-TEST_F(TextTest, UnregisteredFontsEstimateWithoutOverflow) {
+// Only fonts the layer loaded are measured: a structure it did not make
+// (here a copy) is never read, and measures nothing.
+TEST_F(TextTest, UnregisteredFontsMeasureNothing) {
     XFontStruct copy = *fixed;
     copy.fid = 0xFFFFFF;
-    EXPECT_EQ(XTextWidth(&copy, "abcd", 4), 4 * fixed->max_bounds.width);
+    EXPECT_EQ(XTextWidth(&copy, "abcd", 4), 0);
     copy.max_bounds.width = 1000;
-    EXPECT_EQ(XTextWidth(&copy, "a", INT_MAX), INT_MAX);
+    EXPECT_EQ(XTextWidth(&copy, "a", INT_MAX), 0);
+    EXPECT_GT(XTextWidth(fixed, "a", 1), 0);
 }
 
 TEST_F(TextTest, TextSitsOnItsBaseline) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs Tarn into a fresh prefix, builds an ordinary C Xlib program
-# against it exactly as README says (cc, pkg-config --static), and runs it
-# with no X display.
+# against it exactly as README says (cc, a plain pkg-config --cflags --libs:
+# the installed libraries are static, and no --static is needed), and runs
+# it with no X display.
 #   installed_program_test.sh BUILD_DIR SOURCE CC PKG_CONFIG [extra link flags...]
 set -euo pipefail
 build=$1 source=$2 cc=$3 pkg_config=$4
@@ -11,7 +12,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-flags=$("$pkg_config" --cflags --libs --static tarn-x11)
+flags=$("$pkg_config" --cflags --libs tarn-x11)
 "$cc" -std=c99 -pedantic -Wall -Wextra -Werror "$source" -o "$prefix/xlib_demo" $flags "$@"
 # Nothing of the system's Xlib: no X header or libX11 took part.
 if "$cc" -std=c99 -M "$source" $("$pkg_config" --cflags tarn-x11) | grep -q '/usr/include/X11/'; then

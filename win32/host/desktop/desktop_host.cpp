@@ -2,9 +2,9 @@
 
 #include "host/desktop/desktop_input.h"
 #include "host/desktop/module_loader.h"
-#include "host/presented_pixels.h"
-#include "user/focus.h"
+#include "host/headless/presented_pixels.h"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -70,6 +70,8 @@ public:
 
     Screen primary_screen() const override { return screen_; }
 
+    void attach(WindowManager& manager) override { manager_.store(&manager); }
+
     void window_created(HWND hwnd) override {
         shown_.add(hwnd);
         {
@@ -122,9 +124,14 @@ private:
         return true;
     }
 
-    // On the module's thread, no lock held: Win32 calls as any thread of
-    // the process may make them.
+    // On the module's thread, no lock held: requests to the window manager
+    // as any thread of the process may make them. No event can come before
+    // the first window, so the manager is attached by then.
     void desktop_event(const DesktopEvent& e) override {
+        WindowManager* const manager = manager_.load();
+        if (!manager) {
+            return;
+        }
         const HWND hwnd = hwnd_of(e.window);
         Rects r;
         const bool known = hwnd && rects(hwnd, r);
@@ -139,32 +146,27 @@ private:
             const PointerFrame frame{POINT{r.client.left, r.client.top}, screen_};
             std::vector<INPUT> in = input_for(e, frame, cursor_);
             if (!in.empty()) {
-                SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+                manager->input(in.data(), static_cast<UINT>(in.size()));
             }
             return;
         }
         case EventKind::close:
-            PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            manager->close_requested(hwnd);
             return;
         case EventKind::exposed:
-            InvalidateRect(hwnd, nullptr, TRUE);
+            manager->uncovered(hwnd);
             return;
         case EventKind::focus_gained:
-            if (GetForegroundWindow() != hwnd) {
-                SetForegroundWindow(hwnd);
-            }
+            manager->desktop_activated(hwnd);
             return;
         case EventKind::focus_lost:
-            // Another program's window took the focus: none of ours is active.
-            if (GetForegroundWindow() == hwnd) {
-                tarn::user::activate_window(nullptr, WA_INACTIVE);
-            }
+            // Another program's window took the focus.
+            manager->desktop_deactivated(hwnd);
             return;
         case EventKind::moved:
             if (known && (r.client.left != e.x || r.client.top != e.y)) {
-                SetWindowPos(hwnd, nullptr, e.x - (r.client.left - r.window.left),
-                             e.y - (r.client.top - r.window.top), 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                manager->desktop_moved(hwnd, POINT{e.x - (r.client.left - r.window.left),
+                                                   e.y - (r.client.top - r.window.top)});
             }
             return;
         case EventKind::resized:
@@ -174,17 +176,18 @@ private:
                     (r.window.right - r.window.left) - (r.client.right - r.client.left);
                 const int frame_height =
                     (r.window.bottom - r.window.top) - (r.client.bottom - r.client.top);
-                SetWindowPos(hwnd, nullptr, 0, 0, e.x + frame_width, e.y + frame_height,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                manager->desktop_resized(hwnd, SIZE{e.x + frame_width, e.y + frame_height});
             }
             return;
         }
     }
 
     bool resizable(WindowId window) override {
-        return (GetWindowLongPtrW(hwnd_of(window), GWL_STYLE) & WS_THICKFRAME) != 0;
+        WindowManager* const manager = manager_.load();
+        return manager && manager->resizable(hwnd_of(window));
     }
 
+    std::atomic<WindowManager*> manager_{nullptr};
     std::unique_ptr<Desktop> desktop_;
     Screen screen_;
     PresentedPixels shown_;

@@ -3,8 +3,10 @@
 // what the subset presents to it; the desktop's input and window events come
 // back as the subset's. The desktop itself is the desktop module (SDL2),
 // loaded on demand; this side keeps what the subset needs answered at once
-// (the screen, the pixels last presented) and turns events into Win32 calls
-// made from the module's thread, as a driver and a window manager would:
+// (the screen, the pixels last presented) and hands the desktop's events,
+// from the module's thread, to the window manager USER attached to it
+// (host/window_manager.h), which answers them as a driver and a window
+// manager would:
 //
 //   keys, moves, buttons, wheel   SendInput, by scan code and absolute position
 //   close box                     WM_SYSCOMMAND SC_CLOSE, posted (WM_CLOSE by default handling)

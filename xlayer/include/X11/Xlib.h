@@ -4,18 +4,23 @@
  * Tarn's widths: every member or parameter that Xlib declares as `long` or
  * `unsigned long` (pixel values, masks, ids, `data.l`) is 32 bits wide, as
  * `long` is on Windows; pointers are 64 bits; the member Xlib calls `class`
- * is `c_class`; an XEvent is 96 bytes. The layout checks below hold these
- * sizes fixed. Every function has C linkage, so C and C++ programs link the
- * same library. The header is valid C99 and C++.
+ * is `class` in C and `c_class` in C++, as in Xlib; an XEvent is 96
+ * bytes. The layout checks below hold these sizes fixed. Every function has
+ * C linkage, so C and C++ programs link the same library. The header is
+ * valid C99 and C++.
  *
  * There is one display per process, whatever name is asked for; functions
  * work on it and ignore their display argument unless they say otherwise.
- * Tarn reports no X errors: creating calls return 0 or null on failure,
- * status calls 1 for success and 0 for failure. */
+ * A call that fails returns 0 or null (creating calls) or 0 (status calls),
+ * and reports the X error the X server would, through the error handler:
+ * at the call for requests with a reply, else at the next XSync or event
+ * read. */
 #ifndef TARN_X11_XLIB_H
 #define TARN_X11_XLIB_H
 
 #include <X11/X.h>
+#include <X11/Xfuncproto.h>
+#include <X11/Xosdefs.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -56,11 +61,44 @@ typedef struct _XDisplay Display;
 /* The one visual: 24-bit true colour, pixel 0x00RRGGBB. */
 typedef struct {
     VisualID visualid;
+#if defined(__cplusplus) || defined(c_plusplus)
     int c_class;
+#else
+    int class;
+#endif
     uint32_t red_mask, green_mask, blue_mask;
     int bits_per_rgb;
     int map_entries;
 } Visual;
+
+/* The visuals of one depth of a screen. */
+typedef struct {
+    int depth;
+    int nvisuals;
+    Visual* visuals;
+} Depth;
+
+/* The one screen, as the screen-of-display calls describe it (Xlib's
+ * members without ext_data). Read it through those calls: its members are
+ * brought up to date by each of them. */
+typedef struct {
+    struct _XDisplay* display;
+    Window root;
+    int width, height;   /* in pixels */
+    int mwidth, mheight; /* in millimetres, at 96 pixels an inch */
+    int ndepths;
+    Depth* depths;
+    int root_depth;
+    Visual* root_visual;
+    struct _XGC* default_gc;
+    Colormap cmap;
+    uint32_t white_pixel;
+    uint32_t black_pixel;
+    int max_maps, min_maps;
+    int backing_store;
+    Bool save_unders;
+    int32_t root_input_mask;
+} Screen;
 
 /* A graphics context. Opaque: change it with the GC calls. */
 typedef struct _XGC* GC;
@@ -99,7 +137,11 @@ typedef struct {
     int depth;
     Visual* visual;
     Window root;
+#if defined(__cplusplus) || defined(c_plusplus)
     int c_class;
+#else
+    int class;
+#endif
     int bit_gravity;
     int win_gravity;
     int backing_store;
@@ -114,6 +156,26 @@ typedef struct {
     int32_t do_not_propagate_mask;
     Bool override_redirect;
 } XWindowAttributes;
+
+/* The attributes XCreateWindow and XChangeWindowAttributes set, each
+ * selected by its CW bit. */
+typedef struct {
+    Pixmap background_pixmap;
+    uint32_t background_pixel;
+    Pixmap border_pixmap;
+    uint32_t border_pixel;
+    int bit_gravity;
+    int win_gravity;
+    int backing_store;
+    uint32_t backing_planes;
+    uint32_t backing_pixel;
+    Bool save_under;
+    int32_t event_mask;
+    int32_t do_not_propagate_mask;
+    Bool override_redirect;
+    Colormap colormap;
+    Cursor cursor;
+} XSetWindowAttributes;
 
 typedef struct {
     uint32_t pixel;
@@ -398,6 +460,9 @@ typedef union _XEvent {
     int32_t pad[24];
 } XEvent;
 
+/* Chooses events for XIfEvent, XCheckIfEvent and XPeekIfEvent. */
+typedef Bool (*XEventPredicate)(Display* display, XEvent* event, XPointer arg);
+
 typedef int (*XErrorHandler)(Display* display, XErrorEvent* event);
 typedef int (*XIOErrorHandler)(Display* display);
 
@@ -436,6 +501,37 @@ int XDisplayHeight(Display* display, int screen_number);
 #define DisplayWidth(dpy, scr) XDisplayWidth(dpy, scr)
 #define DisplayHeight(dpy, scr) XDisplayHeight(dpy, scr)
 
+/* The screen (there is one: number 0) and what it holds; null or 0 for a
+ * null display or screen, or another screen number. */
+Screen* XScreenOfDisplay(Display* display, int screen_number);
+Screen* XDefaultScreenOfDisplay(Display* display);
+int XScreenCount(Display* display);
+int XScreenNumberOfScreen(Screen* screen);
+Display* XDisplayOfScreen(Screen* screen);
+Window XRootWindowOfScreen(Screen* screen);
+Visual* XDefaultVisualOfScreen(Screen* screen);
+int XDefaultDepthOfScreen(Screen* screen);
+Colormap XDefaultColormapOfScreen(Screen* screen);
+GC XDefaultGCOfScreen(Screen* screen);
+uint32_t XBlackPixelOfScreen(Screen* screen);
+uint32_t XWhitePixelOfScreen(Screen* screen);
+int XWidthOfScreen(Screen* screen);
+int XHeightOfScreen(Screen* screen);
+
+#define ScreenOfDisplay(dpy, scr) XScreenOfDisplay(dpy, scr)
+#define DefaultScreenOfDisplay(dpy) XDefaultScreenOfDisplay(dpy)
+#define ScreenCount(dpy) XScreenCount(dpy)
+#define DisplayOfScreen(s) XDisplayOfScreen(s)
+#define RootWindowOfScreen(s) XRootWindowOfScreen(s)
+#define DefaultVisualOfScreen(s) XDefaultVisualOfScreen(s)
+#define DefaultDepthOfScreen(s) XDefaultDepthOfScreen(s)
+#define DefaultColormapOfScreen(s) XDefaultColormapOfScreen(s)
+#define DefaultGCOfScreen(s) XDefaultGCOfScreen(s)
+#define BlackPixelOfScreen(s) XBlackPixelOfScreen(s)
+#define WhitePixelOfScreen(s) XWhitePixelOfScreen(s)
+#define WidthOfScreen(s) XWidthOfScreen(s)
+#define HeightOfScreen(s) XHeightOfScreen(s)
+
 /* No extensions exist: False, and 0 through every non-null pointer. */
 Bool XQueryExtension(Display* display, const char* name, int* major_opcode_return,
                      int* first_event_return, int* first_error_return);
@@ -444,10 +540,21 @@ int XFree(void* data);
 /* Presents every mapped window's backing store. Returns 0. */
 int XFlush(Display* display);
 
-/* Tarn reports no errors: these keep the handler and return the one they
- * replace, and never call it. */
+/* The handler of X errors, for the process; returns the one it replaces
+ * (Xlib's default one, which prints the error and exits with status 1,
+ * when none was set). Null restores the default one. */
 XErrorHandler XSetErrorHandler(XErrorHandler handler);
+/* Kept and returned as Xlib does; Tarn's connection cannot be lost, so it is
+ * never called. */
 XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+/* X's text for an error code ("BadWindow (invalid Window parameter)"), or
+ * the code in decimal for one X does not define; cut to `length` bytes with
+ * its terminating NUL. Returns 0. */
+int XGetErrorText(Display* display, int code, char* buffer_return, int length);
+/* The serial the next request will have: an error's serial names the
+ * request that failed. 0 for a display that is not open. */
+uint32_t XNextRequest(Display* display);
+#define NextRequest(dpy) XNextRequest(dpy)
 
 /* ------------------------------------------------------------------------
  * Windows: every window is a top-level Win32 window with a 32-bit backing
@@ -495,13 +602,16 @@ int XPending(Display* display);
 int XSync(Display* display, Bool discard);
 Bool XCheckTypedEvent(Display* display, int event_type, XEvent* event_return);
 Bool XCheckMaskEvent(Display* display, int32_t event_mask, XEvent* event_return);
+Bool XCheckWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
+int XMaskEvent(Display* display, int32_t event_mask, XEvent* event_return);
+int XWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
 
 /* ------------------------------------------------------------------------
  * Keyboard
  * --------------------------------------------------------------------- */
 
 KeySym XLookupKeysym(XKeyEvent* key_event, int index);
-char* XKeysymToString(KeySym keysym); /* the calling thread's buffer; do not free */
+char* XKeysymToString(KeySym keysym); /* kept for the process; do not free or write */
 KeySym XStringToKeysym(const char* string);
 
 /* ------------------------------------------------------------------------
@@ -521,6 +631,8 @@ int XSetClipOrigin(Display* display, GC gc, int clip_x_origin, int clip_y_origin
 int XSetClipMask(Display* display, GC gc, Pixmap pixmap);
 int XSetClipRectangles(Display* display, GC gc, int clip_x_origin, int clip_y_origin,
                        XRectangle* rectangles, int n, int ordering);
+/* The GC's resource id, as errors about the GC report it. */
+GContext XGContextFromGC(GC gc);
 
 /* ------------------------------------------------------------------------
  * Drawing: into window backing stores and pixmaps; a null GC means the
@@ -588,6 +700,183 @@ XFontStruct* XLoadQueryFont(Display* display, const char* name);
 int XFreeFont(Display* display, XFontStruct* font_struct);
 int XTextWidth(XFontStruct* font_struct, const char* string, int count);
 
+/* ------------------------------------------------------------------------
+ * Programs written for other Xlibs: the connection and its modes
+ * --------------------------------------------------------------------- */
+
+/* The name XOpenDisplay would use: `string` unless it is null or empty,
+ * else $DISPLAY, else "". The result is `string` itself or storage the
+ * program must not free. */
+char* XDisplayName(const char* string);
+/* Every call holds the layer lock: threads are supported, always. Returns
+ * nonzero. */
+Status XInitThreads(void);
+/* Tarn has no bell: checks the percentage (-100 to 100) and returns 1, or
+ * 0 for one out of range. */
+int XBell(Display* display, int percent);
+/* The function Xlib calls after each request, and the switch to
+ * synchronous mode; each returns the after function it replaces (null at
+ * first). Tarn's requests are carried out when they are made, so neither
+ * function changes what a program sees; the after function is kept, not
+ * called. */
+int (*XSynchronize(Display* display, Bool onoff))(Display*);
+int (*XSetAfterFunction(Display* display, int (*procedure)(Display*)))(Display*);
+
+/* ------------------------------------------------------------------------
+ * Windows with attributes, and window properties
+ * --------------------------------------------------------------------- */
+
+/* A top-level window, as XCreateSimpleWindow makes, with the attributes
+ * `valuemask` selects: background pixel, event mask and cursor act; the
+ * other attributes are accepted and kept only as far as
+ * XGetWindowAttributes reports them. Depth must be CopyFromParent or the
+ * default depth, the visual CopyFromParent (null) or the default visual,
+ * the class CopyFromParent or InputOutput; anything else gives 0. */
+Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned int width,
+                     unsigned int height, unsigned int border_width, int depth,
+                     unsigned int c_class, Visual* visual, uint32_t valuemask,
+                     XSetWindowAttributes* attributes);
+int XChangeWindowAttributes(Display* display, Window w, uint32_t valuemask,
+                            XSetWindowAttributes* attributes);
+
+/* Properties as X keeps them: a type, a format of 8, 16 or 32 bits and the
+ * elements. Format-32 elements are 32-bit values (Tarn's `long`). WM_NAME
+ * of type STRING or UTF8_STRING is also the Win32 window's title. Returns
+ * 1, or 0 for an unknown window, a bad format or mode, or a prepend or
+ * append whose type or format differ from the property's. */
+int XChangeProperty(Display* display, Window w, Atom property, Atom type, int format, int mode,
+                    const unsigned char* data, int nelements);
+int XDeleteProperty(Display* display, Window w, Atom property);
+/* Reads the property from byte 4 * long_offset, at most 4 * long_length
+ * bytes, as the Xlib manual says: a missing property gives type None,
+ * format 0 and nothing; a type other than req_type (unless it is
+ * AnyPropertyType) gives the property's type and format, its length in
+ * bytes as bytes_after and no element. Otherwise the elements are
+ * returned. The data, with one zero byte after it (and only that byte for
+ * another type), is released with XFree; null for a missing property. A
+ * property read to its end with `delete` set is deleted. Returns Success,
+ * or BadWindow or BadValue (an offset past the end), setting nothing. */
+int XGetWindowProperty(Display* display, Window w, Atom property, int32_t long_offset,
+                       int32_t long_length, Bool delete_property, Atom req_type,
+                       Atom* actual_type_return, int* actual_format_return, uint32_t* nitems_return,
+                       uint32_t* bytes_after_return, unsigned char** prop_return);
+/* WM_COMMAND: the arguments, each with its terminating zero, as STRING. */
+int XSetCommand(Display* display, Window w, char** argv, int argc);
+
+/* ------------------------------------------------------------------------
+ * Events chosen by the program
+ * --------------------------------------------------------------------- */
+
+/* The first queued event the predicate accepts, removed from the queue
+ * (XIfEvent, XCheckIfEvent) or left there (XPeekIfEvent). XIfEvent and
+ * XPeekIfEvent present every window and wait until one arrives; the
+ * predicate sees each event once. XCheckIfEvent does not wait: without a
+ * match it returns False, having presented every window, as X flushes its
+ * output. */
+int XIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate, XPointer arg);
+Bool XCheckIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate, XPointer arg);
+int XPeekIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate, XPointer arg);
+/* The first event for window `w` that `event_mask` selects. */
+int XWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
+Bool XCheckWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
+/* Sends a copy of the event, send_event True, to the program's own window
+ * `w` or the root: with an empty mask to a window the program made (never
+ * the root, which the server made), otherwise when the window selects one
+ * of the mask's events; with `propagate`, an event the
+ * window does not select goes to the root window if the root selects it.
+ * Returns 0 for a window Tarn does not know, else nonzero. */
+Status XSendEvent(Display* display, Window w, Bool propagate, int32_t event_mask,
+                  XEvent* event_send);
+
+/* ------------------------------------------------------------------------
+ * Geometry strings
+ * --------------------------------------------------------------------- */
+
+/* Parses "[=][<width>{xX}<height>][{+-}<xoffset>[{+-}<yoffset>]]";
+ * returns the mask of the values found (Xutil.h: XValue, YValue,
+ * WidthValue, HeightValue, XNegative, YNegative) and sets only those; 0 and
+ * nothing set for a string that does not parse. */
+int XParseGeometry(const char* parsestring, int* x_return, int* y_return,
+                   unsigned int* width_return, unsigned int* height_return);
+
+/* ------------------------------------------------------------------------
+ * Colormaps and visuals: one true-colour visual, whose colormaps are all
+ * read-only
+ * --------------------------------------------------------------------- */
+
+/* The exact colour of a name ("red", case ignored, among the
+ * names Tarn knows) or a numeric specification ("#RGB" to "#RRRRGGGGBBBB",
+ * "rgb:r/g/b" with one to four hex digits each), and the closest colour
+ * the screen shows. Sets no pixel. 0 for an unknown name. */
+Status XLookupColor(Display* display, Colormap colormap, const char* color_name,
+                    XColor* exact_def_return, XColor* screen_def_return);
+/* The exact colour of the name or specification, flags DoRed | DoGreen |
+ * DoBlue; 0 for an unknown one. */
+Status XParseColor(Display* display, Colormap colormap, const char* spec, XColor* exact_def_return);
+/* Read/write cells do not exist on a true-colour colormap: 0, nothing
+ * returned. */
+Status XAllocColorCells(Display* display, Colormap colormap, Bool contig,
+                        uint32_t* plane_masks_return, unsigned int nplanes, uint32_t* pixels_return,
+                        unsigned int npixels);
+/* Every cell is read-only: nothing changes (X reports BadAccess). */
+int XStoreColors(Display* display, Colormap colormap, XColor* color, int ncolors);
+int XStoreColor(Display* display, Colormap colormap, XColor* color);
+/* A colormap of the true-colour visual, behaving as the default one; 0
+ * for another visual or AllocAll (read-only cells cannot be allocated). */
+Colormap XCreateColormap(Display* display, Window w, Visual* visual, int alloc);
+/* Frees a colormap XCreateColormap made; the default colormap stays.
+ * Returns 1. */
+int XFreeColormap(Display* display, Colormap colormap);
+/* A new colormap in place of `colormap`, which is freed unless it is the
+ * default; 0 for a colormap that does not exist. */
+Colormap XCopyColormapAndFree(Display* display, Colormap colormap);
+VisualID XVisualIDFromVisual(Visual* visual);
+
+/* ------------------------------------------------------------------------
+ * Plane masks, image layout
+ * --------------------------------------------------------------------- */
+
+/* Accepted, as XChangeGC accepts GCPlaneMask, and not kept: drawing
+ * writes whole pixels whatever the plane mask (X leaves the planes outside
+ * it alone). */
+int XSetPlaneMask(Display* display, GC gc, uint32_t plane_mask);
+/* Checks an image the program built and fills in bytes_per_line when it
+ * is 0. Nonzero for the layouts Tarn draws from: ZPixmap of 32 bits per
+ * pixel (depth 24 or 32) and XYBitmap or 1-bit ZPixmap of depth 1, with
+ * LSBFirst byte and bit order; 0 for anything else or an inconsistent
+ * image, which is left as it was. */
+Status XInitImage(XImage* image);
+/* Scanline padding, unit and orders of the images Tarn makes. */
+int XBitmapPad(Display* display);
+int XBitmapUnit(Display* display);
+int XBitmapBitOrder(Display* display);
+int XImageByteOrder(Display* display);
+#define BitmapPad(dpy) XBitmapPad(dpy)
+#define BitmapUnit(dpy) XBitmapUnit(dpy)
+#define BitmapBitOrder(dpy) XBitmapBitOrder(dpy)
+#define ImageByteOrder(dpy) XImageByteOrder(dpy)
+
+/* ------------------------------------------------------------------------
+ * Cursors and the pointer
+ * --------------------------------------------------------------------- */
+
+/* A cursor of the standard cursor font (X11/cursorfont.h), shown as the
+ * nearest Win32 system cursor; 0 for a shape that is not an even number
+ * below XC_num_glyphs. */
+Cursor XCreateFontCursor(Display* display, unsigned int shape);
+/* The cursor shown while the pointer is in the window (None: the default
+ * arrow). Returns 1, or 0 for an unknown window or cursor. */
+int XDefineCursor(Display* display, Window w, Cursor cursor);
+int XUndefineCursor(Display* display, Window w);
+int XFreeCursor(Display* display, Cursor cursor);
+/* Where the pointer is, on the screen (root_x, root_y) and relative to
+ * `w`'s inside (win_x, win_y), the top-level window it is in when `w` is
+ * the root (child_return, else None), and the modifier and button state.
+ * True, or False (nothing set) for an unknown window. */
+Bool XQueryPointer(Display* display, Window w, Window* root_return, Window* child_return,
+                   int* root_x_return, int* root_y_return, int* win_x_return, int* win_y_return,
+                   unsigned int* mask_return);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
@@ -601,7 +890,7 @@ TARN_LAYOUT_CHECK(sizeof(XID) == 4 && sizeof(Window) == 4 && sizeof(Atom) == 4 &
                   "X ids are 32 bits wide");
 TARN_LAYOUT_CHECK(sizeof(void*) == 8, "Tarn is built for 64-bit pointers");
 TARN_LAYOUT_CHECK(sizeof(Visual) == 28, "Visual is seven 32-bit members");
-TARN_LAYOUT_CHECK(offsetof(Visual, c_class) == 4 && offsetof(Visual, red_mask) == 8 &&
+TARN_LAYOUT_CHECK(offsetof(Visual, visualid) == 0 && offsetof(Visual, red_mask) == 8 &&
                       offsetof(Visual, map_entries) == 24,
                   "Visual members in Xlib order");
 TARN_LAYOUT_CHECK(sizeof(XGCValues) == 92 && offsetof(XGCValues, clip_mask) == 80 &&
@@ -613,6 +902,10 @@ TARN_LAYOUT_CHECK(offsetof(XWindowAttributes, visual) == 24 &&
                       offsetof(XWindowAttributes, your_event_mask) == 80 &&
                       sizeof(XWindowAttributes) == 96,
                   "XWindowAttributes up to override_redirect");
+TARN_LAYOUT_CHECK(sizeof(XSetWindowAttributes) == 60 &&
+                      offsetof(XSetWindowAttributes, event_mask) == 40 &&
+                      offsetof(XSetWindowAttributes, cursor) == 56,
+                  "XSetWindowAttributes of 32-bit members in Xlib order");
 TARN_LAYOUT_CHECK(sizeof(XColor) == 12 && offsetof(XColor, red) == 4 &&
                       offsetof(XColor, flags) == 10,
                   "XColor: 32-bit pixel, three 16-bit channels, flags");

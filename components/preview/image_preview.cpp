@@ -1,0 +1,122 @@
+#include "components/preview/image_preview.h"
+
+#include "components/framework/painting.h"
+#include "components/framework/theme.h"
+#include "components/pictures/image_source.h"
+#include "components/preview/preview_fit.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace orrery {
+
+namespace {
+
+constexpr int32_t area_inset_x = 16;
+constexpr int32_t area_inset_top = 40;
+constexpr int32_t area_margin_height = 84; // top inset plus caption band
+constexpr int32_t title_baseline = 28;     // below the top
+constexpr int32_t caption_baseline = 16;   // above the bottom
+constexpr int64_t band_rows = 32;
+
+// The drawable's extent, or nothing when it cannot be had.
+std::optional<Box> drawable_bounds(Display* display, Drawable drawable) {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth) == 0) {
+        return std::nullopt;
+    }
+    return Box{0, 0, int64_t{width}, int64_t{height}};
+}
+
+} // namespace
+
+void XImagePreview::draw_picture(const PictureSource& source, PictureRequest request, int32_t x,
+                                 int32_t y) const {
+    const std::optional<Box> bounds = drawable_bounds(display, window);
+    if (!bounds) {
+        const PicturePart part = source.part(request);
+        put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
+                      static_cast<int32_t>(y + part.top));
+        return;
+    }
+    // Only what lands on the drawable is made and sent: at high zoom the
+    // picture is many times the window. It goes in bands of rows small
+    // enough to stay in the processor's cache from making to sending.
+    const Box visible{bounds->left - x, bounds->top - y, bounds->right - x, bounds->bottom - y};
+    request.part = visible;
+    for (int64_t band = visible.top; band < visible.bottom; band += band_rows) {
+        request.part.top = band;
+        request.part.bottom = std::min(band + band_rows, visible.bottom);
+        const PicturePart part = source.part(request);
+        put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
+                      static_cast<int32_t>(y + part.top));
+    }
+}
+
+PicturePlacement XImagePreview::placement() const {
+    return place_picture(static_cast<int32_t>(bounds.width()) - 2 * area_inset_x,
+                         static_cast<int32_t>(bounds.height()) - area_margin_height, item.width,
+                         item.height, zoom);
+}
+
+bool XImagePreview::picture_covers(const Box& area) const {
+    if (!visible || !item.path.empty() || area.width() <= 0 || area.height() <= 0) {
+        return false;
+    }
+    const PicturePlacement p = placement();
+    if (p.fit != PictureFit::fitted || p.width < 1 || p.height < 1) {
+        return false;
+    }
+    // As paint draws it: width x height at the area origin plus the offsets.
+    const int64_t x = bounds.left + area_inset_x + int64_t{p.x};
+    const int64_t y = bounds.top + area_inset_top + int64_t{p.y};
+    return x <= area.left && y <= area.top && x + p.width >= area.right &&
+           y + p.height >= area.bottom;
+}
+
+void XImagePreview::paint() {
+    if (!visible) {
+        return;
+    }
+    paint_panel(*this, bounds);
+    const auto left = static_cast<int32_t>(bounds.left);
+    const auto top = static_cast<int32_t>(bounds.top);
+    const auto bottom = static_cast<int32_t>(bounds.bottom);
+    draw_label(*this, left + area_inset_x, top + title_baseline, "Image preview",
+               theme_color(ThemeSlot::fg));
+
+    const int32_t area_x = left + area_inset_x;
+    const int32_t area_y = top + area_inset_top;
+    const PicturePlacement placement = this->placement();
+    const PictureSource source(item);
+    switch (placement.fit) {
+    case PictureFit::fitted:
+        // A width rounded to 0 is made at width 1 and resampled to no
+        // columns, which leaves nothing to draw, unless it already has the
+        // target height and is drawn as it is.
+        if (placement.width == 0 && placement.height > 0 &&
+            source.height_at(1) != placement.height) {
+            break;
+        }
+        // The source's own height can differ from the rounded target by its
+        // truncation (or entirely, for a file whose aspect is not the item's
+        // nominal one): its rows are resampled to the target height.
+        draw_picture(source,
+                     PictureRequest{.width = std::max(placement.width, 1),
+                                    .height = std::max(placement.height, 0)},
+                     area_x + placement.x, area_y + placement.y);
+        break;
+    case PictureFit::column:
+        draw_picture(source, PictureRequest{.width = 1}, area_x, area_y);
+        break;
+    case PictureFit::oversized:
+        break;
+    }
+
+    draw_label(*this, left + area_inset_x, bottom - caption_baseline, preview_caption(item, zoom),
+               theme_color(ThemeSlot::muted));
+}
+
+} // namespace orrery

@@ -1,0 +1,39 @@
+// One-pixel lines: connected, one pixel wide, the last point left out.
+#pragma once
+
+#include "gdi/raster/span_set.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace tarn::gdi {
+
+// An on/off pattern in pixels that carries on from one segment to the next.
+class DashPattern {
+public:
+    DashPattern() = default; // solid
+    explicit DashPattern(std::vector<int> lengths) : lengths_(std::move(lengths)) {}
+    // Whether the next pixel is drawn; advances the pattern.
+    bool next();
+    bool solid() const { return lengths_.empty(); }
+    void skip(int64_t pixels);
+
+private:
+    std::vector<int> lengths_;
+    size_t index_ = 0;
+    int used_ = 0;
+};
+
+// The pixels from `from` to `to`, without `to`.
+void cosmetic_line(POINT from, POINT to, DashPattern& dash, SpanSet& out);
+
+// The same pixels, found one step at a time whatever the line: the general
+// path, which cosmetic_line leaves for straight solid lines.
+void cosmetic_line_by_steps(POINT from, POINT to, DashPattern& dash, SpanSet& out);
+
+// The pixel pattern of a cosmetic pen style (PS_DASH ...); empty for solid.
+std::vector<int> cosmetic_dashes(int style);
+
+} // namespace tarn::gdi

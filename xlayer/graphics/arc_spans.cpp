@@ -1,0 +1,195 @@
+#include "graphics/arc_spans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace tarn::xlayer {
+namespace {
+
+constexpr int64_t full_turn = 360 * 64;
+constexpr double pi = 3.141592653589793;
+
+// A direction or offset, y up, in pixels.
+struct Vec {
+    double x, y;
+};
+
+double cross(const Vec& a, const Vec& b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// The end of an arc at `angle` (1/64 degree) on the screen, y down, as plain
+// double arithmetic on the box gives it: at the quarter turns a rounding
+// error off the axis lands on the pixel grid or just beside it, and a centre
+// on the end of a chord or radial is decided by that, as on the X server.
+Vec end_point(double cx, double cy, double rx, double ry, int64_t angle) {
+    int64_t a = ((angle % full_turn) + full_turn) % full_turn;
+    double t = static_cast<double>(a) / 64.0 * pi / 180.0;
+    return {cx + rx * std::cos(t), cy - ry * std::sin(t)};
+}
+
+// Which side of the line through the origin along `v` the point `d` lies
+// on: > 0 counter-clockwise, < 0 clockwise. A point on the line (within
+// rounding) is taken a vanishing step right and a smaller one down, where
+// X decides a centre on an edge.
+int side(const Vec& v, const Vec& d) {
+    double c = cross(v, d);
+    double scale = std::hypot(v.x, v.y) * std::hypot(d.x, d.y);
+    if (std::fabs(c) > 1e-9 * scale) {
+        return c > 0 ? 1 : -1;
+    }
+    // cross(v, (e, -e^2)) = -v.y e - v.x e^2
+    double tiny = 1e-12 * std::hypot(v.x, v.y);
+    if (std::fabs(v.y) > tiny) {
+        return v.y > 0 ? -1 : 1;
+    }
+    return v.x > 0 ? -1 : 1;
+}
+
+// The ellipse test in doubled coordinates: X = 2px - (2x + w),
+// Y = 2py - (2y + h); inside when X^2 h^2 + Y^2 w^2 < w^2 h^2, and on the
+// boundary when the inside is to the right (X < 0) or, at the top and
+// bottom, below (Y < 0).
+class Ellipse {
+public:
+    Ellipse(uint32_t w, uint32_t h) : w_(w), h_(h) {}
+
+    bool contains(int64_t X, int64_t Y) const {
+        int c = compare(X, Y);
+        if (c != 0) {
+            return c < 0;
+        }
+        return X < 0 || (X == 0 && Y < 0);
+    }
+
+private:
+    // The sign of X^2 h^2 + Y^2 w^2 - w^2 h^2.
+    int compare(int64_t X, int64_t Y) const {
+        constexpr int64_t exact_limit = int64_t{1} << 31;
+        if (w_ < exact_limit && h_ < exact_limit && std::llabs(X) < exact_limit &&
+            std::llabs(Y) < exact_limit) {
+            __int128 w = w_, h = h_;
+            __int128 v = __int128{X} * X * h * h + __int128{Y} * Y * w * w - w * w * h * h;
+            return v < 0 ? -1 : v > 0 ? 1 : 0;
+        }
+        long double a = static_cast<long double>(X) / w_, b = static_cast<long double>(Y) / h_;
+        long double v = a * a + b * b - 1;
+        return v < 0 ? -1 : v > 0 ? 1 : 0;
+    }
+
+    int64_t w_, h_;
+};
+
+// Whether a pixel centre (perturbed as `side` does) lies in the part of
+// the ellipse that the fill covers.
+class Part {
+public:
+    Part(double cx, double cy, double rx, double ry, int64_t start, int64_t extent, ArcFill mode)
+        : whole_(extent >= full_turn), mode_(mode), extent_(extent), cx_(cx), cy_(cy) {
+        start_ = end_point(cx, cy, rx, ry, start);
+        end_ = end_point(cx, cy, rx, ry, start + extent);
+    }
+
+    bool contains(double px, double py) const {
+        if (whole_) {
+            return true;
+        }
+        if (mode_ == ArcFill::chord) {
+            // Right of the line from the start point to the end point.
+            return side(Vec{end_.x - start_.x, start_.y - end_.y},
+                        Vec{px - start_.x, start_.y - py}) < 0;
+        }
+        Vec d{px - cx_, cy_ - py};
+        int from_start = side(Vec{start_.x - cx_, cy_ - start_.y}, d);
+        int from_end = side(Vec{end_.x - cx_, cy_ - end_.y}, d);
+        if (extent_ <= full_turn / 2) {
+            return from_start > 0 && from_end < 0;
+        }
+        return !(from_end > 0 && from_start < 0);
+    }
+
+private:
+    bool whole_;
+    ArcFill mode_;
+    int64_t extent_;
+    double cx_, cy_;
+    Vec start_{}, end_{}; // on the screen, y down
+};
+
+void add_span(SpanList& spans, int64_t y, int64_t left, int64_t right) {
+    if (!spans.empty() && spans.back().y == y && spans.back().right == left) {
+        spans.back().right = static_cast<int32_t>(right);
+    } else {
+        spans.push_back(
+            Span{static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right)});
+    }
+}
+
+} // namespace
+
+SpanList arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, int32_t angle1,
+                   int32_t angle2, ArcFill mode, const SpanLimits& limits) {
+    SpanList spans;
+    if (angle2 == 0 || width == 0 || height == 0) {
+        return spans;
+    }
+    int64_t start = angle1, extent = angle2;
+    if (extent < 0) {
+        start += extent;
+        extent = -extent;
+    }
+    extent = std::min(extent, full_turn);
+    const Ellipse ellipse(width, height);
+    const int64_t cx2 = 2 * int64_t{x} + width, cy2 = 2 * int64_t{y} + height;
+    const double half_w = width / 2.0;
+    const Part part(cx2 / 2.0, cy2 / 2.0, half_w, height / 2.0, start, extent, mode);
+
+    int64_t first = std::max<int64_t>(y, limits.top);
+    int64_t last = std::min<int64_t>(int64_t{y} + height + 1, limits.bottom);
+    for (int64_t py = first; py < last; ++py) {
+        int64_t Y = 2 * py - cy2;
+        double t = static_cast<double>(Y) / height;
+        // Estimate the row's ends, then settle them with the exact test.
+        double reach = half_w * std::sqrt(std::max(0.0, 1.0 - t * t));
+        double centre = cx2 / 2.0;
+        int64_t left = static_cast<int64_t>(std::floor(centre - reach)) - 1;
+        int64_t right = static_cast<int64_t>(std::ceil(centre + reach)) + 1;
+        left = std::max<int64_t>(left, int64_t{x} - 1);
+        right = std::min<int64_t>(right, int64_t{x} + width + 1);
+        auto inside = [&](int64_t px) { return ellipse.contains(2 * px - cx2, Y); };
+        while (left <= right && !inside(left)) {
+            ++left;
+        }
+        while (right >= left && !inside(right)) {
+            --right;
+        }
+        int64_t from = std::max<int64_t>(left, limits.left);
+        int64_t to = std::min<int64_t>(right + 1, limits.right); // exclusive
+        if (from >= to) {
+            continue;
+        }
+        if (extent >= full_turn) {
+            add_span(spans, py, from, to);
+            continue;
+        }
+        bool running = false;
+        int64_t run = 0;
+        for (int64_t px = from; px < to; ++px) {
+            bool in = part.contains(static_cast<double>(px), static_cast<double>(py));
+            if (in && !running) {
+                run = px;
+                running = true;
+            } else if (!in && running) {
+                add_span(spans, py, run, px);
+                running = false;
+            }
+        }
+        if (running) {
+            add_span(spans, py, run, to);
+        }
+    }
+    return spans;
+}
+
+} // namespace tarn::xlayer
