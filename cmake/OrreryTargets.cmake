@@ -82,7 +82,9 @@ endfunction()
 #             [ENVIRONMENT VAR=value ...])
 # One GoogleTest program registered with CTest. WRAP adds -Wl,--wrap=symbol
 # so a test can count calls into a library through __wrap_symbol.
-# ENVIRONMENT sets variables for every test of the program.
+# ENVIRONMENT sets variables for every test of the program. Programs on the
+# Win32 subset stay on its headless host (TARN_HOST=headless) even where a
+# display is usable; a test that wants the desktop host sets it for itself.
 function(orrery_test name)
   cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;WRAP;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -95,11 +97,20 @@ function(orrery_test name)
   foreach(symbol IN LISTS ARG_WRAP)
     target_link_options(${name} PRIVATE "-Wl,--wrap=${symbol}")
   endforeach()
+  # Each property's value must be one non-empty word here: an empty one
+  # would be dropped and the next word taken for it.
+  set(properties ENVIRONMENT_MODIFICATION TARN_HOST=set:headless)
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     TEST_PREFIX "${ARG_PREFIX}"
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}")
+    PROPERTIES ${properties})
 endfunction()
 
 # orrery_portable_test(NAME SOURCES ... DEPENDS portable-lib ... [LIBS ...] [WRAP ...])
@@ -147,7 +158,7 @@ function(orrery_fuzz_target name)
       target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
       add_test(NAME fuzz.${name}.found_inputs_replay_cleanly COMMAND ${name}_replay ${ARG_REPLAY})
       set_tests_properties(fuzz.${name}.found_inputs_replay_cleanly PROPERTIES
-        LABELS xlayer ENVIRONMENT TARN_GDI_BATCH=strict)
+        LABELS xlayer ENVIRONMENT "TARN_GDI_BATCH=strict;TARN_HOST=headless")
     endif()
     return()
   endif()

@@ -19,6 +19,8 @@ endfunction()
 # The libraries of xlayer/, from its one list of folders.
 tarn_archive(tarn_x11_archive tarn-x11 ${TARN_X11_LIBRARIES})
 tarn_archive(tarn_win32_archive tarn-win32 ${tarn_win32_libraries})
+# The desktop host's module, which programs load from the prefix's lib/.
+install(TARGETS tarn-desktop LIBRARY DESTINATION lib)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/xlayer/include/X11 ${PROJECT_SOURCE_DIR}/xlayer/include/tarn
         DESTINATION include)

@@ -37,9 +37,6 @@ const std::vector<LogDifference> platform_differences = {
     // focus; the X server without a window manager keeps the focus at
     // PointerRoot and reports no focus change for a mapped top-level window.
     {"map", '+', "FocusIn self mode=0 detail=3"},
-    // XTest's keyboard becomes the core keyboard with its first key, and the
-    // X server tells every client its keyboard map changed; Tarn's never does.
-    {"keys", '-', "event type 34"},
     // Windows merges mouse moves waiting in a queue into the last one; X
     // reports every motion. The drag's first move is merged into its second.
     {"motion_by_mask", '-',
@@ -76,7 +73,13 @@ TEST(EventLog, BothXlibsReportTheSameEvents) {
     const std::string x11_log = dir + "event_log_x11.txt", tarn_log = dir + "event_log_tarn.txt";
     ASSERT_EQ(run("event_log_x11", x11_log, false), 0);
     ASSERT_EQ(run("event_log_tarn", tarn_log, true), 0);
-    const auto x11 = read_lines(x11_log);
+    // XTest's keyboard becomes the core keyboard with the first key the
+    // server is sent, and the server then tells every client its keyboard
+    // map changed (MappingNotify, event type 34); whether that falls in this
+    // log depends on what ran on the same server before. Tarn's map never
+    // changes. The line is left out of the X log.
+    auto x11 = read_lines(x11_log);
+    std::erase(x11, std::string("event type 34"));
     const auto tarn = read_lines(tarn_log);
     ASSERT_GT(x11.size(), 100u) << "the X server's log is short: " << x11_log;
     EXPECT_EQ(diff_logs(x11, tarn), platform_differences) << "logs: " << x11_log << " " << tarn_log;

@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-Host& current_host() {
+Host& headless_host() {
     static HeadlessHost host;
     return host;
 }

@@ -7,6 +7,7 @@
 #include "user/paint/paint.h"
 #include "user/state.h"
 #include "user/windows/frame.h"
+#include "user/windows/host_requests.h"
 #include "user/windows/placement.h"
 #include "user/windows/window_class.h"
 #include "user/windows/window_list.h"
@@ -48,6 +49,7 @@ void finish_destroy(HWND hwnd) {
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                             DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent,
                             HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+    attach_to_host();
     UserLock lock;
     if (dwStyle & WS_CHILD) {
         SetLastError(ERROR_INVALID_PARAMETER); // every window is top-level
