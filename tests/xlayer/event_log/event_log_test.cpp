@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -69,7 +70,9 @@ TEST(EventLog, BothXlibsReportTheSameEvents) {
     if (display == nullptr || *display == '\0') {
         GTEST_SKIP() << "no X server to compare with";
     }
-    const std::string dir = testing::TempDir();
+    // A name of this process's own: other runs of the suite may share the
+    // temporary folder.
+    const std::string dir = testing::TempDir() + "event_log_" + std::to_string(getpid()) + "_";
     const std::string x11_log = dir + "event_log_x11.txt", tarn_log = dir + "event_log_tarn.txt";
     ASSERT_EQ(run("event_log_x11", x11_log, false), 0);
     ASSERT_EQ(run("event_log_tarn", tarn_log, true), 0);
