@@ -1,4 +1,5 @@
 // Opening and closing the one display.
+#include "display/boundary.h"
 #include "display/dc_pool.h"
 #include "display/display.h"
 #include "display/drawables.h"
@@ -51,39 +52,43 @@ void release_drawable(DrawableRecord& record) {
 
 extern "C" {
 
-Display* XOpenDisplay(const char* /*display_name*/) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    if (Display* open = state.display()) {
-        return open;
-    }
-    Display* display = create_display(state);
-    open_dc_pool(state);
-    add_root_window(state);
-    register_window_class();
-    display->default_gc = XCreateGC(display, root_window_id, 0, nullptr);
-    return display;
+Display* XOpenDisplay(const char* /*display_name*/) noexcept {
+    return boundary(nullptr, [&]() -> Display* {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        if (Display* open = state.display()) {
+            return open;
+        }
+        Display* display = create_display(state);
+        open_dc_pool(state);
+        add_root_window(state);
+        register_window_class();
+        display->default_gc = XCreateGC(display, root_window_id, 0, nullptr);
+        return display;
+    });
 }
 
-int XCloseDisplay(Display* /*display*/) {
-    // As Xlib, which synchronises first: errors still queued are delivered.
-    deliver_x_errors();
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    if (state.display() == nullptr) {
+int XCloseDisplay(Display* /*display*/) noexcept {
+    return boundary(0, [&]() -> int {
+        // As Xlib, which synchronises first: errors still queued are delivered.
+        deliver_x_errors();
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        if (state.display() == nullptr) {
+            return 0;
+        }
+        // Windows first: destroying one runs the window procedure, which still
+        // finds the display's state.
+        for (const auto& [id, record] : state.drawables().records()) {
+            release_drawable(*record);
+        }
+        // Then everything the display owned, by destruction: GCs, fonts, the
+        // pen, brush and region caches (no DC selects a cached object any more,
+        // so a program that has closed its display holds no GDI object of the
+        // layer's), the drawable table and the display record with its queue.
+        state.close_display();
         return 0;
-    }
-    // Windows first: destroying one runs the window procedure, which still
-    // finds the display's state.
-    for (const auto& [id, record] : state.drawables().records()) {
-        release_drawable(*record);
-    }
-    // Then everything the display owned, by destruction: GCs, fonts, the
-    // pen, brush and region caches (no DC selects a cached object any more,
-    // so a program that has closed its display holds no GDI object of the
-    // layer's), the drawable table and the display record with its queue.
-    state.close_display();
-    return 0;
+    });
 }
 
 } // extern "C"

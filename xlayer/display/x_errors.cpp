@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <string>
 
 namespace tarn::xlayer {
@@ -124,9 +125,20 @@ const char* request_name(unsigned char major) {
 }
 
 XRequest::XRequest(LayerState& state, unsigned char major)
-    : state_(state), major_(major), serial_(0) {
+    : state_(state), major_(major), serial_(0), uncaught_at_start_(std::uncaught_exceptions()) {
     if (Display* display = state.display()) {
         serial_ = ++display->request;
+    }
+}
+
+XRequest::~XRequest() {
+    if (std::uncaught_exceptions() > uncaught_at_start_) {
+        try {
+            fail(BadAlloc);
+        } catch (...) {
+            // No memory even for the error: the call's failure value is
+            // all the program hears.
+        }
     }
 }
 

@@ -62,10 +62,15 @@ inline constexpr unsigned char image_text8 = 76;
 const char* request_name(unsigned char major);
 
 // One request of the open display: made with the next serial. Without an
-// open display it has serial 0 and its errors go nowhere.
+// open display it has serial 0 and its errors go nowhere. When an exception
+// (an allocation that failed) unwinds the call past it, the request fails
+// with BadAlloc, as a server out of memory answers it.
 class XRequest {
 public:
     XRequest(LayerState& state, unsigned char major);
+    ~XRequest();
+    XRequest(const XRequest&) = delete;
+    XRequest& operator=(const XRequest&) = delete;
 
     // Queues this request's error: `code` (BadWindow ... BadImplementation)
     // about `resource` (the bad id, or the bad value for BadValue).
@@ -77,6 +82,7 @@ private:
     LayerState& state_;
     unsigned char major_;
     uint32_t serial_;
+    int uncaught_at_start_;
 };
 
 // Hands every queued error to the error handler, in the order of the

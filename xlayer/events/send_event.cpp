@@ -1,6 +1,7 @@
 // XSendEvent to the program's own windows: Tarn's only client is the
 // program, so an event is delivered when X would deliver it to the
 // window's creator.
+#include "display/boundary.h"
 #include "display/display.h"
 #include "display/drawables.h"
 #include "display/layer_state.h"
@@ -21,25 +22,27 @@ bool delivered_to(const DrawableRecord& r, uint32_t mask) {
 } // namespace
 
 extern "C" Status XSendEvent(Display* /*display*/, Window w, Bool propagate, int32_t event_mask,
-                             XEvent* event_send) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    DrawableRecord* r = find_drawable(state, w);
-    if (event_send == nullptr || state.display() == nullptr || r == nullptr ||
-        (!r->is_window && !r->is_root)) {
-        return 0; // X: BadWindow
-    }
-    const uint32_t mask = static_cast<uint32_t>(event_mask);
-    bool deliver = delivered_to(*r, mask);
-    // Propagation goes to the parent, which for every window is the root.
-    if (!deliver && propagate && mask != 0 && !r->is_root) {
-        if (const DrawableRecord* root = find_drawable(state, root_window_id)) {
-            deliver = (root->event_mask & mask) != 0;
+                             XEvent* event_send) noexcept {
+    return boundary(0, [&]() -> Status {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        DrawableRecord* r = find_drawable(state, w);
+        if (event_send == nullptr || state.display() == nullptr || r == nullptr ||
+            (!r->is_window && !r->is_root)) {
+            return 0; // X: BadWindow
         }
-    }
-    if (deliver) {
-        enqueue_event(state, *event_send);
-        state.display()->events.back().xany.send_event = True;
-    }
-    return 1;
+        const uint32_t mask = static_cast<uint32_t>(event_mask);
+        bool deliver = delivered_to(*r, mask);
+        // Propagation goes to the parent, which for every window is the root.
+        if (!deliver && propagate && mask != 0 && !r->is_root) {
+            if (const DrawableRecord* root = find_drawable(state, root_window_id)) {
+                deliver = (root->event_mask & mask) != 0;
+            }
+        }
+        if (deliver) {
+            enqueue_event(state, *event_send);
+            state.display()->events.back().xany.send_event = True;
+        }
+        return 1;
+    });
 }

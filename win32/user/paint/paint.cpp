@@ -4,6 +4,7 @@
 // The window shows them only once presented: ReleaseDC and EndPaint hand them
 // to the host, which keeps what the user sees.
 #include "user/paint/paint.h"
+#include "kernel/boundary.h"
 #include "user/state.h"
 
 #include "gdi/surface_dc.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdint>
+
+using tarn::win32::boundary;
 
 namespace tarn::user {
 
@@ -177,144 +180,161 @@ void present(Window& w) {
 
 } // namespace
 
-BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
-    UserLock lock;
-    if (!hWnd) {
-        for (auto& [hwnd, w] : user_state(lock).windows.windows) {
-            invalidate(lock, *w, nullptr, bErase != FALSE);
+BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        if (!hWnd) {
+            for (auto& [hwnd, w] : user_state(lock).windows.windows) {
+                invalidate(lock, *w, nullptr, bErase != FALSE);
+            }
+            return TRUE;
+        }
+        Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        invalidate(lock, *w, lpRect, bErase != FALSE);
+        return TRUE;
+    });
+}
+
+BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        if (lpRect) {
+            w->update.subtract(*lpRect);
+        } else {
+            w->update.clear();
+        }
+        if (w->update.empty()) {
+            w->erase_pending = false;
         }
         return TRUE;
-    }
-    Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    invalidate(lock, *w, lpRect, bErase != FALSE);
-    return TRUE;
+    });
 }
 
-BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
-    UserLock lock;
-    Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (lpRect) {
-        w->update.subtract(*lpRect);
-    } else {
+BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        (void)bErase; // erasing happens in BeginPaint
+        UserLock lock;
+        const Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        if (lpRect) {
+            *lpRect = w->update.bounds();
+        }
+        return !w->update.empty();
+    });
+}
+
+BOOL WINAPI UpdateWindow(HWND hWnd) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        const Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        const bool needs_paint = w->visible && !w->update.empty();
+        lock.unlock();
+        if (needs_paint) {
+            send_message(hWnd, WM_PAINT, 0, 0);
+        }
+        return TRUE;
+    });
+}
+
+HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) noexcept {
+    return boundary(nullptr, [&]() -> HDC {
+        if (!lpPaint) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        UserLock lock;
+        Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return nullptr;
+        }
+        // Painting validates the whole update region before anything is drawn.
+        const std::vector<RECT> region = w->update.rects();
+        const RECT bounds = w->update.bounds();
+        const bool erase = w->erase_pending;
         w->update.clear();
-    }
-    if (w->update.empty()) {
         w->erase_pending = false;
-    }
-    return TRUE;
+        lock.unlock();
+
+        HDC hdc = window_dc(hWnd, &region);
+        *lpPaint = PAINTSTRUCT{};
+        lpPaint->hdc = hdc;
+        lpPaint->rcPaint = bounds;
+        if (hdc && erase) {
+            // fErase stays set when the window did not erase its background.
+            lpPaint->fErase =
+                send_message(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
+        }
+        return hdc;
+    });
 }
 
-BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
-    (void)bErase; // erasing happens in BeginPaint
-    UserLock lock;
-    const Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (lpRect) {
-        *lpRect = w->update.bounds();
-    }
-    return !w->update.empty();
+BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (!lpPaint) {
+            return fail(ERROR_INVALID_PARAMETER);
+        }
+        return ReleaseDC(hWnd, lpPaint->hdc) ? TRUE : FALSE;
+    });
 }
 
-BOOL WINAPI UpdateWindow(HWND hWnd) {
-    UserLock lock;
-    const Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    const bool needs_paint = w->visible && !w->update.empty();
-    lock.unlock();
-    if (needs_paint) {
-        send_message(hWnd, WM_PAINT, 0, 0);
-    }
-    return TRUE;
+HDC WINAPI GetDC(HWND hWnd) noexcept {
+    return boundary(nullptr, [&]() -> HDC {
+        if (hWnd) {
+            return window_dc(hWnd, nullptr);
+        }
+        UserLock lock;
+        LooseDcs& s = user_state(lock).loose_dcs;
+        if (!s.screen_pixels) {
+            const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
+            s.screen_pixels = std::make_shared<ClientPixels>();
+            s.screen_pixels->width = screen.width;
+            s.screen_pixels->height = screen.height;
+            s.screen_pixels->pixels.assign(static_cast<size_t>(screen.width) * screen.height, 0);
+        }
+        HDC hdc = make_dc(*s.screen_pixels, nullptr);
+        if (hdc) {
+            s.dcs.emplace(hdc, s.screen_pixels);
+        }
+        return hdc;
+    });
 }
 
-HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
-    if (!lpPaint) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    UserLock lock;
-    Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return nullptr;
-    }
-    // Painting validates the whole update region before anything is drawn.
-    const std::vector<RECT> region = w->update.rects();
-    const RECT bounds = w->update.bounds();
-    const bool erase = w->erase_pending;
-    w->update.clear();
-    w->erase_pending = false;
-    lock.unlock();
-
-    HDC hdc = window_dc(hWnd, &region);
-    *lpPaint = PAINTSTRUCT{};
-    lpPaint->hdc = hdc;
-    lpPaint->rcPaint = bounds;
-    if (hdc && erase) {
-        // fErase stays set when the window did not erase its background.
-        lpPaint->fErase = send_message(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
-    }
-    return hdc;
-}
-
-BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
-    if (!lpPaint) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
-    return ReleaseDC(hWnd, lpPaint->hdc) ? TRUE : FALSE;
-}
-
-HDC WINAPI GetDC(HWND hWnd) {
-    if (hWnd) {
-        return window_dc(hWnd, nullptr);
-    }
-    UserLock lock;
-    LooseDcs& s = user_state(lock).loose_dcs;
-    if (!s.screen_pixels) {
-        const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-        s.screen_pixels = std::make_shared<ClientPixels>();
-        s.screen_pixels->width = screen.width;
-        s.screen_pixels->height = screen.height;
-        s.screen_pixels->pixels.assign(static_cast<size_t>(screen.width) * screen.height, 0);
-    }
-    HDC hdc = make_dc(*s.screen_pixels, nullptr);
-    if (hdc) {
-        s.dcs.emplace(hdc, s.screen_pixels);
-    }
-    return hdc;
-}
-
-int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-    UserLock lock;
-    if (Window* w = find_window(lock, hWnd)) {
-        const auto it = w->dcs.find(hDC);
-        if (it == w->dcs.end()) {
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC) noexcept {
+    return boundary(0, [&]() -> int {
+        UserLock lock;
+        if (Window* w = find_window(lock, hWnd)) {
+            const auto it = w->dcs.find(hDC);
+            if (it == w->dcs.end()) {
+                return 0;
+            }
+            DeleteDC(hDC);
+            const bool shows = it->second == w->pixels;
+            w->dcs.erase(it);
+            if (shows) {
+                present(*w);
+            }
+            return 1;
+        }
+        // The screen's DCs, and DCs whose window is gone.
+        LooseDcs& loose = user_state(lock).loose_dcs;
+        const auto it = loose.dcs.find(hDC);
+        if (it == loose.dcs.end()) {
             return 0;
         }
         DeleteDC(hDC);
-        const bool shows = it->second == w->pixels;
-        w->dcs.erase(it);
-        if (shows) {
-            present(*w);
-        }
+        loose.dcs.erase(it);
         return 1;
-    }
-    // The screen's DCs, and DCs whose window is gone.
-    LooseDcs& loose = user_state(lock).loose_dcs;
-    const auto it = loose.dcs.find(hDC);
-    if (it == loose.dcs.end()) {
-        return 0;
-    }
-    DeleteDC(hDC);
-    loose.dcs.erase(it);
-    return 1;
+    });
 }
