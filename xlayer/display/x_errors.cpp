@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <exception>
 #include <string>
 
 namespace tarn::xlayer {
@@ -125,20 +124,36 @@ const char* request_name(unsigned char major) {
 }
 
 XRequest::XRequest(LayerState& state, unsigned char major)
-    : state_(state), major_(major), serial_(0), uncaught_at_start_(std::uncaught_exceptions()) {
+    : state_(state), major_(major), serial_(0) {
     if (Display* display = state.display()) {
         serial_ = ++display->request;
     }
+    request_begun = {major_, serial_};
 }
 
-XRequest::~XRequest() {
-    if (std::uncaught_exceptions() > uncaught_at_start_) {
-        try {
-            fail(BadAlloc);
-        } catch (...) {
-            // No memory even for the error: the call's failure value is
-            // all the program hears.
+constinit thread_local RequestBegun request_begun;
+
+void fail_interrupted_request(uint32_t serial_at_entry) noexcept {
+    const RequestBegun begun = request_begun;
+    if (begun.serial == 0 || begun.serial == serial_at_entry) {
+        return;
+    }
+    try {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        Display* display = state.display();
+        if (display == nullptr || begun.serial > display->request) {
+            return; // the display it was made on has gone
         }
+        XErrorEvent event{};
+        event.display = display;
+        event.serial = begun.serial;
+        event.error_code = BadAlloc;
+        event.request_code = begun.major;
+        pending(state).push_back(event);
+    } catch (...) {
+        // No memory even for the error: the call's failure value is all
+        // the program hears.
     }
 }
 

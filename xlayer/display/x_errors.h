@@ -62,15 +62,10 @@ inline constexpr unsigned char image_text8 = 76;
 const char* request_name(unsigned char major);
 
 // One request of the open display: made with the next serial. Without an
-// open display it has serial 0 and its errors go nowhere. When an exception
-// (an allocation that failed) unwinds the call past it, the request fails
-// with BadAlloc, as a server out of memory answers it.
+// open display it has serial 0 and its errors go nowhere.
 class XRequest {
 public:
     XRequest(LayerState& state, unsigned char major);
-    ~XRequest();
-    XRequest(const XRequest&) = delete;
-    XRequest& operator=(const XRequest&) = delete;
 
     // Queues this request's error: `code` (BadWindow ... BadImplementation)
     // about `resource` (the bad id, or the bad value for BadValue).
@@ -82,8 +77,21 @@ private:
     LayerState& state_;
     unsigned char major_;
     uint32_t serial_;
-    int uncaught_at_start_;
 };
+
+// The request this thread began last, kept so that a call's boundary can
+// fail the request an exception interrupted (boundary.h).
+struct RequestBegun {
+    unsigned char major = 0;
+    uint32_t serial = 0;
+};
+extern constinit thread_local RequestBegun request_begun;
+
+// Called at a call's boundary when an exception (a failed allocation)
+// ended it: when the call began a request (this thread's last request is
+// no longer the one of `serial_at_entry`), that request fails with
+// BadAlloc, as a server out of memory answers it.
+void fail_interrupted_request(uint32_t serial_at_entry) noexcept;
 
 // Hands every queued error to the error handler, in the order of the
 // requests. Does nothing when called inside another layer call (the

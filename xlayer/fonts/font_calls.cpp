@@ -135,6 +135,15 @@ XFontStruct* XLoadQueryFont(Display*, const char* name) noexcept {
         if (!font) {
             return nullptr;
         }
+        // The font goes again unless the table takes it.
+        struct Unless {
+            HFONT font;
+            ~Unless() {
+                if (font) {
+                    DeleteObject(font);
+                }
+            }
+        } unless_added{font};
         bool fixed = request.face == FontFace::fixed_pitch;
         auto info = std::make_unique<XFontStruct>();
         *info = XFontStruct{};
@@ -147,9 +156,9 @@ XFontStruct* XLoadQueryFont(Display*, const char* name) noexcept {
         int max_width = fixed ? metrics.m.cx : metrics.text.tmMaxCharWidth;
         info->min_bounds = bounds(min_width, info->ascent, info->descent);
         info->max_bounds = bounds(max_width, info->ascent, info->descent);
-        XFontStruct* result = info.release();
-        add_font(state, FontEntry{font, result});
-        return result;
+        add_font(state, FontEntry{font, info.get()});
+        unless_added.font = nullptr;
+        return info.release();
     });
 }
 

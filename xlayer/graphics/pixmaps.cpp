@@ -52,12 +52,8 @@ Pixmap XCreatePixmap(Display*, Drawable d, unsigned width, unsigned height,
             return 0;
         }
         fill_surface(*record, 0);
-        // A record the table refuses (the ids are used up) is destroyed with
-        // it; its surface is released here.
-        DrawableRecord surface_only = *record;
-        Pixmap id = state.drawables().add(std::move(record));
+        const Pixmap id = register_drawable(state, std::move(record));
         if (id == 0) {
-            release_surface(surface_only);
             request.fail(BadAlloc);
         }
         return id;

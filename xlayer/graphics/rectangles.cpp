@@ -24,8 +24,8 @@ void draw_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned 
     if (!r.ok()) {
         return;
     }
-    Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + width + 1),
-              clamp_to_int(int64_t{y} + height + 1));
+    note_gdi_result(t, Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + width + 1),
+                                 clamp_to_int(int64_t{y} + height + 1)));
 }
 
 void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned height) {
@@ -36,13 +36,14 @@ void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned 
             return;
         }
         RECT box{x, y, clamp_to_int(right), clamp_to_int(bottom)};
-        FillRect(r.dc(), &box, r.brush());
+        note_gdi_result(t, FillRect(r.dc(), &box, r.brush()));
     } else {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush, Outline::none);
         if (!r.ok()) {
             return;
         }
-        Rectangle(r.dc(), x, y, clamp_to_int(right + 1), clamp_to_int(bottom + 1));
+        note_gdi_result(t,
+                        Rectangle(r.dc(), x, y, clamp_to_int(right + 1), clamp_to_int(bottom + 1)));
     }
 }
 

@@ -55,7 +55,11 @@ Window create_top_level(LayerState& state, const XRequest& request, Window paren
         return 0;
     }
     record->hwnd = hwnd;
-    const Window id = state.drawables().add(std::move(record));
+    const Window id = register_drawable(state, std::move(record));
+    if (id == 0) {
+        request.fail(BadAlloc);
+        return 0;
+    }
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(id));
     // A ConfigureNotify reports changes from here on.
     if (DrawableRecord* made = state.drawables().find(id)) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 using tarn::win32::boundary;
 
@@ -91,6 +92,9 @@ HRGN region_of(const std::vector<RECT>& rects) {
         int merges;
     };
     std::vector<Part> stack;
+    // Deep enough for any count (a part of n merges stands for 2^n
+    // rectangles), so no push below needs memory while regions are alive.
+    stack.reserve(64);
     for (const RECT& r : rects) {
         Part part{CreateRectRgnIndirect(&r), 0};
         if (!part.region) {
@@ -115,16 +119,29 @@ HRGN region_of(const std::vector<RECT>& rects) {
 // A DC on `pixels`, clipped to `clip_rects` when given (empty: clips all).
 HDC make_dc(ClientPixels& pixels, const std::vector<RECT>* clip_rects) {
     const bool empty = pixels.width == 0 || pixels.height == 0;
-    HDC hdc = tarn::gdi::create_surface_dc(pixels.pixels.data(), empty ? 1 : pixels.width,
-                                           empty ? 1 : pixels.height, pixels.owed);
-    if (!hdc || (!clip_rects && !empty)) {
-        return hdc;
+    // The system's clip, which the program's own clip regions only narrow;
+    // it and the DC go again if making either runs out of memory.
+    struct Made {
+        HRGN clip = nullptr;
+        HDC hdc = nullptr;
+        ~Made() {
+            if (clip) {
+                DeleteObject(clip);
+            }
+            if (hdc) {
+                DeleteDC(hdc);
+            }
+        }
+    } made;
+    if (clip_rects || empty) {
+        made.clip = clip_rects && !empty ? region_of(*clip_rects) : CreateRectRgn(0, 0, 0, 0);
     }
-    // The system's clip, which the program's own clip regions only narrow.
-    HRGN clip = clip_rects && !empty ? region_of(*clip_rects) : CreateRectRgn(0, 0, 0, 0);
-    tarn::gdi::set_system_clip(hdc, clip);
-    DeleteObject(clip);
-    return hdc;
+    made.hdc = tarn::gdi::create_surface_dc(pixels.pixels.data(), empty ? 1 : pixels.width,
+                                            empty ? 1 : pixels.height, pixels.owed);
+    if (made.hdc && made.clip) {
+        tarn::gdi::set_system_clip(made.hdc, made.clip);
+    }
+    return std::exchange(made.hdc, nullptr);
 }
 
 HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
@@ -135,7 +152,12 @@ HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
     }
     HDC hdc = make_dc(*w->pixels, clip_rects);
     if (hdc) {
-        w->dcs.emplace(hdc, w->pixels);
+        try {
+            w->dcs.emplace(hdc, w->pixels);
+        } catch (...) {
+            DeleteDC(hdc); // not handed out: nothing would release it
+            throw;
+        }
     }
     return hdc;
 }
@@ -297,15 +319,22 @@ HDC WINAPI GetDC(HWND hWnd) noexcept {
         UserLock lock;
         LooseDcs& s = user_state(lock).loose_dcs;
         if (!s.screen_pixels) {
+            // Kept only once whole.
             const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-            s.screen_pixels = std::make_shared<ClientPixels>();
-            s.screen_pixels->width = screen.width;
-            s.screen_pixels->height = screen.height;
-            s.screen_pixels->pixels.assign(static_cast<size_t>(screen.width) * screen.height, 0);
+            auto pixels = std::make_shared<ClientPixels>();
+            pixels->pixels.assign(static_cast<size_t>(screen.width) * screen.height, 0);
+            pixels->width = screen.width;
+            pixels->height = screen.height;
+            s.screen_pixels = std::move(pixels);
         }
         HDC hdc = make_dc(*s.screen_pixels, nullptr);
         if (hdc) {
-            s.dcs.emplace(hdc, s.screen_pixels);
+            try {
+                s.dcs.emplace(hdc, s.screen_pixels);
+            } catch (...) {
+                DeleteDC(hdc); // not handed out: nothing would release it
+                throw;
+            }
         }
         return hdc;
     });
