@@ -23,13 +23,14 @@ void draw_point(const DrawTarget& t, int x, int y) {
     if (raster_operation(t.gc->function) == R2_COPYPEN) {
         GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
         if (r.ok()) {
-            SetPixelV(r.dc(), x, y, r.color());
+            SetPixelV(r.dc(), x, y, r.color()); // false for a point outside the clip
         }
         return;
     }
     GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush, Outline::none);
     if (r.ok()) {
-        Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + 2), clamp_to_int(int64_t{y} + 2));
+        note_gdi_result(
+            t, Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + 2), clamp_to_int(int64_t{y} + 2)));
     }
 }
 
@@ -49,7 +50,7 @@ void draw_line(const DrawTarget& t, int x1, int y1, int x2, int y2) {
             return;
         }
         MoveToEx(r.dc(), x1, y1, nullptr);
-        LineTo(r.dc(), x2, y2);
+        note_gdi_result(t, LineTo(r.dc(), x2, y2));
     }
     draw_end(t, x2, y2);
 }
@@ -95,7 +96,7 @@ int XDrawLines(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mod
                 if (!r.ok()) {
                     return;
                 }
-                Polyline(r.dc(), path.data(), static_cast<int>(path.size()));
+                note_gdi_result(t, Polyline(r.dc(), path.data(), static_cast<int>(path.size())));
             }
             draw_end(t, path.back().x, path.back().y);
         });

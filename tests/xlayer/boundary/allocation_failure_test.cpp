@@ -234,6 +234,8 @@ TEST(AllocationFailureTest, EveryCallOfASessionSurvivesAFailedAllocation) {
     }
     EXPECT_FALSE(testing::Test::HasFailure())
         << "first fault with allocation " << nth << " failing";
+    RecordProperty("allocations", static_cast<int>(clean.allocations));
+    RecordProperty("swept", static_cast<int>(nth));
     XSetErrorHandler(nullptr);
 }
 

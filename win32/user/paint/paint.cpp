@@ -165,8 +165,9 @@ HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
 // The window's pixels become what it shows. When no other DC draws on them,
 // the buffer itself goes to the host, and the frame shown until then takes
 // its place once the host lets go of it, owing a copy of the new frame: two
-// buffers per window. When another DC draws on them, the host gets a copy.
-void present(Window& w) {
+// buffers per window. When another DC draws on them, the host gets a copy;
+// `leaving`, the DC being released, counts as none.
+void present(Window& w, HDC leaving) {
     ClientPixels& p = *w.pixels;
     tarn::host::Host& host = tarn::host::current_host();
     if (p.owed && tarn::gdi::pixels_still_owed(*p.owed)) {
@@ -174,8 +175,9 @@ void present(Window& w) {
         return;
     }
     p.owed.reset();
-    const bool drawn_on = std::any_of(w.dcs.begin(), w.dcs.end(),
-                                      [&](const auto& dc) { return dc.second == w.pixels; });
+    const bool drawn_on = std::any_of(w.dcs.begin(), w.dcs.end(), [&](const auto& dc) {
+        return dc.first != leaving && dc.second == w.pixels;
+    });
     const bool empty = p.width == 0 || p.height == 0;
     const size_t count = empty ? 0 : p.pixels.size();
     auto frame = std::make_shared<tarn::host::ClientImage>();
@@ -187,17 +189,36 @@ void present(Window& w) {
         host.client_presented(w.handle, std::move(frame));
         return;
     }
+    // What the window draws on next: the frame shown until now once the host
+    // lets go of it, else a new buffer, made before the pixels are handed
+    // over unless the old frame will do, so that running out of memory
+    // leaves the window its pixels.
+    auto owed = std::make_shared<tarn::gdi::OwedPixels>();
+    std::vector<uint32_t> fresh;
+    if (!p.shown || p.shown->pixels.size() != count || p.shown.use_count() > 2) {
+        fresh.resize(count);
+    }
     frame->pixels.swap(p.pixels);
     std::shared_ptr<tarn::host::ClientImage> previous = std::move(p.shown);
     p.shown = frame;
-    host.client_presented(w.handle, frame);
-    if (previous && previous.use_count() == 1 && previous->pixels.size() == count) {
-        p.pixels.swap(previous->pixels);
-    } else {
-        p.pixels.resize(count);
+    try {
+        host.client_presented(w.handle, frame);
+        if (previous && previous.use_count() == 1 && previous->pixels.size() == count) {
+            p.pixels.swap(previous->pixels);
+        } else if (fresh.size() == count) {
+            p.pixels.swap(fresh);
+        } else {
+            p.pixels.resize(count); // the host kept the old frame after all
+        }
+    } catch (...) {
+        // The window takes its pixels back; the host is left an empty frame.
+        p.pixels.swap(frame->pixels);
+        frame->width = frame->height = 0;
+        p.shown = std::move(previous);
+        throw;
     }
-    p.owed = std::make_shared<tarn::gdi::OwedPixels>(
-        tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true});
+    *owed = tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true};
+    p.owed = std::move(owed);
 }
 
 } // namespace
@@ -348,12 +369,14 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) noexcept {
             if (it == w->dcs.end()) {
                 return 0;
             }
-            DeleteDC(hDC);
-            const bool shows = it->second == w->pixels;
-            w->dcs.erase(it);
-            if (shows) {
-                present(*w);
+            // Presented first, its drawing landed: a release that runs out
+            // of memory presenting keeps the DC, to be released again.
+            if (it->second == w->pixels) {
+                GdiFlush();
+                present(*w, hDC);
             }
+            DeleteDC(hDC);
+            w->dcs.erase(it);
             return 1;
         }
         // The screen's DCs, and DCs whose window is gone.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <unistd.h>
 
 using tarn::win32::boundary;
@@ -101,9 +102,30 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         w.client_rect = client_from_window(w.window_rect, style, dwExStyle);
         w.pixels = std::make_shared<ClientPixels>();
         const HWND hwnd = w.handle;
-        ++wc->windows;
+        // In the list and the z-order, or in neither.
         list.windows.emplace(hwnd, std::move(owned));
-        list.z_order.insert(list.z_order.begin(), hwnd);
+        try {
+            list.z_order.insert(list.z_order.begin(), hwnd);
+        } catch (...) {
+            list.windows.erase(hwnd);
+            throw;
+        }
+        ++wc->windows;
+        // From here a creation that runs out of memory destroys the window,
+        // as one its procedure refuses.
+        struct DestroyIfUnwound {
+            UserLock& lock;
+            HWND hwnd;
+            int uncaught = std::uncaught_exceptions();
+            ~DestroyIfUnwound() {
+                if (std::uncaught_exceptions() > uncaught) {
+                    if (lock.held()) {
+                        lock.unlock();
+                    }
+                    DestroyWindow(hwnd);
+                }
+            }
+        } destroy_if_unwound{lock, hwnd};
         list.owner_thread = GetCurrentThreadId();
         tarn::host::current_host().window_created(hwnd);
         lock.unlock();
@@ -136,9 +158,13 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
                          lpWindowName,
                          lpClassName,
                          dwExStyle};
+        SetLastError(ERROR_SUCCESS);
         if (!send_message(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
             finish_destroy(hwnd);
-            SetLastError(ERROR_INVALID_PARAMETER);
+            // Refused, unless the default handling ran out of memory.
+            if (GetLastError() == ERROR_SUCCESS) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+            }
             return nullptr;
         }
         RECT client = RECT{X, Y, far_edge(X, nWidth), far_edge(Y, nHeight)};
