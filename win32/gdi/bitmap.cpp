@@ -3,6 +3,8 @@
 #include "gdi/pixel_memory.h"
 #include "kernel/boundary.h"
 
+#include <memory>
+
 using tarn::win32::boundary;
 
 namespace tarn::gdi {
@@ -18,7 +20,10 @@ bool valid_size(int64_t width, int64_t height) {
 
 HBITMAP make_bitmap(const GdiLock& lock, int width, int height, bool top_down, BitmapType type,
                     void** bits) {
-    uint32_t* memory = allocate_pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // The pixels are freed here until the bitmap object owns them.
+    std::unique_ptr<uint32_t, void (*)(uint32_t*)> owned(
+        allocate_pixels(static_cast<size_t>(width) * static_cast<size_t>(height)), free_pixels);
+    uint32_t* memory = owned.get();
     if (!memory) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -27,6 +32,7 @@ HBITMAP make_bitmap(const GdiLock& lock, int width, int height, bool top_down, B
         Lifetime::counted,
         BitmapPixels{width, height, top_down ? RowOrder::top_down : RowOrder::bottom_up, memory,
                      type});
+    owned.release();
     if (!bitmap->image) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

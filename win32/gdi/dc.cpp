@@ -60,19 +60,22 @@ const std::vector<pixman_box32_t>& DcObject::rebuild_clip() {
     if (!has_clip && !has_system_clip) {
         boxes.push_back(bounds);
     } else {
-        pixman_region32_t visible;
-        pixman_region32_init_rect(&visible, 0, 0, static_cast<unsigned>(s.width),
+        // Freed on every way out, a failed copy of its boxes included.
+        struct Visible {
+            pixman_region32_t region;
+            ~Visible() { pixman_region32_fini(&region); }
+        } visible;
+        pixman_region32_init_rect(&visible.region, 0, 0, static_cast<unsigned>(s.width),
                                   static_cast<unsigned>(s.height));
         if (has_clip) {
-            pixman_region32_intersect(&visible, &visible, &clip);
+            pixman_region32_intersect(&visible.region, &visible.region, &clip);
         }
         if (has_system_clip) {
-            pixman_region32_intersect(&visible, &visible, &system_clip);
+            pixman_region32_intersect(&visible.region, &visible.region, &system_clip);
         }
         int n = 0;
-        const pixman_box32_t* rects = pixman_region32_rectangles(&visible, &n);
+        const pixman_box32_t* rects = pixman_region32_rectangles(&visible.region, &n);
         boxes.assign(rects, rects + n);
-        pixman_region32_fini(&visible);
     }
     clip_valid = true;
     return boxes;

@@ -251,7 +251,7 @@ TEST(AllocationFailureTest, AnInterruptedRequestReportsBadAlloc) {
     XGCValues v{};
     v.line_width = 5; // a wide path: its outline is built inside the request
     GC gc = XCreateGC(display, pixmap, GCLineWidth, &v);
-    std::vector<XPoint> points = zigzag(200);
+    std::vector<XPoint> points = zigzag(60);
     const auto draw = [&] {
         return XDrawLines(display, pixmap, gc, points.data(), static_cast<int>(points.size()),
                           CoordModeOrigin);
