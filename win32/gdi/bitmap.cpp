@@ -1,6 +1,11 @@
 // DIB sections and compatible bitmaps: 32-bit pixels in memory the bitmap owns.
 #include "gdi/dc.h"
 #include "gdi/pixel_memory.h"
+#include "kernel/boundary.h"
+
+#include <memory>
+
+using tarn::win32::boundary;
 
 namespace tarn::gdi {
 namespace {
@@ -15,7 +20,10 @@ bool valid_size(int64_t width, int64_t height) {
 
 HBITMAP make_bitmap(const GdiLock& lock, int width, int height, bool top_down, BitmapType type,
                     void** bits) {
-    uint32_t* memory = allocate_pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // The pixels are freed here until the bitmap object owns them.
+    std::unique_ptr<uint32_t, void (*)(uint32_t*)> owned(
+        allocate_pixels(static_cast<size_t>(width) * static_cast<size_t>(height)), free_pixels);
+    uint32_t* memory = owned.get();
     if (!memory) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -24,6 +32,7 @@ HBITMAP make_bitmap(const GdiLock& lock, int width, int height, bool top_down, B
         Lifetime::counted,
         BitmapPixels{width, height, top_down ? RowOrder::top_down : RowOrder::bottom_up, memory,
                      type});
+    owned.release();
     if (!bitmap->image) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -70,39 +79,43 @@ BitmapObject* default_bitmap(const GdiLock& lock) {
 using namespace tarn::gdi;
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
-                                HANDLE hSection, DWORD /*offset*/) {
-    GdiLock lock;
-    if (ppvBits) {
-        *ppvBits = nullptr;
-    }
-    if (hdc && !find<DcObject>(hdc)) {
-        return nullptr;
-    }
-    if (!pbmi || usage != DIB_RGB_COLORS || hSection) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    const BITMAPINFOHEADER& header = pbmi->bmiHeader;
-    int64_t height = header.biHeight;
-    bool top_down = height < 0;
-    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 ||
-        header.biBitCount != 32 || header.biCompression != BI_RGB ||
-        !valid_size(header.biWidth, top_down ? -height : height)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    return make_bitmap(lock, header.biWidth, static_cast<int>(top_down ? -height : height),
-                       top_down, BitmapType::dib_section, ppvBits);
+                                HANDLE hSection, DWORD /*offset*/) noexcept {
+    return boundary(nullptr, [&]() -> HBITMAP {
+        GdiLock lock;
+        if (ppvBits) {
+            *ppvBits = nullptr;
+        }
+        if (hdc && !find<DcObject>(hdc)) {
+            return nullptr;
+        }
+        if (!pbmi || usage != DIB_RGB_COLORS || hSection) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        const BITMAPINFOHEADER& header = pbmi->bmiHeader;
+        int64_t height = header.biHeight;
+        bool top_down = height < 0;
+        if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 ||
+            header.biBitCount != 32 || header.biCompression != BI_RGB ||
+            !valid_size(header.biWidth, top_down ? -height : height)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        return make_bitmap(lock, header.biWidth, static_cast<int>(top_down ? -height : height),
+                           top_down, BitmapType::dib_section, ppvBits);
+    });
 }
 
-HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
-    GdiLock lock;
-    if (!find<DcObject>(hdc)) {
-        return nullptr;
-    }
-    if (!valid_size(cx, cy)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    return make_bitmap(lock, cx, cy, true, BitmapType::device, nullptr);
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) noexcept {
+    return boundary(nullptr, [&]() -> HBITMAP {
+        GdiLock lock;
+        if (!find<DcObject>(hdc)) {
+            return nullptr;
+        }
+        if (!valid_size(cx, cy)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        return make_bitmap(lock, cx, cy, true, BitmapType::device, nullptr);
+    });
 }

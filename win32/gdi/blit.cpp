@@ -4,9 +4,12 @@
 #include "gdi/brush_fill.h"
 #include "gdi/dc.h"
 #include "gdi/raster/pixel_ops.h"
+#include "kernel/boundary.h"
 
 #include <algorithm>
 #include <vector>
+
+using tarn::win32::boundary;
 
 namespace tarn::gdi {
 namespace {
@@ -145,80 +148,89 @@ int fill_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
 
 using namespace tarn::gdi;
 
-BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
-    GdiLock lock;
-    DcObject* dst = find<DcObject>(hdc);
-    if (!dst) {
-        return FALSE;
-    }
-    x = device_coordinate(x);
-    y = device_coordinate(y);
-    x1 = device_coordinate(x1);
-    y1 = device_coordinate(y1);
-    cx = device_coordinate(cx);
-    cy = device_coordinate(cy);
-    if (rop == SRCCOPY && dst->owed && dst->owed->owed) {
-        if (DcObject* src = find<DcObject>(hdcSrc)) {
-            cancel_if_overwritten(*dst, *src, x, y, cx, cy, x1, y1);
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1,
+                   DWORD rop) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        GdiLock lock;
+        DcObject* dst = find<DcObject>(hdc);
+        if (!dst) {
+            return FALSE;
         }
-    }
-    // Copies land everything queued on either bitmap first.
-    flush_bitmap(dst->target());
-    if (rop == BLACKNESS || rop == WHITENESS) {
+        x = device_coordinate(x);
+        y = device_coordinate(y);
+        x1 = device_coordinate(x1);
+        y1 = device_coordinate(y1);
+        cx = device_coordinate(cx);
+        cy = device_coordinate(cy);
+        if (rop == SRCCOPY && dst->owed && dst->owed->owed) {
+            if (DcObject* src = find<DcObject>(hdcSrc)) {
+                cancel_if_overwritten(*dst, *src, x, y, cx, cy, x1, y1);
+            }
+        }
+        // Copies land everything queued on either bitmap first.
+        flush_bitmap(dst->target());
+        if (rop == BLACKNESS || rop == WHITENESS) {
+            if (cx > 0 && cy > 0) {
+                fill_clipped(lock, *dst, pixman_box32_t{x, y, x + cx, y + cy},
+                             rop == WHITENESS ? pixel_mask : 0, Batching::never);
+            }
+            return TRUE;
+        }
+        if (rop != SRCCOPY) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        DcObject* src = find<DcObject>(hdcSrc);
+        if (!src) {
+            return FALSE;
+        }
+        flush_bitmap(src->target());
         if (cx > 0 && cy > 0) {
-            fill_clipped(lock, *dst, pixman_box32_t{x, y, x + cx, y + cy},
-                         rop == WHITENESS ? pixel_mask : 0, Batching::never);
+            blit(*dst, *src, x, y, cx, cy, x1, y1);
         }
         return TRUE;
-    }
-    if (rop != SRCCOPY) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    DcObject* src = find<DcObject>(hdcSrc);
-    if (!src) {
-        return FALSE;
-    }
-    flush_bitmap(src->target());
-    if (cx > 0 && cy > 0) {
-        blit(*dst, *src, x, y, cx, cy, x1, y1);
-    }
-    return TRUE;
+    });
 }
 
 // SetPixel answers with the colour it set, so it is never batched; SetPixelV
 // may be.
-COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    GdiLock lock;
-    DcObject* dc = find<DcObject>(hdc);
-    if (!dc) {
-        return CLR_INVALID;
-    }
-    if (!inside_clip(*dc, x, y)) {
-        return CLR_INVALID;
-    }
-    uint32_t pixel = pixel_from_colorref(color);
-    DrawCall(lock, dc->target(), Batching::never).paint_row(y, x, x + 1, pixel, R2_COPYPEN);
-    return colorref_from_pixel(pixel);
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) noexcept {
+    return boundary(CLR_INVALID, [&]() -> COLORREF {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc) {
+            return CLR_INVALID;
+        }
+        if (!inside_clip(*dc, x, y)) {
+            return CLR_INVALID;
+        }
+        uint32_t pixel = pixel_from_colorref(color);
+        DrawCall(lock, dc->target(), Batching::never).paint_row(y, x, x + 1, pixel, R2_COPYPEN);
+        return colorref_from_pixel(pixel);
+    });
 }
 
-BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) {
-    GdiLock lock;
-    DcObject* dc = find<DcObject>(hdc);
-    if (!dc || !inside_clip(*dc, x, y)) {
-        return FALSE;
-    }
-    DrawCall(lock, dc->target(), Batching::allowed)
-        .paint_row(y, x, x + 1, pixel_from_colorref(color), R2_COPYPEN);
-    return TRUE;
+BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc || !inside_clip(*dc, x, y)) {
+            return FALSE;
+        }
+        DrawCall(lock, dc->target(), Batching::allowed)
+            .paint_row(y, x, x + 1, pixel_from_colorref(color), R2_COPYPEN);
+        return TRUE;
+    });
 }
 
-COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
-    GdiLock lock;
-    DcObject* dc = find<DcObject>(hdc);
-    if (!dc || !inside_clip(*dc, x, y)) {
-        return CLR_INVALID;
-    }
-    flush_bitmap(dc->target());
-    return colorref_from_pixel(dc->target().surface.row(y)[x] & pixel_mask);
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y) noexcept {
+    return boundary(CLR_INVALID, [&]() -> COLORREF {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc || !inside_clip(*dc, x, y)) {
+            return CLR_INVALID;
+        }
+        flush_bitmap(dc->target());
+        return colorref_from_pixel(dc->target().surface.row(y)[x] & pixel_mask);
+    });
 }

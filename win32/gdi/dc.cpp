@@ -2,6 +2,9 @@
 #include "gdi/dc.h"
 #include "gdi/batch.h"
 #include "gdi/surface_dc.h"
+#include "kernel/boundary.h"
+
+using tarn::win32::boundary;
 
 namespace tarn::gdi {
 
@@ -57,19 +60,22 @@ const std::vector<pixman_box32_t>& DcObject::rebuild_clip() {
     if (!has_clip && !has_system_clip) {
         boxes.push_back(bounds);
     } else {
-        pixman_region32_t visible;
-        pixman_region32_init_rect(&visible, 0, 0, static_cast<unsigned>(s.width),
+        // Freed on every way out, a failed copy of its boxes included.
+        struct Visible {
+            pixman_region32_t region;
+            ~Visible() { pixman_region32_fini(&region); }
+        } visible;
+        pixman_region32_init_rect(&visible.region, 0, 0, static_cast<unsigned>(s.width),
                                   static_cast<unsigned>(s.height));
         if (has_clip) {
-            pixman_region32_intersect(&visible, &visible, &clip);
+            pixman_region32_intersect(&visible.region, &visible.region, &clip);
         }
         if (has_system_clip) {
-            pixman_region32_intersect(&visible, &visible, &system_clip);
+            pixman_region32_intersect(&visible.region, &visible.region, &system_clip);
         }
         int n = 0;
-        const pixman_box32_t* rects = pixman_region32_rectangles(&visible, &n);
+        const pixman_box32_t* rects = pixman_region32_rectangles(&visible.region, &n);
         boxes.assign(rects, rects + n);
-        pixman_region32_fini(&visible);
     }
     clip_valid = true;
     return boxes;
@@ -189,92 +195,100 @@ BOOL tarn::gdi::set_system_clip(HDC hdc, HRGN region) {
     return TRUE;
 }
 
-HDC WINAPI CreateCompatibleDC(HDC hdc) {
-    GdiLock lock;
-    if (hdc && !find<DcObject>(hdc)) {
-        return nullptr;
-    }
-    auto dc = std::make_unique<DcObject>(lock, Lifetime::counted, DcType::memory);
-    BitmapObject* bitmap = default_bitmap(lock);
-    if (bitmap) {
-        replace_selection(dc->bitmap, bitmap);
-    }
-    return insert_dc(lock, std::move(dc));
+HDC WINAPI CreateCompatibleDC(HDC hdc) noexcept {
+    return boundary(nullptr, [&]() -> HDC {
+        GdiLock lock;
+        if (hdc && !find<DcObject>(hdc)) {
+            return nullptr;
+        }
+        auto dc = std::make_unique<DcObject>(lock, Lifetime::counted, DcType::memory);
+        BitmapObject* bitmap = default_bitmap(lock);
+        if (bitmap) {
+            replace_selection(dc->bitmap, bitmap);
+        }
+        return insert_dc(lock, std::move(dc));
+    });
 }
 
-BOOL WINAPI DeleteDC(HDC hdc) {
-    GdiLock lock;
-    DcObject* dc = find<DcObject>(hdc);
-    if (!dc) {
-        return FALSE;
-    }
-    if (dc->lent_pixels) {
-        dc->bitmap = nullptr; // the DC's own bitmap goes with it
-    } else {
-        flush_bitmap(*dc->bitmap); // the bitmap leaves the DC with its drawing landed
-    }
-    erase_object(lock, hdc);
-    return TRUE;
+BOOL WINAPI DeleteDC(HDC hdc) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc) {
+            return FALSE;
+        }
+        if (dc->lent_pixels) {
+            dc->bitmap = nullptr; // the DC's own bitmap goes with it
+        } else {
+            flush_bitmap(*dc->bitmap); // the bitmap leaves the DC with its drawing landed
+        }
+        erase_object(lock, hdc);
+        return TRUE;
+    });
 }
 
-HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
-    GdiLock lock;
-    DcObject* dc = find<DcObject>(hdc);
-    if (!dc) {
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) noexcept {
+    return boundary(nullptr, [&]() -> HGDIOBJ {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc) {
+            return nullptr;
+        }
+        GdiObject* object = find_any_object(h);
+        if (!object) {
+            return nullptr;
+        }
+        switch (object->kind) {
+        case ObjectKind::pen: {
+            HGDIOBJ previous = dc->pen->handle;
+            replace_selection(dc->pen, static_cast<PenObject*>(object));
+            return previous;
+        }
+        case ObjectKind::brush: {
+            HGDIOBJ previous = dc->brush->handle;
+            replace_selection(dc->brush, static_cast<BrushObject*>(object));
+            return previous;
+        }
+        case ObjectKind::font: {
+            HGDIOBJ previous = font_handle(lock, *dc);
+            replace_selection(dc->font, static_cast<FontObject*>(object));
+            return previous;
+        }
+        case ObjectKind::bitmap:
+            return select_bitmap(*dc, *static_cast<BitmapObject*>(object));
+        case ObjectKind::region: {
+            int type = select_clip_region(*dc, static_cast<RegionObject*>(object));
+            return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(type));
+        }
+        case ObjectKind::dc:
+            break;
+        }
+        SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
-    }
-    GdiObject* object = find_any_object(h);
-    if (!object) {
-        return nullptr;
-    }
-    switch (object->kind) {
-    case ObjectKind::pen: {
-        HGDIOBJ previous = dc->pen->handle;
-        replace_selection(dc->pen, static_cast<PenObject*>(object));
-        return previous;
-    }
-    case ObjectKind::brush: {
-        HGDIOBJ previous = dc->brush->handle;
-        replace_selection(dc->brush, static_cast<BrushObject*>(object));
-        return previous;
-    }
-    case ObjectKind::font: {
-        HGDIOBJ previous = font_handle(lock, *dc);
-        replace_selection(dc->font, static_cast<FontObject*>(object));
-        return previous;
-    }
-    case ObjectKind::bitmap:
-        return select_bitmap(*dc, *static_cast<BitmapObject*>(object));
-    case ObjectKind::region: {
-        int type = select_clip_region(*dc, static_cast<RegionObject*>(object));
-        return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(type));
-    }
-    case ObjectKind::dc:
-        break;
-    }
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
+    });
 }
 
-HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
-    GdiLock lock;
-    DcObject* dc = find<DcObject>(hdc);
-    if (!dc) {
-        return nullptr;
-    }
-    switch (type) {
-    case OBJ_PEN:
-        return dc->pen->handle;
-    case OBJ_BRUSH:
-        return dc->brush->handle;
-    case OBJ_FONT:
-        return font_handle(lock, *dc);
-    case OBJ_BITMAP:
-        return dc->lent_pixels ? nullptr : dc->bitmap->handle;
-    default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) noexcept {
+    return boundary(nullptr, [&]() -> HGDIOBJ {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc) {
+            return nullptr;
+        }
+        switch (type) {
+        case OBJ_PEN:
+            return dc->pen->handle;
+        case OBJ_BRUSH:
+            return dc->brush->handle;
+        case OBJ_FONT:
+            return font_handle(lock, *dc);
+        case OBJ_BITMAP:
+            return dc->lent_pixels ? nullptr : dc->bitmap->handle;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+    });
 }
 
 // State setters return the previous value, or the documented failure value
@@ -290,86 +304,116 @@ T with_dc(HDC hdc, T failure, F&& f) {
 
 } // namespace
 
-COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
-    return with_dc(hdc, CLR_INVALID,
-                   [&](DcObject& dc) { return std::exchange(dc.text_color, color & 0x00FFFFFF); });
-}
-
-COLORREF WINAPI GetTextColor(HDC hdc) {
-    return with_dc(hdc, CLR_INVALID, [](DcObject& dc) { return dc.text_color; });
-}
-
-COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
-    return with_dc(hdc, CLR_INVALID,
-                   [&](DcObject& dc) { return std::exchange(dc.bk_color, color & 0x00FFFFFF); });
-}
-
-COLORREF WINAPI GetBkColor(HDC hdc) {
-    return with_dc(hdc, CLR_INVALID, [](DcObject& dc) { return dc.bk_color; });
-}
-
-int WINAPI SetBkMode(HDC hdc, int mode) {
-    if (mode != TRANSPARENT && mode != OPAQUE) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return with_dc(hdc, 0, [&](DcObject& dc) { return std::exchange(dc.bk_mode, mode); });
-}
-
-int WINAPI GetBkMode(HDC hdc) {
-    return with_dc(hdc, 0, [](DcObject& dc) { return dc.bk_mode; });
-}
-
-UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
-    return with_dc(hdc, static_cast<UINT>(GDI_ERROR),
-                   [&](DcObject& dc) { return std::exchange(dc.text_align, align); });
-}
-
-UINT WINAPI GetTextAlign(HDC hdc) {
-    return with_dc(hdc, static_cast<UINT>(GDI_ERROR), [](DcObject& dc) { return dc.text_align; });
-}
-
-int WINAPI SetROP2(HDC hdc, int rop2) {
-    if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return with_dc(hdc, 0, [&](DcObject& dc) { return std::exchange(dc.rop2, rop2); });
-}
-
-int WINAPI GetROP2(HDC hdc) {
-    return with_dc(hdc, 0, [](DcObject& dc) { return dc.rop2; });
-}
-
-int WINAPI SetPolyFillMode(HDC hdc, int mode) {
-    if (mode != ALTERNATE && mode != WINDING) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return with_dc(hdc, 0, [&](DcObject& dc) { return std::exchange(dc.poly_fill_mode, mode); });
-}
-
-int WINAPI GetPolyFillMode(HDC hdc) {
-    return with_dc(hdc, 0, [](DcObject& dc) { return dc.poly_fill_mode; });
-}
-
-BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
-    return with_dc(hdc, FALSE, [&](DcObject& dc) {
-        if (lppt) {
-            *lppt = dc.position;
-        }
-        dc.position = POINT{x, y};
-        return TRUE;
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) noexcept {
+    return boundary(CLR_INVALID, [&]() -> COLORREF {
+        return with_dc(hdc, CLR_INVALID, [&](DcObject& dc) {
+            return std::exchange(dc.text_color, color & 0x00FFFFFF);
+        });
     });
 }
 
-BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
-    return with_dc(hdc, FALSE, [&](DcObject& dc) {
-        if (!lppt) {
+COLORREF WINAPI GetTextColor(HDC hdc) noexcept {
+    return boundary(CLR_INVALID, [&]() -> COLORREF {
+        return with_dc(hdc, CLR_INVALID, [](DcObject& dc) { return dc.text_color; });
+    });
+}
+
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) noexcept {
+    return boundary(CLR_INVALID, [&]() -> COLORREF {
+        return with_dc(hdc, CLR_INVALID, [&](DcObject& dc) {
+            return std::exchange(dc.bk_color, color & 0x00FFFFFF);
+        });
+    });
+}
+
+COLORREF WINAPI GetBkColor(HDC hdc) noexcept {
+    return boundary(CLR_INVALID, [&]() -> COLORREF {
+        return with_dc(hdc, CLR_INVALID, [](DcObject& dc) { return dc.bk_color; });
+    });
+}
+
+int WINAPI SetBkMode(HDC hdc, int mode) noexcept {
+    return boundary(0, [&]() -> int {
+        if (mode != TRANSPARENT && mode != OPAQUE) {
             SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
+            return 0;
         }
-        *lppt = dc.position;
-        return TRUE;
+        return with_dc(hdc, 0, [&](DcObject& dc) { return std::exchange(dc.bk_mode, mode); });
+    });
+}
+
+int WINAPI GetBkMode(HDC hdc) noexcept {
+    return boundary(
+        0, [&]() -> int { return with_dc(hdc, 0, [](DcObject& dc) { return dc.bk_mode; }); });
+}
+
+UINT WINAPI SetTextAlign(HDC hdc, UINT align) noexcept {
+    return boundary(GDI_ERROR, [&]() -> UINT {
+        return with_dc(hdc, static_cast<UINT>(GDI_ERROR),
+                       [&](DcObject& dc) { return std::exchange(dc.text_align, align); });
+    });
+}
+
+UINT WINAPI GetTextAlign(HDC hdc) noexcept {
+    return boundary(GDI_ERROR, [&]() -> UINT {
+        return with_dc(hdc, static_cast<UINT>(GDI_ERROR),
+                       [](DcObject& dc) { return dc.text_align; });
+    });
+}
+
+int WINAPI SetROP2(HDC hdc, int rop2) noexcept {
+    return boundary(0, [&]() -> int {
+        if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        return with_dc(hdc, 0, [&](DcObject& dc) { return std::exchange(dc.rop2, rop2); });
+    });
+}
+
+int WINAPI GetROP2(HDC hdc) noexcept {
+    return boundary(0,
+                    [&]() -> int { return with_dc(hdc, 0, [](DcObject& dc) { return dc.rop2; }); });
+}
+
+int WINAPI SetPolyFillMode(HDC hdc, int mode) noexcept {
+    return boundary(0, [&]() -> int {
+        if (mode != ALTERNATE && mode != WINDING) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        return with_dc(hdc, 0,
+                       [&](DcObject& dc) { return std::exchange(dc.poly_fill_mode, mode); });
+    });
+}
+
+int WINAPI GetPolyFillMode(HDC hdc) noexcept {
+    return boundary(0, [&]() -> int {
+        return with_dc(hdc, 0, [](DcObject& dc) { return dc.poly_fill_mode; });
+    });
+}
+
+BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return with_dc(hdc, FALSE, [&](DcObject& dc) {
+            if (lppt) {
+                *lppt = dc.position;
+            }
+            dc.position = POINT{x, y};
+            return TRUE;
+        });
+    });
+}
+
+BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT lppt) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return with_dc(hdc, FALSE, [&](DcObject& dc) {
+            if (!lppt) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+            }
+            *lppt = dc.position;
+            return TRUE;
+        });
     });
 }

@@ -10,11 +10,14 @@
 #include "gdi/raster/stroke.h"
 #include "gdi/raster_ops.h"
 #include "gdi/shape_cache.h"
+#include "kernel/boundary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
+
+using tarn::win32::boundary;
 
 namespace tarn::gdi {
 namespace {
@@ -298,100 +301,119 @@ BOOL draw_piece(HDC hdc, Piece piece, int x1, int y1, int x2, int y2, POINT star
 
 using namespace tarn::gdi;
 
-BOOL WINAPI LineTo(HDC hdc, int x, int y) {
-    return with_dc(hdc, [&](const GdiLock& lock, DcObject& dc, ShapePainter& painter) {
-        const POINT from = device_point(dc.position), to = device_point(POINT{x, y});
-        dc.position = POINT{x, y};
-        // A wide or dashed pen strokes the line: a figure on the box of its
-        // two points, worth keeping. A solid one-pixel line is quicker to
-        // draw again.
-        if (!painter.cosmetic_solid() && painter.has_pen()) {
-            const Box box{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
-                          std::max(from.y, to.y)};
-            draw_figure(lock, dc, painter, box, Figure::line, from, to,
-                        [](ShapePainter& p, const Box&, POINT start, POINT end) {
-                            p.outline_points({start, end}, PathShape::open);
-                        });
+BOOL WINAPI LineTo(HDC hdc, int x, int y) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return with_dc(hdc, [&](const GdiLock& lock, DcObject& dc, ShapePainter& painter) {
+            const POINT from = device_point(dc.position), to = device_point(POINT{x, y});
+            dc.position = POINT{x, y};
+            // A wide or dashed pen strokes the line: a figure on the box of its
+            // two points, worth keeping. A solid one-pixel line is quicker to
+            // draw again.
+            if (!painter.cosmetic_solid() && painter.has_pen()) {
+                const Box box{std::min(from.x, to.x), std::min(from.y, to.y),
+                              std::max(from.x, to.x), std::max(from.y, to.y)};
+                draw_figure(lock, dc, painter, box, Figure::line, from, to,
+                            [](ShapePainter& p, const Box&, POINT start, POINT end) {
+                                p.outline_points({start, end}, PathShape::open);
+                            });
+                return TRUE;
+            }
+            painter.outline_points({from, to}, PathShape::open);
+            painter.finish(false);
             return TRUE;
-        }
-        painter.outline_points({from, to}, PathShape::open);
-        painter.finish(false);
-        return TRUE;
+        });
     });
 }
 
-BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) {
-    return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
-        if (!apt || cpt < 2) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        painter.outline_points(device_points(apt, cpt), PathShape::open);
-        painter.finish(false);
-        return TRUE;
-    });
-}
-
-BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) {
-    return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
-        if (!apt || cpt < 2) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        std::vector<POINT> vertices = device_points(apt, cpt);
-        std::vector<PointD> points;
-        for (const POINT& p : vertices) {
-            points.push_back(PointD{static_cast<double>(p.x), static_cast<double>(p.y)});
-        }
-        fill_polygon(points.data(), points.size(),
-                     dc.poly_fill_mode == WINDING ? FillRule::winding : FillRule::alternate,
-                     painter.fill);
-        painter.outline_points(vertices, PathShape::closed);
-        painter.finish(true);
-        return TRUE;
-    });
-}
-
-BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-    return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
-        Box box = device_box(left, top, right, bottom);
-        if (box.left == box.right || box.top == box.bottom) {
+BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
+            if (!apt || cpt < 2) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+            }
+            painter.outline_points(device_points(apt, cpt), PathShape::open);
+            painter.finish(false);
             return TRUE;
-        }
-        painter.outline_points(corners(box), PathShape::closed);
-        RowRange rows = painter.fill.rows();
-        for (int y = std::max(box.top, rows.first); y < std::min(box.bottom - 1, rows.last); ++y) {
-            painter.fill.add(y, box.left, box.right - 1);
-        }
-        painter.finish(true);
-        return TRUE;
+        });
     });
 }
 
-BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-    return with_dc(hdc, [&](const GdiLock& lock, DcObject& dc, ShapePainter& painter) {
-        Box box = device_box(left, top, right, bottom);
-        if (box.left == box.right || box.top == box.bottom) {
+BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return with_dc(hdc, [&](DcObject& dc, ShapePainter& painter) {
+            if (!apt || cpt < 2) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+            }
+            std::vector<POINT> vertices = device_points(apt, cpt);
+            std::vector<PointD> points;
+            for (const POINT& p : vertices) {
+                points.push_back(PointD{static_cast<double>(p.x), static_cast<double>(p.y)});
+            }
+            fill_polygon(points.data(), points.size(),
+                         dc.poly_fill_mode == WINDING ? FillRule::winding : FillRule::alternate,
+                         painter.fill);
+            painter.outline_points(vertices, PathShape::closed);
+            painter.finish(true);
             return TRUE;
-        }
-        // No radial points: both at the box's corner, the same wherever it lies.
-        const POINT corner{box.left, box.top};
-        draw_figure(
-            lock, dc, painter, box, Figure::ellipse, corner, corner,
-            [](ShapePainter& p, const Box& local, POINT, POINT) { gather_ellipse(p, local); });
-        return TRUE;
+        });
     });
 }
 
-BOOL WINAPI Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-    return draw_piece(hdc, Piece::arc, x1, y1, x2, y2, POINT{x3, y3}, POINT{x4, y4});
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return with_dc(hdc, [&](DcObject&, ShapePainter& painter) {
+            Box box = device_box(left, top, right, bottom);
+            if (box.left == box.right || box.top == box.bottom) {
+                return TRUE;
+            }
+            painter.outline_points(corners(box), PathShape::closed);
+            RowRange rows = painter.fill.rows();
+            for (int y = std::max(box.top, rows.first); y < std::min(box.bottom - 1, rows.last);
+                 ++y) {
+                painter.fill.add(y, box.left, box.right - 1);
+            }
+            painter.finish(true);
+            return TRUE;
+        });
+    });
+}
+
+BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return with_dc(hdc, [&](const GdiLock& lock, DcObject& dc, ShapePainter& painter) {
+            Box box = device_box(left, top, right, bottom);
+            if (box.left == box.right || box.top == box.bottom) {
+                return TRUE;
+            }
+            // No radial points: both at the box's corner, the same wherever it lies.
+            const POINT corner{box.left, box.top};
+            draw_figure(
+                lock, dc, painter, box, Figure::ellipse, corner, corner,
+                [](ShapePainter& p, const Box& local, POINT, POINT) { gather_ellipse(p, local); });
+            return TRUE;
+        });
+    });
+}
+
+BOOL WINAPI Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return draw_piece(hdc, Piece::arc, x1, y1, x2, y2, POINT{x3, y3}, POINT{x4, y4});
+    });
 }
 
 BOOL WINAPI Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2,
-                int yr2) {
-    return draw_piece(hdc, Piece::pie, left, top, right, bottom, POINT{xr1, yr1}, POINT{xr2, yr2});
+                int yr2) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return draw_piece(hdc, Piece::pie, left, top, right, bottom, POINT{xr1, yr1},
+                          POINT{xr2, yr2});
+    });
 }
 
-BOOL WINAPI Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-    return draw_piece(hdc, Piece::chord, x1, y1, x2, y2, POINT{x3, y3}, POINT{x4, y4});
+BOOL WINAPI Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
+                  int y4) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return draw_piece(hdc, Piece::chord, x1, y1, x2, y2, POINT{x3, y3}, POINT{x4, y4});
+    });
 }

@@ -2,6 +2,9 @@
 #include "gdi/dc.h"
 #include "gdi/font_face.h"
 #include "gdi/state.h"
+#include "kernel/boundary.h"
+
+using tarn::win32::boundary;
 
 namespace tarn::gdi {
 namespace {
@@ -98,8 +101,10 @@ GdiObject* stock_object(const GdiLock& lock, int index) {
 
 using namespace tarn::gdi;
 
-HGDIOBJ WINAPI GetStockObject(int i) {
-    GdiLock lock;
-    GdiObject* object = stock_object(lock, i);
-    return object ? object->handle : nullptr;
+HGDIOBJ WINAPI GetStockObject(int i) noexcept {
+    return boundary(nullptr, [&]() -> HGDIOBJ {
+        GdiLock lock;
+        GdiObject* object = stock_object(lock, i);
+        return object ? object->handle : nullptr;
+    });
 }

@@ -4,8 +4,11 @@
 #include "gdi/font_face.h"
 #include "gdi/raster/pixel_ops.h"
 #include "gdi/state.h"
+#include "kernel/boundary.h"
 
 #include <vector>
+
+using tarn::win32::boundary;
 
 namespace tarn::gdi {
 namespace {
@@ -123,144 +126,153 @@ using namespace tarn::gdi;
 HFONT WINAPI CreateFontW(int cHeight, int /*cWidth*/, int /*cEscapement*/, int /*cOrientation*/,
                          int cWeight, DWORD bItalic, DWORD /*bUnderline*/, DWORD /*bStrikeOut*/,
                          DWORD /*iCharSet*/, DWORD /*iOutPrecision*/, DWORD /*iClipPrecision*/,
-                         DWORD /*iQuality*/, DWORD iPitchAndFamily, LPCWSTR pszFaceName) {
-    GdiLock lock;
-    auto font = std::make_unique<FontObject>(ObjectKind::font, Lifetime::counted);
-    font->request.height = cHeight;
-    font->request.weight = cWeight;
-    font->request.italic = bItalic != 0;
-    font->request.pitch_and_family = static_cast<int>(iPitchAndFamily & 0xFF);
-    if (pszFaceName) {
-        for (int i = 0; i < LF_FACESIZE && pszFaceName[i]; ++i) {
-            font->request.face_name += pszFaceName[i];
-        }
-    }
-    font->face = map_font(lock, font->request);
-    if (!font->face) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;
-    }
-    return static_cast<HFONT>(insert_object(lock, std::move(font)));
-}
-
-BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
-    GdiLock lock;
-    DcObject* dc = find<DcObject>(hdc);
-    if (!dc) {
-        return FALSE;
-    }
-    FontObject* font = current_font(lock, *dc);
-    if (!lptm || !font || !font->face) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const FontMetrics& m = font->face->metrics();
-    *lptm = TEXTMETRICW{};
-    lptm->tmAscent = m.ascent;
-    lptm->tmDescent = m.descent;
-    lptm->tmHeight = m.ascent + m.descent;
-    lptm->tmInternalLeading = m.internal_leading;
-    lptm->tmExternalLeading = m.external_leading;
-    lptm->tmAveCharWidth = m.average_width;
-    lptm->tmMaxCharWidth = m.maximum_width;
-    lptm->tmWeight = m.weight;
-    lptm->tmDigitizedAspectX = 96;
-    lptm->tmDigitizedAspectY = 96;
-    lptm->tmFirstChar = 0x20;
-    lptm->tmLastChar = 0xFFFC;
-    lptm->tmDefaultChar = 0x1F;
-    lptm->tmBreakChar = 0x20;
-    lptm->tmItalic = m.italic ? 1 : 0;
-    lptm->tmPitchAndFamily = static_cast<BYTE>((m.fixed_pitch ? 0 : TMPF_FIXED_PITCH) |
-                                               TMPF_VECTOR | TMPF_TRUETYPE | m.family);
-    lptm->tmCharSet = ANSI_CHARSET;
-    return TRUE;
-}
-
-BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
-    GdiLock lock;
-    DcObject* dc = find<DcObject>(hdc);
-    if (!dc) {
-        return FALSE;
-    }
-    FontObject* font = current_font(lock, *dc);
-    if (!psizl || c < 0 || (c > 0 && !lpString) || !font || !font->face) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    TextLayout& layout = gdi_state(lock).text.layout;
-    lay_out(*font->face, lpString, c, false, layout);
-    const FontMetrics& m = font->face->metrics();
-    *psizl = SIZE{layout.width, m.ascent + m.descent};
-    return TRUE;
-}
-
-BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
-    GdiLock lock;
-    DcObject* dc = find<DcObject>(hdc);
-    if (!dc) {
-        return FALSE;
-    }
-    FontObject* font = current_font(lock, *dc);
-    if (c < 0 || (c > 0 && !lpString) || !font || !font->face) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    FontFace& face = *font->face;
-    const FontMetrics& m = face.metrics();
-    TextLayout& layout = gdi_state(lock).text.layout;
-    lay_out(face, lpString, c, true, layout);
-    // Glyphs are blended with the bits, so whatever is queued lands first.
-    flush_bitmap(dc->target());
-
-    bool update_cp = dc->text_align & TA_UPDATECP;
-    if (update_cp) {
-        x = dc->position.x;
-        y = dc->position.y;
-    }
-    x = device_coordinate(x);
-    y = device_coordinate(y);
-    int left = x;
-    switch (dc->text_align & TA_CENTER) {
-    case TA_RIGHT:
-        left = x - layout.width;
-        break;
-    case TA_CENTER:
-        left = x - layout.width / 2;
-        break;
-    default:
-        break;
-    }
-    int baseline = y + m.ascent;
-    switch (dc->text_align & TA_BASELINE) {
-    case TA_BASELINE:
-        baseline = y;
-        break;
-    case TA_BOTTOM:
-        baseline = y - m.descent;
-        break;
-    default:
-        break;
-    }
-    if (update_cp) {
-        if ((dc->text_align & TA_CENTER) == TA_LEFT) {
-            dc->position.x = x + layout.width;
-        } else if ((dc->text_align & TA_CENTER) == TA_RIGHT) {
-            dc->position.x = x - layout.width;
-        }
-    }
-    if (dc->bk_mode == OPAQUE && layout.width > 0) {
-        pixman_box32_t box{left, baseline - m.ascent, left + layout.width, baseline + m.descent};
-        uint32_t pixel = pixel_from_colorref(dc->bk_color);
-        for (const auto& clip : dc->clip_boxes()) {
-            pixman_box32_t part;
-            if (intersect(box, clip, part)) {
-                fill_box(dc->target().surface, part, pixel);
+                         DWORD /*iQuality*/, DWORD iPitchAndFamily, LPCWSTR pszFaceName) noexcept {
+    return boundary(nullptr, [&]() -> HFONT {
+        GdiLock lock;
+        auto font = std::make_unique<FontObject>(ObjectKind::font, Lifetime::counted);
+        font->request.height = cHeight;
+        font->request.weight = cWeight;
+        font->request.italic = bItalic != 0;
+        font->request.pitch_and_family = static_cast<int>(iPitchAndFamily & 0xFF);
+        if (pszFaceName) {
+            for (int i = 0; i < LF_FACESIZE && pszFaceName[i]; ++i) {
+                font->request.face_name += pszFaceName[i];
             }
         }
-    }
-    if (!layout.glyphs.empty()) {
-        draw_glyphs(lock, *dc, face, layout, left, baseline);
-    }
-    return TRUE;
+        font->face = map_font(lock, font->request);
+        if (!font->face) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        }
+        return static_cast<HFONT>(insert_object(lock, std::move(font)));
+    });
+}
+
+BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc) {
+            return FALSE;
+        }
+        FontObject* font = current_font(lock, *dc);
+        if (!lptm || !font || !font->face) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        const FontMetrics& m = font->face->metrics();
+        *lptm = TEXTMETRICW{};
+        lptm->tmAscent = m.ascent;
+        lptm->tmDescent = m.descent;
+        lptm->tmHeight = m.ascent + m.descent;
+        lptm->tmInternalLeading = m.internal_leading;
+        lptm->tmExternalLeading = m.external_leading;
+        lptm->tmAveCharWidth = m.average_width;
+        lptm->tmMaxCharWidth = m.maximum_width;
+        lptm->tmWeight = m.weight;
+        lptm->tmDigitizedAspectX = 96;
+        lptm->tmDigitizedAspectY = 96;
+        lptm->tmFirstChar = 0x20;
+        lptm->tmLastChar = 0xFFFC;
+        lptm->tmDefaultChar = 0x1F;
+        lptm->tmBreakChar = 0x20;
+        lptm->tmItalic = m.italic ? 1 : 0;
+        lptm->tmPitchAndFamily = static_cast<BYTE>((m.fixed_pitch ? 0 : TMPF_FIXED_PITCH) |
+                                                   TMPF_VECTOR | TMPF_TRUETYPE | m.family);
+        lptm->tmCharSet = ANSI_CHARSET;
+        return TRUE;
+    });
+}
+
+BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc) {
+            return FALSE;
+        }
+        FontObject* font = current_font(lock, *dc);
+        if (!psizl || c < 0 || (c > 0 && !lpString) || !font || !font->face) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        TextLayout& layout = gdi_state(lock).text.layout;
+        lay_out(*font->face, lpString, c, false, layout);
+        const FontMetrics& m = font->face->metrics();
+        *psizl = SIZE{layout.width, m.ascent + m.descent};
+        return TRUE;
+    });
+}
+
+BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc) {
+            return FALSE;
+        }
+        FontObject* font = current_font(lock, *dc);
+        if (c < 0 || (c > 0 && !lpString) || !font || !font->face) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        FontFace& face = *font->face;
+        const FontMetrics& m = face.metrics();
+        TextLayout& layout = gdi_state(lock).text.layout;
+        lay_out(face, lpString, c, true, layout);
+        // Glyphs are blended with the bits, so whatever is queued lands first.
+        flush_bitmap(dc->target());
+
+        bool update_cp = dc->text_align & TA_UPDATECP;
+        if (update_cp) {
+            x = dc->position.x;
+            y = dc->position.y;
+        }
+        x = device_coordinate(x);
+        y = device_coordinate(y);
+        int left = x;
+        switch (dc->text_align & TA_CENTER) {
+        case TA_RIGHT:
+            left = x - layout.width;
+            break;
+        case TA_CENTER:
+            left = x - layout.width / 2;
+            break;
+        default:
+            break;
+        }
+        int baseline = y + m.ascent;
+        switch (dc->text_align & TA_BASELINE) {
+        case TA_BASELINE:
+            baseline = y;
+            break;
+        case TA_BOTTOM:
+            baseline = y - m.descent;
+            break;
+        default:
+            break;
+        }
+        if (update_cp) {
+            if ((dc->text_align & TA_CENTER) == TA_LEFT) {
+                dc->position.x = x + layout.width;
+            } else if ((dc->text_align & TA_CENTER) == TA_RIGHT) {
+                dc->position.x = x - layout.width;
+            }
+        }
+        if (dc->bk_mode == OPAQUE && layout.width > 0) {
+            pixman_box32_t box{left, baseline - m.ascent, left + layout.width,
+                               baseline + m.descent};
+            uint32_t pixel = pixel_from_colorref(dc->bk_color);
+            for (const auto& clip : dc->clip_boxes()) {
+                pixman_box32_t part;
+                if (intersect(box, clip, part)) {
+                    fill_box(dc->target().surface, part, pixel);
+                }
+            }
+        }
+        if (!layout.glyphs.empty()) {
+            draw_glyphs(lock, *dc, face, layout, left, baseline);
+        }
+        return TRUE;
+    });
 }

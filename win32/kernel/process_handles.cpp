@@ -16,6 +16,7 @@
 // signal number for a child killed by a signal from elsewhere. The end of a
 // process that is not a child is seen through its pidfd; its exit code is
 // known only when this process terminated it.
+#include "kernel/boundary.h"
 #include "kernel/futex_mutex.h"
 
 #include <windows.h>
@@ -32,6 +33,8 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
+
+using tarn::win32::boundary;
 
 namespace {
 
@@ -139,174 +142,186 @@ constexpr DWORD query_rights = PROCESS_QUERY_INFORMATION | PROCESS_QUERY_LIMITED
 
 } // namespace
 
-HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId) {
-    (void)bInheritHandle; // no process of ours inherits handles
-    if (dwProcessId == 0 || dwProcessId > static_cast<DWORD>(INT_MAX)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    const auto pid = static_cast<pid_t>(dwProcessId);
-    const int pidfd = open_pidfd(pid);
-    if (pidfd < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    // The rights asked for are checked now, as the platform checks them
-    // against the process's security descriptor: the right to terminate is
-    // the right to send it a signal.
-    if ((dwDesiredAccess & PROCESS_TERMINATE) &&
-        syscall(SYS_pidfd_send_signal, pidfd, 0, nullptr, 0) != 0 && errno == EPERM) {
-        close(pidfd);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return nullptr;
-    }
-    TableLock lock;
-    ProcessTable& t = table(lock);
-    std::shared_ptr<ProcessObject> process;
-    if (const auto it = t.by_pid.find(pid); it != t.by_pid.end()) {
-        process = it->second.lock();
-    }
-    if (process) {
-        // The pidfd was opened on the known process if that process was still
-        // running afterwards, or was a child reaped only now.
-        const bool reaped_now = refresh(*process);
-        if (process->ended && !reaped_now) {
-            process.reset(); // the id now names a new process
+HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId) noexcept {
+    return boundary(nullptr, [&]() -> HANDLE {
+        (void)bInheritHandle; // no process of ours inherits handles
+        if (dwProcessId == 0 || dwProcessId > static_cast<DWORD>(INT_MAX)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
         }
-    }
-    if (process) {
-        close(pidfd);
-    } else {
-        process = std::make_shared<ProcessObject>(pid, pidfd);
-        t.by_pid[pid] = process;
-    }
-    const uintptr_t value = t.next_handle;
-    t.next_handle += 4;
-    t.handles.emplace(value, HandleEntry{std::move(process), dwDesiredAccess});
-    return reinterpret_cast<HANDLE>(value);
+        const auto pid = static_cast<pid_t>(dwProcessId);
+        const int pidfd = open_pidfd(pid);
+        if (pidfd < 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        // The rights asked for are checked now, as the platform checks them
+        // against the process's security descriptor: the right to terminate is
+        // the right to send it a signal.
+        if ((dwDesiredAccess & PROCESS_TERMINATE) &&
+            syscall(SYS_pidfd_send_signal, pidfd, 0, nullptr, 0) != 0 && errno == EPERM) {
+            close(pidfd);
+            SetLastError(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+        TableLock lock;
+        ProcessTable& t = table(lock);
+        std::shared_ptr<ProcessObject> process;
+        if (const auto it = t.by_pid.find(pid); it != t.by_pid.end()) {
+            process = it->second.lock();
+        }
+        if (process) {
+            // The pidfd was opened on the known process if that process was still
+            // running afterwards, or was a child reaped only now.
+            const bool reaped_now = refresh(*process);
+            if (process->ended && !reaped_now) {
+                process.reset(); // the id now names a new process
+            }
+        }
+        if (process) {
+            close(pidfd);
+        } else {
+            process = std::make_shared<ProcessObject>(pid, pidfd);
+            t.by_pid[pid] = process;
+        }
+        const uintptr_t value = t.next_handle;
+        t.next_handle += 4;
+        t.handles.emplace(value, HandleEntry{std::move(process), dwDesiredAccess});
+        return reinterpret_cast<HANDLE>(value);
+    });
 }
 
-BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
-    if (!lpExitCode) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
-    if (hProcess == current_process_pseudo_handle) {
-        *lpExitCode = STILL_ACTIVE;
+BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (!lpExitCode) {
+            return fail(ERROR_INVALID_PARAMETER);
+        }
+        if (hProcess == current_process_pseudo_handle) {
+            *lpExitCode = STILL_ACTIVE;
+            return TRUE;
+        }
+        TableLock lock;
+        ProcessTable& t = table(lock);
+        HandleEntry* entry = find(t, hProcess);
+        if (!entry) {
+            return fail(ERROR_INVALID_HANDLE);
+        }
+        if (!(entry->access & query_rights)) {
+            return fail(ERROR_ACCESS_DENIED);
+        }
+        ProcessObject& p = *entry->process;
+        refresh(p);
+        if (!p.ended) {
+            *lpExitCode = STILL_ACTIVE;
+            return TRUE;
+        }
+        if (!p.exit_code_known) {
+            return fail(ERROR_ACCESS_DENIED);
+        }
+        *lpExitCode = p.exit_code;
         return TRUE;
-    }
-    TableLock lock;
-    ProcessTable& t = table(lock);
-    HandleEntry* entry = find(t, hProcess);
-    if (!entry) {
-        return fail(ERROR_INVALID_HANDLE);
-    }
-    if (!(entry->access & query_rights)) {
-        return fail(ERROR_ACCESS_DENIED);
-    }
-    ProcessObject& p = *entry->process;
-    refresh(p);
-    if (!p.ended) {
-        *lpExitCode = STILL_ACTIVE;
-        return TRUE;
-    }
-    if (!p.exit_code_known) {
-        return fail(ERROR_ACCESS_DENIED);
-    }
-    *lpExitCode = p.exit_code;
-    return TRUE;
+    });
 }
 
 // Terminates with SIGKILL, which the process cannot catch, as the platform's
 // termination cannot be intercepted. The calling process itself is never
 // terminated: library code does not end the program.
-BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode) {
-    if (hProcess == current_process_pseudo_handle) {
-        return fail(ERROR_ACCESS_DENIED);
-    }
-    TableLock lock;
-    ProcessTable& t = table(lock);
-    HandleEntry* entry = find(t, hProcess);
-    if (!entry) {
-        return fail(ERROR_INVALID_HANDLE);
-    }
-    ProcessObject& p = *entry->process;
-    if (!(entry->access & PROCESS_TERMINATE) || p.pid == getpid()) {
-        return fail(ERROR_ACCESS_DENIED);
-    }
-    refresh(p);
-    if (p.ended) {
-        return fail(ERROR_ACCESS_DENIED); // as the platform answers for an ended process
-    }
-    if (syscall(SYS_pidfd_send_signal, p.pidfd, SIGKILL, nullptr, 0) != 0) {
-        return fail(ERROR_ACCESS_DENIED);
-    }
-    if (!p.terminated) {
-        p.terminated = true;
-        p.terminate_code = uExitCode;
-    }
-    return TRUE;
-}
-
-DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    const auto start = std::chrono::steady_clock::now();
-    for (;;) {
-        if (hHandle != current_process_pseudo_handle) {
-            TableLock lock;
-            ProcessTable& t = table(lock);
-            HandleEntry* entry = find(t, hHandle);
-            if (!entry) {
-                SetLastError(ERROR_INVALID_HANDLE);
-                return WAIT_FAILED;
-            }
-            if (!(entry->access & SYNCHRONIZE)) {
-                SetLastError(ERROR_ACCESS_DENIED);
-                return WAIT_FAILED;
-            }
-            refresh(*entry->process);
-            if (entry->process->ended) {
-                return WAIT_OBJECT_0;
-            }
+BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (hProcess == current_process_pseudo_handle) {
+            return fail(ERROR_ACCESS_DENIED);
         }
-        const auto waited = std::chrono::steady_clock::now() - start;
-        if (dwMilliseconds != INFINITE && waited >= std::chrono::milliseconds(dwMilliseconds)) {
-            return WAIT_TIMEOUT;
+        TableLock lock;
+        ProcessTable& t = table(lock);
+        HandleEntry* entry = find(t, hProcess);
+        if (!entry) {
+            return fail(ERROR_INVALID_HANDLE);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-DWORD WINAPI GetProcessId(HANDLE Process) {
-    if (Process == current_process_pseudo_handle) {
-        return static_cast<DWORD>(getpid());
-    }
-    TableLock lock;
-    ProcessTable& t = table(lock);
-    HandleEntry* entry = find(t, Process);
-    if (!entry) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    if (!(entry->access & query_rights)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return 0;
-    }
-    return static_cast<DWORD>(entry->process->pid);
-}
-
-BOOL WINAPI CloseHandle(HANDLE hObject) {
-    if (hObject == current_process_pseudo_handle) {
+        ProcessObject& p = *entry->process;
+        if (!(entry->access & PROCESS_TERMINATE) || p.pid == getpid()) {
+            return fail(ERROR_ACCESS_DENIED);
+        }
+        refresh(p);
+        if (p.ended) {
+            return fail(ERROR_ACCESS_DENIED); // as the platform answers for an ended process
+        }
+        if (syscall(SYS_pidfd_send_signal, p.pidfd, SIGKILL, nullptr, 0) != 0) {
+            return fail(ERROR_ACCESS_DENIED);
+        }
+        if (!p.terminated) {
+            p.terminated = true;
+            p.terminate_code = uExitCode;
+        }
         return TRUE;
-    }
-    TableLock lock;
-    ProcessTable& t = table(lock);
-    const auto it = t.handles.find(reinterpret_cast<uintptr_t>(hObject));
-    if (it == t.handles.end()) {
-        return fail(ERROR_INVALID_HANDLE);
-    }
-    const pid_t pid = it->second.process->pid;
-    t.handles.erase(it);
-    if (const auto p = t.by_pid.find(pid); p != t.by_pid.end() && p->second.expired()) {
-        t.by_pid.erase(p);
-    }
-    return TRUE;
+    });
+}
+
+DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) noexcept {
+    return boundary(WAIT_FAILED, [&]() -> DWORD {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            if (hHandle != current_process_pseudo_handle) {
+                TableLock lock;
+                ProcessTable& t = table(lock);
+                HandleEntry* entry = find(t, hHandle);
+                if (!entry) {
+                    SetLastError(ERROR_INVALID_HANDLE);
+                    return WAIT_FAILED;
+                }
+                if (!(entry->access & SYNCHRONIZE)) {
+                    SetLastError(ERROR_ACCESS_DENIED);
+                    return WAIT_FAILED;
+                }
+                refresh(*entry->process);
+                if (entry->process->ended) {
+                    return WAIT_OBJECT_0;
+                }
+            }
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (dwMilliseconds != INFINITE && waited >= std::chrono::milliseconds(dwMilliseconds)) {
+                return WAIT_TIMEOUT;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+}
+
+DWORD WINAPI GetProcessId(HANDLE Process) noexcept {
+    return boundary(0, [&]() -> DWORD {
+        if (Process == current_process_pseudo_handle) {
+            return static_cast<DWORD>(getpid());
+        }
+        TableLock lock;
+        ProcessTable& t = table(lock);
+        HandleEntry* entry = find(t, Process);
+        if (!entry) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return 0;
+        }
+        if (!(entry->access & query_rights)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return 0;
+        }
+        return static_cast<DWORD>(entry->process->pid);
+    });
+}
+
+BOOL WINAPI CloseHandle(HANDLE hObject) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (hObject == current_process_pseudo_handle) {
+            return TRUE;
+        }
+        TableLock lock;
+        ProcessTable& t = table(lock);
+        const auto it = t.handles.find(reinterpret_cast<uintptr_t>(hObject));
+        if (it == t.handles.end()) {
+            return fail(ERROR_INVALID_HANDLE);
+        }
+        const pid_t pid = it->second.process->pid;
+        t.handles.erase(it);
+        if (const auto p = t.by_pid.find(pid); p != t.by_pid.end() && p->second.expired()) {
+            t.by_pid.erase(p);
+        }
+        return TRUE;
+    });
 }

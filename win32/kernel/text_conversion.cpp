@@ -1,9 +1,12 @@
 // UTF-8 <-> UTF-16 conversion (MultiByteToWideChar, WideCharToMultiByte) for
 // CP_UTF8. Ill-formed input is replaced by U+FFFD, one per maximal ill-formed
 // subpart as Unicode recommends, unless the caller asks for failure.
+#include "kernel/boundary.h"
 #include <windows.h>
 
 #include <cstdint>
+
+using tarn::win32::boundary;
 
 namespace {
 
@@ -138,68 +141,72 @@ size_t length_with_terminator(const Unit* s) {
 } // namespace
 
 int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
-                               LPWSTR lpWideCharStr, int cchWideChar) {
-    if (CodePage != CP_UTF8 || !lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 ||
-        cchWideChar < 0 || (cchWideChar > 0 && !lpWideCharStr)) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
-    if (dwFlags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS)) {
-        return fail(ERROR_INVALID_FLAGS);
-    }
-    const auto* in = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
-    const size_t n = cbMultiByte == -1 ? length_with_terminator(lpMultiByteStr)
-                                       : static_cast<size_t>(cbMultiByte);
-    WideSink sink{lpWideCharStr, cchWideChar};
-    for (size_t i = 0; i < n && !sink.overflow;) {
-        char32_t cp;
-        if (!decode_utf8(in, n, i, cp) && (dwFlags & MB_ERR_INVALID_CHARS)) {
-            return fail(ERROR_NO_UNICODE_TRANSLATION);
+                               LPWSTR lpWideCharStr, int cchWideChar) noexcept {
+    return boundary(0, [&]() -> int {
+        if (CodePage != CP_UTF8 || !lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 ||
+            cchWideChar < 0 || (cchWideChar > 0 && !lpWideCharStr)) {
+            return fail(ERROR_INVALID_PARAMETER);
         }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            sink.put(static_cast<char16_t>(0xD800 | (cp >> 10)));
-            sink.put(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
-        } else {
-            sink.put(static_cast<char16_t>(cp));
+        if (dwFlags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS)) {
+            return fail(ERROR_INVALID_FLAGS);
         }
-    }
-    if (sink.overflow) {
-        return fail(ERROR_INSUFFICIENT_BUFFER);
-    }
-    return sink.count;
+        const auto* in = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
+        const size_t n = cbMultiByte == -1 ? length_with_terminator(lpMultiByteStr)
+                                           : static_cast<size_t>(cbMultiByte);
+        WideSink sink{lpWideCharStr, cchWideChar};
+        for (size_t i = 0; i < n && !sink.overflow;) {
+            char32_t cp;
+            if (!decode_utf8(in, n, i, cp) && (dwFlags & MB_ERR_INVALID_CHARS)) {
+                return fail(ERROR_NO_UNICODE_TRANSLATION);
+            }
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                sink.put(static_cast<char16_t>(0xD800 | (cp >> 10)));
+                sink.put(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
+            } else {
+                sink.put(static_cast<char16_t>(cp));
+            }
+        }
+        if (sink.overflow) {
+            return fail(ERROR_INSUFFICIENT_BUFFER);
+        }
+        return sink.count;
+    });
 }
 
 int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
                                LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
-                               LPBOOL lpUsedDefaultChar) {
-    // For UTF-8 there is no default character: both pointers must be null.
-    if (CodePage != CP_UTF8 || !lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 ||
-        cbMultiByte < 0 || (cbMultiByte > 0 && !lpMultiByteStr) || lpDefaultChar ||
-        lpUsedDefaultChar) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
-    if (dwFlags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) {
-        return fail(ERROR_INVALID_FLAGS);
-    }
-    const size_t n = cchWideChar == -1 ? length_with_terminator(lpWideCharStr)
-                                       : static_cast<size_t>(cchWideChar);
-    ByteSink sink{lpMultiByteStr, cbMultiByte};
-    for (size_t i = 0; i < n && !sink.overflow;) {
-        char32_t cp = lpWideCharStr[i++];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i < n && lpWideCharStr[i] >= 0xDC00 &&
-            lpWideCharStr[i] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (lpWideCharStr[i++] - 0xDC00);
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            if (dwFlags & WC_ERR_INVALID_CHARS) {
-                return fail(ERROR_NO_UNICODE_TRANSLATION);
-            }
-            cp = replacement; // a lone surrogate
+                               LPBOOL lpUsedDefaultChar) noexcept {
+    return boundary(0, [&]() -> int {
+        // For UTF-8 there is no default character: both pointers must be null.
+        if (CodePage != CP_UTF8 || !lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 ||
+            cbMultiByte < 0 || (cbMultiByte > 0 && !lpMultiByteStr) || lpDefaultChar ||
+            lpUsedDefaultChar) {
+            return fail(ERROR_INVALID_PARAMETER);
         }
-        unsigned char bytes[4];
-        sink.put(bytes, encode_utf8(cp, bytes));
-    }
-    if (sink.overflow) {
-        return fail(ERROR_INSUFFICIENT_BUFFER);
-    }
-    return sink.count;
+        if (dwFlags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) {
+            return fail(ERROR_INVALID_FLAGS);
+        }
+        const size_t n = cchWideChar == -1 ? length_with_terminator(lpWideCharStr)
+                                           : static_cast<size_t>(cchWideChar);
+        ByteSink sink{lpMultiByteStr, cbMultiByte};
+        for (size_t i = 0; i < n && !sink.overflow;) {
+            char32_t cp = lpWideCharStr[i++];
+            if (cp >= 0xD800 && cp <= 0xDBFF && i < n && lpWideCharStr[i] >= 0xDC00 &&
+                lpWideCharStr[i] <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (lpWideCharStr[i++] - 0xDC00);
+            } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+                if (dwFlags & WC_ERR_INVALID_CHARS) {
+                    return fail(ERROR_NO_UNICODE_TRANSLATION);
+                }
+                cp = replacement; // a lone surrogate
+            }
+            unsigned char bytes[4];
+            sink.put(bytes, encode_utf8(cp, bytes));
+        }
+        if (sink.overflow) {
+            return fail(ERROR_INSUFFICIENT_BUFFER);
+        }
+        return sink.count;
+    });
 }

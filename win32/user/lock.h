@@ -31,6 +31,7 @@ public:
 
     void unlock() { lock_.unlock(); }
     void lock() { lock_.lock(); }
+    bool held() const { return lock_.owns_lock(); }
 
 private:
     std::unique_lock<kernel::FutexMutex> lock_;

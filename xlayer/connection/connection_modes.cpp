@@ -1,6 +1,7 @@
 // The connection's name and modes: XDisplayName, XInitThreads, XBell,
 // XSynchronize and XSetAfterFunction. Tarn carries out each request when it
 // is made, so synchronous mode changes nothing a program can see.
+#include "display/boundary.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
 
@@ -37,21 +38,25 @@ AfterFunction replace_after_function(AfterFunction procedure) {
 
 extern "C" {
 
-char* XDisplayName(const char* string) {
-    if (string != nullptr && *string != '\0') {
-        return const_cast<char*>(string);
-    }
-    static char empty[] = "";
-    char* name = std::getenv("DISPLAY");
-    return name != nullptr ? name : empty;
+char* XDisplayName(const char* string) noexcept {
+    return boundary(nullptr, [&]() -> char* {
+        if (string != nullptr && *string != '\0') {
+            return const_cast<char*>(string);
+        }
+        static char empty[] = "";
+        char* name = std::getenv("DISPLAY");
+        return name != nullptr ? name : empty;
+    });
 }
 
-Status XInitThreads(void) {
-    return 1;
+Status XInitThreads(void) noexcept {
+    return boundary(0, [&]() -> Status { return 1; });
 }
 
-int XBell(Display* /*display*/, int percent) {
-    return percent >= -100 && percent <= 100 ? 1 : 0; // X: BadValue outside
+int XBell(Display* /*display*/, int percent) noexcept {
+    return boundary(0, [&]() -> int {
+        return percent >= -100 && percent <= 100 ? 1 : 0; // X: BadValue outside
+    });
 }
 
 int (*XSynchronize(Display* /*display*/, Bool onoff))(Display*) {

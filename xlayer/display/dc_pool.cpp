@@ -80,15 +80,17 @@ PooledDc* free_slot(DcPool& p) {
 
 } // namespace
 
-void open_dc_pool(LayerState& state) {
+bool open_dc_pool(LayerState& state) {
     DcPool& p = pool(state);
+    p.dcs.reserve(dc_pool_size); // before any DC, which a failed push would leak
     while (p.dcs.size() < dc_pool_size) {
         HDC dc = CreateCompatibleDC(nullptr);
         if (dc == nullptr) {
-            return;
+            break;
         }
         p.dcs.push_back(PooledDc{dc, GetCurrentObject(dc, OBJ_BITMAP), nullptr});
     }
+    return !p.dcs.empty();
 }
 
 HDC surface_dc(LayerState& state, DrawableRecord& record) {

@@ -25,8 +25,9 @@ class LayerState;
 // turn.
 inline constexpr size_t dc_pool_size = 8;
 
-// Makes the display's DCs (as many as GDI gives, up to dc_pool_size).
-void open_dc_pool(LayerState& state);
+// Makes the display's DCs (as many as GDI gives, up to dc_pool_size):
+// false when GDI gives none, and nothing could be drawn.
+bool open_dc_pool(LayerState& state);
 
 // The DC that selects the record's DIB section, now the last used; the
 // record's hdc. A record given a DC starts with nothing known of it (its

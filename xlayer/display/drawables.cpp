@@ -7,12 +7,17 @@ DrawableRecord* DrawableTable::find(XID id) const {
     return it == records_.end() ? nullptr : it->second.get();
 }
 
-XID DrawableTable::add(std::unique_ptr<DrawableRecord> record) {
+XID DrawableTable::add(std::unique_ptr<DrawableRecord>&& record) {
     if (!record || !has_free_id()) {
         return 0;
     }
-    const XID id = next_id_++;
-    records_.emplace(id, std::move(record));
+    // The entry is made before the record moves into it, so a failed
+    // allocation leaves the record with the caller.
+    const XID id = next_id_;
+    auto [entry, inserted] = records_.try_emplace(id);
+    (void)inserted; // ids are never handed out twice
+    entry->second = std::move(record);
+    ++next_id_;
     return id;
 }
 

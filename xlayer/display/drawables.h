@@ -78,9 +78,11 @@ public:
     // False once every id up to the last has been handed out.
     bool has_free_id() const { return next_id_ <= last_id_; }
     // Takes the record and returns its new id, one more than the last id
-    // handed out. Check has_free_id first: without one the record is
-    // destroyed (its surface is not released) and the result is 0.
-    XID add(std::unique_ptr<DrawableRecord> record);
+    // handed out. Without a free id (check has_free_id first) the result is
+    // 0; without memory for its entry the exception passes. Either way the
+    // record stays with the caller, which releases what it holds
+    // (register_drawable in surface.h does).
+    XID add(std::unique_ptr<DrawableRecord>&& record);
     // Forgets the record of `id`; its id is not handed out again.
     // The caller releases its window and surface first.
     void erase(XID id);

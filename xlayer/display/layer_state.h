@@ -108,22 +108,30 @@ public:
     }
 
     // Makes a new display record current; the caller checked that none is
-    // open.
+    // open. The empty state that will follow it is made here, so closing
+    // needs no memory.
     Display* open_display(std::unique_ptr<Display> display) {
+        if (next_ == nullptr) {
+            next_ = std::make_unique<DisplayState>();
+        }
         open_->display = std::move(display);
         return open_->display.get();
     }
 
-    // Destroys everything the display owned, parts included; a fresh, empty
-    // display state takes its place before the old one goes.
-    void close_display() {
-        std::unique_ptr<DisplayState> closed =
-            std::exchange(open_, std::make_unique<DisplayState>());
+    // Destroys everything the display owned, parts included; the fresh,
+    // empty display state made at the open takes its place before the old
+    // one goes. Without a display opened, nothing changes.
+    void close_display() noexcept {
+        if (next_ == nullptr) {
+            return;
+        }
+        std::unique_ptr<DisplayState> closed = std::exchange(open_, std::move(next_));
         closed.reset();
     }
 
 private:
     std::unique_ptr<DisplayState> open_ = std::make_unique<DisplayState>();
+    std::unique_ptr<DisplayState> next_;
     StateParts kept_;
 };
 

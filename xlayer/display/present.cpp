@@ -1,4 +1,5 @@
 #include "display/present.h"
+#include "display/boundary.h"
 
 #include "display/layer_state.h"
 #include "display/lock.h"
@@ -31,13 +32,15 @@ void flush_window(DrawableRecord& record) {
 
 using namespace tarn::xlayer;
 
-extern "C" int XFlush(Display* /*display*/) {
-    LayerLock lock = lock_layer();
-    for (const auto& [id, record] : layer_state(lock).drawables().records()) {
-        if (record->is_window && record->mapped) {
-            flush_window(*record);
+extern "C" int XFlush(Display* /*display*/) noexcept {
+    return boundary(0, [&]() -> int {
+        LayerLock lock = lock_layer();
+        for (const auto& [id, record] : layer_state(lock).drawables().records()) {
+            if (record->is_window && record->mapped) {
+                flush_window(*record);
+            }
         }
-    }
-    flush_gdi();
-    return 0;
+        flush_gdi();
+        return 0;
+    });
 }

@@ -1,6 +1,7 @@
 // The one screen as a Screen: XScreenOfDisplay and the calls that read a
 // Screen. The record lives in the display; each call that hands it out
 // brings it up to date (the primary screen's size, the default GC).
+#include "display/boundary.h"
 #include "display/display.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
@@ -49,68 +50,78 @@ Screen* refreshed_screen(Display* display) {
 
 extern "C" {
 
-Screen* XScreenOfDisplay(Display* display, int screen_number) {
-    if (screen_number != 0) {
-        return nullptr;
-    }
-    LayerLock lock = lock_layer();
-    return refreshed_screen(display);
+Screen* XScreenOfDisplay(Display* display, int screen_number) noexcept {
+    return boundary(nullptr, [&]() -> Screen* {
+        if (screen_number != 0) {
+            return nullptr;
+        }
+        LayerLock lock = lock_layer();
+        return refreshed_screen(display);
+    });
 }
 
-Screen* XDefaultScreenOfDisplay(Display* display) {
-    return XScreenOfDisplay(display, 0);
+Screen* XDefaultScreenOfDisplay(Display* display) noexcept {
+    return boundary(nullptr, [&]() -> Screen* { return XScreenOfDisplay(display, 0); });
 }
 
-int XScreenCount(Display* display) {
-    return display != nullptr ? 1 : 0;
+int XScreenCount(Display* display) noexcept {
+    return boundary(0, [&]() -> int { return display != nullptr ? 1 : 0; });
 }
 
-int XScreenNumberOfScreen(Screen* /*screen*/) {
-    return 0;
+int XScreenNumberOfScreen(Screen* /*screen*/) noexcept {
+    return boundary(0, [&]() -> int { return 0; });
 }
 
-Display* XDisplayOfScreen(Screen* screen) {
-    return screen != nullptr ? screen->display : nullptr;
+Display* XDisplayOfScreen(Screen* screen) noexcept {
+    return boundary(nullptr,
+                    [&]() -> Display* { return screen != nullptr ? screen->display : nullptr; });
 }
 
-Window XRootWindowOfScreen(Screen* screen) {
-    return screen != nullptr ? root_window_id : None;
+Window XRootWindowOfScreen(Screen* screen) noexcept {
+    return boundary(None, [&]() -> Window { return screen != nullptr ? root_window_id : None; });
 }
 
-Visual* XDefaultVisualOfScreen(Screen* screen) {
-    return screen != nullptr && screen->display != nullptr ? &screen->display->visual : nullptr;
+Visual* XDefaultVisualOfScreen(Screen* screen) noexcept {
+    return boundary(nullptr, [&]() -> Visual* {
+        return screen != nullptr && screen->display != nullptr ? &screen->display->visual : nullptr;
+    });
 }
 
-int XDefaultDepthOfScreen(Screen* screen) {
-    return screen != nullptr ? screen_depth : 0;
+int XDefaultDepthOfScreen(Screen* screen) noexcept {
+    return boundary(0, [&]() -> int { return screen != nullptr ? screen_depth : 0; });
 }
 
-Colormap XDefaultColormapOfScreen(Screen* screen) {
-    return screen != nullptr ? default_colormap_id : None;
+Colormap XDefaultColormapOfScreen(Screen* screen) noexcept {
+    return boundary(0,
+                    [&]() -> Colormap { return screen != nullptr ? default_colormap_id : None; });
 }
 
-GC XDefaultGCOfScreen(Screen* screen) {
-    if (screen == nullptr || screen->display == nullptr) {
-        return nullptr;
-    }
-    LayerLock lock = lock_layer();
-    return screen->display->default_gc;
+GC XDefaultGCOfScreen(Screen* screen) noexcept {
+    return boundary(nullptr, [&]() -> GC {
+        if (screen == nullptr || screen->display == nullptr) {
+            return nullptr;
+        }
+        LayerLock lock = lock_layer();
+        return screen->display->default_gc;
+    });
 }
 
-uint32_t XBlackPixelOfScreen(Screen* /*screen*/) {
-    return 0;
+uint32_t XBlackPixelOfScreen(Screen* /*screen*/) noexcept {
+    return boundary(0, [&]() -> uint32_t { return 0; });
 }
 
-uint32_t XWhitePixelOfScreen(Screen* screen) {
-    return screen != nullptr ? 0xFFFFFFu : 0u;
+uint32_t XWhitePixelOfScreen(Screen* screen) noexcept {
+    return boundary(0, [&]() -> uint32_t { return screen != nullptr ? 0xFFFFFFu : 0u; });
 }
 
-int XWidthOfScreen(Screen* screen) {
-    return screen != nullptr ? GetSystemMetrics(SM_CXSCREEN) : 0;
+int XWidthOfScreen(Screen* screen) noexcept {
+    return boundary(0,
+                    [&]() -> int { return screen != nullptr ? GetSystemMetrics(SM_CXSCREEN) : 0; });
 }
 
-int XHeightOfScreen(Screen* screen) {
-    return screen != nullptr ? GetSystemMetrics(SM_CYSCREEN) : 0;
+int XHeightOfScreen(Screen* screen) noexcept {
+    return boundary(0,
+                    [&]() -> int { return screen != nullptr ? GetSystemMetrics(SM_CYSCREEN) : 0; });
 }
 
 } // extern "C"

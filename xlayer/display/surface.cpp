@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tarn::xlayer {
 
@@ -118,6 +119,26 @@ bool resize_surface(DrawableRecord& record, int32_t width, int32_t height) {
 void release_surface(DrawableRecord& record) {
     Surface old = take(record);
     destroy(old);
+}
+
+XID register_drawable(LayerState& state, std::unique_ptr<DrawableRecord> record) {
+    struct ReleaseUnlessAdded {
+        DrawableRecord* record;
+        ~ReleaseUnlessAdded() {
+            if (record == nullptr) {
+                return;
+            }
+            if (HWND hwnd = std::exchange(record->hwnd, nullptr)) {
+                DestroyWindow(hwnd);
+            }
+            release_surface(*record);
+        }
+    } guard{record.get()};
+    const XID id = state.drawables().add(std::move(record));
+    if (id != 0) {
+        guard.record = nullptr;
+    }
+    return id;
 }
 
 void flush_gdi() {

@@ -10,7 +10,11 @@
 
 #include "display/drawables.h"
 
+#include <memory>
+
 namespace tarn::xlayer {
+
+class LayerState;
 
 // Largest side of a surface, so that width x height x 4 bytes is always
 // representable and GDI's coordinates stay in range.
@@ -31,6 +35,12 @@ bool resize_surface(DrawableRecord& record, int32_t width, int32_t height);
 // pixels.
 // `width` and `height` are kept (XGetGeometry still reports them).
 void release_surface(DrawableRecord& record);
+
+// Gives the record its id in the display's table (DrawableTable::add).
+// When the table cannot take it (ids used up: 0; no memory: the exception
+// passes), the record's window and surface are released first, so a
+// drawable that was not made holds nothing.
+XID register_drawable(LayerState& state, std::unique_ptr<DrawableRecord> record);
 
 // Completes pending GDI drawing of this thread, so `pixels` can be touched.
 void flush_gdi();

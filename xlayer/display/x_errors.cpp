@@ -128,6 +128,33 @@ XRequest::XRequest(LayerState& state, unsigned char major)
     if (Display* display = state.display()) {
         serial_ = ++display->request;
     }
+    request_begun = {major_, serial_};
+}
+
+constinit thread_local RequestBegun request_begun;
+
+void fail_interrupted_request(uint32_t serial_at_entry) noexcept {
+    const RequestBegun begun = request_begun;
+    if (begun.serial == 0 || begun.serial == serial_at_entry) {
+        return;
+    }
+    try {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        Display* display = state.display();
+        if (display == nullptr || begun.serial > display->request) {
+            return; // the display it was made on has gone
+        }
+        XErrorEvent event{};
+        event.display = display;
+        event.serial = begun.serial;
+        event.error_code = BadAlloc;
+        event.request_code = begun.major;
+        pending(state).push_back(event);
+    } catch (...) {
+        // No memory even for the error: the call's failure value is all
+        // the program hears.
+    }
 }
 
 void XRequest::fail(unsigned char code, XID resource) const {

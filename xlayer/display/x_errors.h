@@ -79,6 +79,20 @@ private:
     uint32_t serial_;
 };
 
+// The request this thread began last, kept so that a call's boundary can
+// fail the request an exception interrupted (boundary.h).
+struct RequestBegun {
+    unsigned char major = 0;
+    uint32_t serial = 0;
+};
+extern constinit thread_local RequestBegun request_begun;
+
+// Called at a call's boundary when an exception (a failed allocation)
+// ended it: when the call began a request (this thread's last request is
+// no longer the one of `serial_at_entry`), that request fails with
+// BadAlloc, as a server out of memory answers it.
+void fail_interrupted_request(uint32_t serial_at_entry) noexcept;
+
 // Hands every queued error to the error handler, in the order of the
 // requests. Does nothing when called inside another layer call (the
 // outermost call delivers), so a call may end with it whatever its caller.

@@ -1,4 +1,5 @@
 #include "events/atoms.h"
+#include "display/boundary.h"
 
 #include "display/drawables.h"
 #include "display/layer_state.h"
@@ -134,8 +135,9 @@ using namespace tarn::xlayer;
 
 extern "C" {
 
-Atom XInternAtom(Display* /*display*/, const char* atom_name, Bool only_if_exists) {
-    return intern_atom(atom_name, only_if_exists == False);
+Atom XInternAtom(Display* /*display*/, const char* atom_name, Bool only_if_exists) noexcept {
+    return boundary(None,
+                    [&]() -> Atom { return intern_atom(atom_name, only_if_exists == False); });
 }
 
 } // extern "C"
@@ -164,28 +166,32 @@ char* atom_name(Atom atom) {
 extern "C" {
 
 // A request with a reply: its error reaches the handler before it returns.
-char* XGetAtomName(Display* /*display*/, Atom atom) {
-    char* name = atom_name(atom);
-    deliver_x_errors();
-    return name;
+char* XGetAtomName(Display* /*display*/, Atom atom) noexcept {
+    return boundary(nullptr, [&]() -> char* {
+        char* name = atom_name(atom);
+        deliver_x_errors();
+        return name;
+    });
 }
 
-Status XSetWMProtocols(Display* /*display*/, Window w, Atom* protocols, int count) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const XRequest request(state, request::change_property);
-    DrawableRecord* r = find_live_window(state, w);
-    if (r == nullptr) {
-        request.fail(BadWindow, w);
+Status XSetWMProtocols(Display* /*display*/, Window w, Atom* protocols, int count) noexcept {
+    return boundary(0, [&]() -> Status {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const XRequest request(state, request::change_property);
+        DrawableRecord* r = find_live_window(state, w);
+        if (r == nullptr) {
+            request.fail(BadWindow, w);
+            return 1;
+        }
+        if (protocols == nullptr || count <= 0) {
+            return 1;
+        }
+        // The whole list: the close box asks with WM_DELETE_WINDOW whenever the
+        // window takes part in that protocol, wherever it stands in the list.
+        r->wm_protocols.assign(protocols, protocols + count);
         return 1;
-    }
-    if (protocols == nullptr || count <= 0) {
-        return 1;
-    }
-    // The whole list: the close box asks with WM_DELETE_WINDOW whenever the
-    // window takes part in that protocol, wherever it stands in the list.
-    r->wm_protocols.assign(protocols, protocols + count);
-    return 1;
+    });
 }
 
 } // extern "C"

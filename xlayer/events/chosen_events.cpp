@@ -1,5 +1,6 @@
 // Events the program chooses by predicate: XIfEvent, XCheckIfEvent,
 // XPeekIfEvent. (By window and mask: queue_api.cpp.)
+#include "display/boundary.h"
 #include "display/display.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
@@ -79,30 +80,39 @@ Bool check_for(XEvent* event_return, Match matches) {
 
 extern "C" {
 
-int XIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate, XPointer arg) {
-    if (event_return == nullptr || predicate == nullptr) {
+int XIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate,
+             XPointer arg) noexcept {
+    return boundary(0, [&]() -> int {
+        if (event_return == nullptr || predicate == nullptr) {
+            return 0;
+        }
+        wait_for(event_return, Take::remove,
+                 [&](XEvent& e) { return predicate(display, &e, arg) != False; });
         return 0;
-    }
-    wait_for(event_return, Take::remove,
-             [&](XEvent& e) { return predicate(display, &e, arg) != False; });
-    return 0;
+    });
 }
 
 Bool XCheckIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate,
-                   XPointer arg) {
-    if (event_return == nullptr || predicate == nullptr) {
-        return False;
-    }
-    return check_for(event_return, [&](XEvent& e) { return predicate(display, &e, arg) != False; });
+                   XPointer arg) noexcept {
+    return boundary(False, [&]() -> Bool {
+        if (event_return == nullptr || predicate == nullptr) {
+            return False;
+        }
+        return check_for(event_return,
+                         [&](XEvent& e) { return predicate(display, &e, arg) != False; });
+    });
 }
 
-int XPeekIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate, XPointer arg) {
-    if (event_return == nullptr || predicate == nullptr) {
+int XPeekIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate,
+                 XPointer arg) noexcept {
+    return boundary(0, [&]() -> int {
+        if (event_return == nullptr || predicate == nullptr) {
+            return 0;
+        }
+        wait_for(event_return, Take::leave,
+                 [&](XEvent& e) { return predicate(display, &e, arg) != False; });
         return 0;
-    }
-    wait_for(event_return, Take::leave,
-             [&](XEvent& e) { return predicate(display, &e, arg) != False; });
-    return 0;
+    });
 }
 
 } // extern "C"

@@ -1,5 +1,6 @@
 #include "events/window_proc.h"
 
+#include "display/boundary.h"
 #include "display/drawables.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
@@ -357,71 +358,74 @@ LRESULT on_focus(int type, const Target& t) {
 
 } // namespace
 
-LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const Target t = target_of(state, hwnd);
-    switch (message) {
-    case WM_DESTROY:
-        return 0; // destroying windows never ends the message loop
-    case WM_SIZE:
-        return on_size(t, lParam);
-    case WM_MOVE:
-        return on_move(t);
-    case WM_WINDOWPOSCHANGED:
-        return on_window_pos_changed(hwnd, wParam, lParam, lock);
-    case WM_SETFOCUS:
-        return on_focus(FocusIn, t);
-    case WM_KILLFOCUS:
-        on_focus(FocusOut, t);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_NCMOUSEMOVE:
-        return on_frame_motion(hwnd, wParam, lParam, t);
-    case WM_MOUSELEAVE:
-        return on_mouse_leave(t);
-    case WM_PAINT:
-        return on_paint(hwnd, t);
-    case WM_CLOSE:
-        return on_close(t);
-    case WM_SETCURSOR:
-        // The cursor XDefineCursor chose, in the client area only.
-        if (t.record != nullptr && t.record->cursor != nullptr && LOWORD(lParam) == HTCLIENT) {
-            SetCursor(t.record->cursor);
-            return TRUE;
+LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    // Win32 calls it as C code: nothing thrown may unwind into the pump.
+    return boundary(0, [&]() -> LRESULT {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const Target t = target_of(state, hwnd);
+        switch (message) {
+        case WM_DESTROY:
+            return 0; // destroying windows never ends the message loop
+        case WM_SIZE:
+            return on_size(t, lParam);
+        case WM_MOVE:
+            return on_move(t);
+        case WM_WINDOWPOSCHANGED:
+            return on_window_pos_changed(hwnd, wParam, lParam, lock);
+        case WM_SETFOCUS:
+            return on_focus(FocusIn, t);
+        case WM_KILLFOCUS:
+            on_focus(FocusOut, t);
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        case WM_NCMOUSEMOVE:
+            return on_frame_motion(hwnd, wParam, lParam, t);
+        case WM_MOUSELEAVE:
+            return on_mouse_leave(t);
+        case WM_PAINT:
+            return on_paint(hwnd, t);
+        case WM_CLOSE:
+            return on_close(t);
+        case WM_SETCURSOR:
+            // The cursor XDefineCursor chose, in the client area only.
+            if (t.record != nullptr && t.record->cursor != nullptr && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(t.record->cursor);
+                return TRUE;
+            }
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        case WM_GETMINMAXINFO:
+            return on_get_min_max_info(lParam);
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            // System keys too: Alt combinations, Alt+F4 and F10 reach the
+            // application and trigger no system action.
+            return on_key(hwnd, message, wParam, lParam, t);
+        case WM_MOUSEMOVE:
+            return on_motion(hwnd, lParam, t);
+        // The second press of a double click is a press like any other.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            return on_button_down(hwnd, Button1, lParam, t);
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+            return on_button_down(hwnd, Button2, lParam, t);
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+            return on_button_down(hwnd, Button3, lParam, t);
+        case WM_LBUTTONUP:
+            return on_button_up(hwnd, Button1, wParam, lParam, t);
+        case WM_MBUTTONUP:
+            return on_button_up(hwnd, Button2, wParam, lParam, t);
+        case WM_RBUTTONUP:
+            return on_button_up(hwnd, Button3, wParam, lParam, t);
+        case WM_MOUSEWHEEL:
+            return on_wheel(hwnd, wParam, lParam, t);
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
         }
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_GETMINMAXINFO:
-        return on_get_min_max_info(lParam);
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-        // System keys too: Alt combinations, Alt+F4 and F10 reach the
-        // application and trigger no system action.
-        return on_key(hwnd, message, wParam, lParam, t);
-    case WM_MOUSEMOVE:
-        return on_motion(hwnd, lParam, t);
-    // The second press of a double click is a press like any other.
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        return on_button_down(hwnd, Button1, lParam, t);
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        return on_button_down(hwnd, Button2, lParam, t);
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        return on_button_down(hwnd, Button3, lParam, t);
-    case WM_LBUTTONUP:
-        return on_button_up(hwnd, Button1, wParam, lParam, t);
-    case WM_MBUTTONUP:
-        return on_button_up(hwnd, Button2, wParam, lParam, t);
-    case WM_RBUTTONUP:
-        return on_button_up(hwnd, Button3, wParam, lParam, t);
-    case WM_MOUSEWHEEL:
-        return on_wheel(hwnd, wParam, lParam, t);
-    default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    });
 }
 
 } // namespace tarn::xlayer

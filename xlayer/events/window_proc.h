@@ -8,6 +8,7 @@
 // becomes EnterNotify and LeaveNotify, the keyboard focus FocusIn and
 // FocusOut, each for the windows whose event mask selects them; the close
 // box becomes a WM_DELETE_WINDOW request.
+// Nothing it throws reaches Win32: it returns 0 instead.
 // Win32 calls it on the window's thread, normally inside the message pump;
 // it takes the (recursive) layer lock itself, so messages sent by direct
 // Win32 calls are handled safely too.
@@ -17,6 +18,6 @@
 
 namespace tarn::xlayer {
 
-LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
 } // namespace tarn::xlayer

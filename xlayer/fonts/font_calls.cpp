@@ -3,6 +3,7 @@
 // X defines (font_cell.h) gets that cell: the largest size of the fixed
 // face whose advance fits the cell's width, reported with the cell's
 // ascent and descent, so that text takes the room it takes on X.
+#include "display/boundary.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/utf8_to_utf16.h"
@@ -114,74 +115,89 @@ int32_t clamp_to_int(int64_t v) {
 
 using namespace tarn::xlayer;
 
-XFontStruct* XLoadQueryFont(Display*, const char* name) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    FontRequest request = parse_font_name(name);
-    std::optional<FontCell> cell = requested_cell(name);
-    HFONT font = nullptr;
-    Metrics metrics;
-    if (cell) {
-        request.face = FontFace::fixed_pitch;
-        font = font_for_cell(request, *cell, metrics);
-    } else if ((font = create_font(request, request.height))) {
-        if (!measure(font, metrics)) {
-            DeleteObject(font); // no metrics to report: the load fails, no id is used
-            font = nullptr;
+XFontStruct* XLoadQueryFont(Display*, const char* name) noexcept {
+    return boundary(nullptr, [&]() -> XFontStruct* {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        FontRequest request = parse_font_name(name);
+        std::optional<FontCell> cell = requested_cell(name);
+        HFONT font = nullptr;
+        Metrics metrics;
+        if (cell) {
+            request.face = FontFace::fixed_pitch;
+            font = font_for_cell(request, *cell, metrics);
+        } else if ((font = create_font(request, request.height))) {
+            if (!measure(font, metrics)) {
+                DeleteObject(font); // no metrics to report: the load fails, no id is used
+                font = nullptr;
+            }
         }
-    }
-    if (!font) {
-        return nullptr;
-    }
-    bool fixed = request.face == FontFace::fixed_pitch;
-    auto info = std::make_unique<XFontStruct>();
-    *info = XFontStruct{};
-    info->fid = state.process_part<FontIds>().next++;
-    info->min_char_or_byte2 = 32;
-    info->max_char_or_byte2 = 255;
-    info->ascent = cell ? cell->ascent : metrics.text.tmAscent;
-    info->descent = cell ? cell->descent : metrics.text.tmDescent;
-    int min_width = fixed ? metrics.m.cx : metrics.text.tmAveCharWidth;
-    int max_width = fixed ? metrics.m.cx : metrics.text.tmMaxCharWidth;
-    info->min_bounds = bounds(min_width, info->ascent, info->descent);
-    info->max_bounds = bounds(max_width, info->ascent, info->descent);
-    XFontStruct* result = info.release();
-    add_font(state, FontEntry{font, result});
-    return result;
+        if (!font) {
+            return nullptr;
+        }
+        // The font goes again unless the table takes it.
+        struct Unless {
+            HFONT font;
+            ~Unless() {
+                if (font) {
+                    DeleteObject(font);
+                }
+            }
+        } unless_added{font};
+        bool fixed = request.face == FontFace::fixed_pitch;
+        auto info = std::make_unique<XFontStruct>();
+        *info = XFontStruct{};
+        info->fid = state.process_part<FontIds>().next++;
+        info->min_char_or_byte2 = 32;
+        info->max_char_or_byte2 = 255;
+        info->ascent = cell ? cell->ascent : metrics.text.tmAscent;
+        info->descent = cell ? cell->descent : metrics.text.tmDescent;
+        int min_width = fixed ? metrics.m.cx : metrics.text.tmAveCharWidth;
+        int max_width = fixed ? metrics.m.cx : metrics.text.tmMaxCharWidth;
+        info->min_bounds = bounds(min_width, info->ascent, info->descent);
+        info->max_bounds = bounds(max_width, info->ascent, info->descent);
+        add_font(state, FontEntry{font, info.get()});
+        unless_added.font = nullptr;
+        return info.release();
+    });
 }
 
-int XFreeFont(Display*, XFontStruct* font_struct) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const XRequest request(state, request::close_font);
-    const FontEntry* entry = find_font_struct(state, font_struct);
-    if (!entry) {
-        // A structure not (or no longer) loaded is never read, so its id is
-        // not known.
-        request.fail(BadFont, 0);
-        return 0;
-    }
-    release_font(state, entry->info->fid);
-    return 1;
+int XFreeFont(Display*, XFontStruct* font_struct) noexcept {
+    return boundary(0, [&]() -> int {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const XRequest request(state, request::close_font);
+        const FontEntry* entry = find_font_struct(state, font_struct);
+        if (!entry) {
+            // A structure not (or no longer) loaded is never read, so its id is
+            // not known.
+            request.fail(BadFont, 0);
+            return 0;
+        }
+        release_font(state, entry->info->fid);
+        return 1;
+    });
 }
 
-int XTextWidth(XFontStruct* font_struct, const char* string, int count) {
-    if (!string || count <= 0) {
-        return 0;
-    }
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const FontEntry* entry = find_font_struct(state, font_struct);
-    if (!entry) {
-        return 0; // not a loaded font: nothing of it is read
-    }
-    int32_t estimate = clamp_to_int(int64_t{count} * entry->info->max_bounds.width);
-    std::u16string text = utf8_to_utf16(string, static_cast<size_t>(count));
-    MeasuringDc measuring(entry->font);
-    SIZE size{};
-    if (!measuring.dc() ||
-        !GetTextExtentPoint32W(measuring.dc(), text.data(), static_cast<int>(text.size()), &size)) {
-        return estimate;
-    }
-    return size.cx;
+int XTextWidth(XFontStruct* font_struct, const char* string, int count) noexcept {
+    return boundary(0, [&]() -> int {
+        if (!string || count <= 0) {
+            return 0;
+        }
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const FontEntry* entry = find_font_struct(state, font_struct);
+        if (!entry) {
+            return 0; // not a loaded font: nothing of it is read
+        }
+        int32_t estimate = clamp_to_int(int64_t{count} * entry->info->max_bounds.width);
+        std::u16string text = utf8_to_utf16(string, static_cast<size_t>(count));
+        MeasuringDc measuring(entry->font);
+        SIZE size{};
+        if (!measuring.dc() || !GetTextExtentPoint32W(measuring.dc(), text.data(),
+                                                      static_cast<int>(text.size()), &size)) {
+            return estimate;
+        }
+        return size.cx;
+    });
 }

@@ -61,7 +61,12 @@ void add_font(LayerState& state, FontEntry entry) {
     FontRegistry& fonts = registry(state);
     const Font id = entry.info->fid;
     fonts.by_struct[entry.info] = id;
-    fonts.entries[id] = entry;
+    try {
+        fonts.entries[id] = entry;
+    } catch (...) {
+        fonts.by_struct.erase(entry.info); // both tables know it, or neither
+        throw;
+    }
 }
 
 void release_font(LayerState& state, Font id) {

@@ -28,7 +28,8 @@ const FontEntry* find_font(LayerState& state, Font id);
 // The entry whose XFontStruct is `info`, or null (also for a freed one).
 const FontEntry* find_font_struct(LayerState& state, const XFontStruct* info);
 
-// Takes ownership of the entry under its info's fid.
+// Takes ownership of the entry under its info's fid; when it runs out of
+// memory the exception passes and the caller keeps the entry.
 void add_font(LayerState& state, FontEntry entry);
 
 // Deletes one entry's GDI font and XFontStruct and forgets it.

@@ -2,6 +2,7 @@
 // radials: an extent of a full turn or more is the whole ellipse, an extent
 // of 0 draws nothing (GDI would read its two equal radials as the whole
 // ellipse). Filled arcs are computed here as X covers them (arc_spans.h).
+#include "display/boundary.h"
 #include "display/lock.h"
 #include "graphics/arc_geometry.h"
 #include "graphics/arc_spans.h"
@@ -72,19 +73,23 @@ int draw_each(Piece piece, Drawable d, GC gc, const XArc* arcs, int narcs) {
 } // namespace
 
 int XDrawArc(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height, int angle1,
-             int angle2) {
-    return draw_one(Piece::outline, d, gc, x, y, width, height, angle1, angle2);
+             int angle2) noexcept {
+    return boundary(0, [&]() -> int {
+        return draw_one(Piece::outline, d, gc, x, y, width, height, angle1, angle2);
+    });
 }
 
-int XDrawArcs(Display*, Drawable d, GC gc, XArc* arcs, int narcs) {
-    return draw_each(Piece::outline, d, gc, arcs, narcs);
+int XDrawArcs(Display*, Drawable d, GC gc, XArc* arcs, int narcs) noexcept {
+    return boundary(0, [&]() -> int { return draw_each(Piece::outline, d, gc, arcs, narcs); });
 }
 
 int XFillArc(Display*, Drawable d, GC gc, int x, int y, unsigned width, unsigned height, int angle1,
-             int angle2) {
-    return draw_one(Piece::filled, d, gc, x, y, width, height, angle1, angle2);
+             int angle2) noexcept {
+    return boundary(0, [&]() -> int {
+        return draw_one(Piece::filled, d, gc, x, y, width, height, angle1, angle2);
+    });
 }
 
-int XFillArcs(Display*, Drawable d, GC gc, XArc* arcs, int narcs) {
-    return draw_each(Piece::filled, d, gc, arcs, narcs);
+int XFillArcs(Display*, Drawable d, GC gc, XArc* arcs, int narcs) noexcept {
+    return boundary(0, [&]() -> int { return draw_each(Piece::filled, d, gc, arcs, narcs); });
 }

@@ -1,4 +1,5 @@
 #include "graphics/gc.h"
+#include "display/boundary.h"
 
 #include "display/display.h"
 #include "display/layer_state.h"
@@ -157,118 +158,140 @@ using namespace tarn::xlayer;
 
 extern "C" {
 
-GC XCreateGC(Display* /*display*/, Drawable d, uint32_t valuemask, XGCValues* values) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const XRequest request(state, request::create_gc);
-    // An impossible GC is not made.
-    if (find_live_drawable(state, d) == nullptr) {
-        request.fail(BadDrawable, d);
-        return nullptr;
-    }
-    if (values != nullptr) {
-        if (const ValueError e = value_error(state, valuemask, *values); e.code != Success) {
-            request.fail(e.code, e.resource);
+GC XCreateGC(Display* /*display*/, Drawable d, uint32_t valuemask, XGCValues* values) noexcept {
+    return boundary(nullptr, [&]() -> GC {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const XRequest request(state, request::create_gc);
+        // An impossible GC is not made.
+        if (find_live_drawable(state, d) == nullptr) {
+            request.fail(BadDrawable, d);
             return nullptr;
         }
-    }
-    GC gc = add_gc(state);
-    if (_XGC* record = find_gc(state, gc); record != nullptr && values != nullptr) {
-        apply_values(*record, valuemask, *values);
-    }
-    return gc;
-}
-
-int XChangeGC(Display* /*display*/, GC gc, uint32_t valuemask, XGCValues* values) {
-    if (values == nullptr) {
-        return 0;
-    }
-    return change_gc(gc, valuemask, *values);
-}
-
-int XFreeGC(Display* /*display*/, GC gc) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const XRequest request(state, request::free_gc);
-    if (live_gc(state, request, gc) == nullptr) {
-        return 0;
-    }
-    if (Display* display = state.display(); display != nullptr && display->default_gc == gc) {
-        display->default_gc = nullptr;
-    }
-    remove_gc(state, gc);
-    return 1;
-}
-
-int XSetForeground(Display* /*display*/, GC gc, uint32_t foreground) {
-    return set_fields(gc, GCForeground, [&](XGCValues& v) { v.foreground = foreground; });
-}
-
-int XSetBackground(Display* /*display*/, GC gc, uint32_t background) {
-    return set_fields(gc, GCBackground, [&](XGCValues& v) { v.background = background; });
-}
-
-int XSetFunction(Display* /*display*/, GC gc, int function) {
-    return set_fields(gc, GCFunction, [&](XGCValues& v) { v.function = function; });
-}
-
-int XSetFont(Display* /*display*/, GC gc, Font font) {
-    return set_fields(gc, GCFont, [&](XGCValues& v) { v.font = font; });
-}
-
-int XSetLineAttributes(Display* /*display*/, GC gc, unsigned int line_width, int line_style,
-                       int cap_style, int join_style) {
-    return set_fields(gc, GCLineWidth | GCLineStyle | GCCapStyle | GCJoinStyle, [&](XGCValues& v) {
-        v.line_width = static_cast<int32_t>(std::min<unsigned>(line_width, INT32_MAX));
-        v.line_style = line_style;
-        v.cap_style = cap_style;
-        v.join_style = join_style;
+        if (values != nullptr) {
+            if (const ValueError e = value_error(state, valuemask, *values); e.code != Success) {
+                request.fail(e.code, e.resource);
+                return nullptr;
+            }
+        }
+        GC gc = add_gc(state);
+        if (_XGC* record = find_gc(state, gc); record != nullptr && values != nullptr) {
+            apply_values(*record, valuemask, *values);
+        }
+        return gc;
     });
 }
 
-int XSetClipOrigin(Display* /*display*/, GC gc, int clip_x_origin, int clip_y_origin) {
-    return set_fields(gc, GCClipXOrigin | GCClipYOrigin, [&](XGCValues& v) {
-        v.clip_x_origin = clip_x_origin;
-        v.clip_y_origin = clip_y_origin;
+int XChangeGC(Display* /*display*/, GC gc, uint32_t valuemask, XGCValues* values) noexcept {
+    return boundary(0, [&]() -> int {
+        if (values == nullptr) {
+            return 0;
+        }
+        return change_gc(gc, valuemask, *values);
+    });
+}
+
+int XFreeGC(Display* /*display*/, GC gc) noexcept {
+    return boundary(0, [&]() -> int {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const XRequest request(state, request::free_gc);
+        if (live_gc(state, request, gc) == nullptr) {
+            return 0;
+        }
+        if (Display* display = state.display(); display != nullptr && display->default_gc == gc) {
+            display->default_gc = nullptr;
+        }
+        remove_gc(state, gc);
+        return 1;
+    });
+}
+
+int XSetForeground(Display* /*display*/, GC gc, uint32_t foreground) noexcept {
+    return boundary(0, [&]() -> int {
+        return set_fields(gc, GCForeground, [&](XGCValues& v) { v.foreground = foreground; });
+    });
+}
+
+int XSetBackground(Display* /*display*/, GC gc, uint32_t background) noexcept {
+    return boundary(0, [&]() -> int {
+        return set_fields(gc, GCBackground, [&](XGCValues& v) { v.background = background; });
+    });
+}
+
+int XSetFunction(Display* /*display*/, GC gc, int function) noexcept {
+    return boundary(0, [&]() -> int {
+        return set_fields(gc, GCFunction, [&](XGCValues& v) { v.function = function; });
+    });
+}
+
+int XSetFont(Display* /*display*/, GC gc, Font font) noexcept {
+    return boundary(
+        0, [&]() -> int { return set_fields(gc, GCFont, [&](XGCValues& v) { v.font = font; }); });
+}
+
+int XSetLineAttributes(Display* /*display*/, GC gc, unsigned int line_width, int line_style,
+                       int cap_style, int join_style) noexcept {
+    return boundary(0, [&]() -> int {
+        return set_fields(
+            gc, GCLineWidth | GCLineStyle | GCCapStyle | GCJoinStyle, [&](XGCValues& v) {
+                v.line_width = static_cast<int32_t>(std::min<unsigned>(line_width, INT32_MAX));
+                v.line_style = line_style;
+                v.cap_style = cap_style;
+                v.join_style = join_style;
+            });
+    });
+}
+
+int XSetClipOrigin(Display* /*display*/, GC gc, int clip_x_origin, int clip_y_origin) noexcept {
+    return boundary(0, [&]() -> int {
+        return set_fields(gc, GCClipXOrigin | GCClipYOrigin, [&](XGCValues& v) {
+            v.clip_x_origin = clip_x_origin;
+            v.clip_y_origin = clip_y_origin;
+        });
     });
 }
 
 // Unlike the other setters, 0 when the mask is refused (the GC keeps its
 // clip): a caller can tell that nothing clips as it asked.
-int XSetClipMask(Display* /*display*/, GC gc, Pixmap pixmap) {
-    XGCValues values{};
-    values.clip_mask = pixmap;
-    if (change_gc(gc, GCClipMask, values) != 0) {
-        return 1;
-    }
-    LayerLock lock = lock_layer();
-    return find_gc(layer_state(lock), gc) == nullptr ? 1 : 0;
+int XSetClipMask(Display* /*display*/, GC gc, Pixmap pixmap) noexcept {
+    return boundary(0, [&]() -> int {
+        XGCValues values{};
+        values.clip_mask = pixmap;
+        if (change_gc(gc, GCClipMask, values) != 0) {
+            return 1;
+        }
+        LayerLock lock = lock_layer();
+        return find_gc(layer_state(lock), gc) == nullptr ? 1 : 0;
+    });
 }
 
 int XSetClipRectangles(Display* /*display*/, GC gc, int clip_x_origin, int clip_y_origin,
-                       XRectangle* rectangles, int n, int /*ordering*/) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const XRequest request(state, request::set_clip_rectangles);
-    _XGC* record = live_gc(state, request, gc);
-    if (record == nullptr) {
+                       XRectangle* rectangles, int n, int /*ordering*/) noexcept {
+    return boundary(0, [&]() -> int {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const XRequest request(state, request::set_clip_rectangles);
+        _XGC* record = live_gc(state, request, gc);
+        if (record == nullptr) {
+            return 1;
+        }
+        // A negative count, or no list for a positive one, is a caller error:
+        // the GC is left as it was.
+        if (n < 0 || (n > 0 && rectangles == nullptr)) {
+            return 0;
+        }
+        record->clip_mask = None;
+        record->clip_x_origin = clip_x_origin;
+        record->clip_y_origin = clip_y_origin;
+        record->clip_rects.assign(rectangles, rectangles + n);
+        record->has_clip_rects = true;
         return 1;
-    }
-    // A negative count, or no list for a positive one, is a caller error:
-    // the GC is left as it was.
-    if (n < 0 || (n > 0 && rectangles == nullptr)) {
-        return 0;
-    }
-    record->clip_mask = None;
-    record->clip_x_origin = clip_x_origin;
-    record->clip_y_origin = clip_y_origin;
-    record->clip_rects.assign(rectangles, rectangles + n);
-    record->has_clip_rects = true;
-    return 1;
+    });
 }
 
-GContext XGContextFromGC(GC gc) {
-    return gc_id(gc);
+GContext XGContextFromGC(GC gc) noexcept {
+    return boundary(0, [&]() -> GContext { return gc_id(gc); });
 }
 
 } // extern "C"

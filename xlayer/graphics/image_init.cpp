@@ -2,9 +2,12 @@
 // functions read the structure's members directly, so there is no function
 // table to fill in; what is left is X's check of the members and the row
 // length X computes when the program gave none.
+#include "display/boundary.h"
 #include <X11/Xlib.h>
 
 #include <cstdint>
+
+using tarn::xlayer::boundary;
 
 namespace {
 
@@ -42,16 +45,18 @@ int64_t padded_row_bytes(const XImage& image) {
 
 } // namespace
 
-extern "C" Status XInitImage(XImage* image) {
-    if (image == nullptr || !consistent(*image) || !tarn_layout(*image)) {
-        return 0;
-    }
-    const int64_t row = padded_row_bytes(*image);
-    if (row > INT32_MAX || (image->bytes_per_line != 0 && image->bytes_per_line < row)) {
-        return 0;
-    }
-    if (image->bytes_per_line == 0) {
-        image->bytes_per_line = static_cast<int>(row);
-    }
-    return 1;
+extern "C" Status XInitImage(XImage* image) noexcept {
+    return boundary(0, [&]() -> Status {
+        if (image == nullptr || !consistent(*image) || !tarn_layout(*image)) {
+            return 0;
+        }
+        const int64_t row = padded_row_bytes(*image);
+        if (row > INT32_MAX || (image->bytes_per_line != 0 && image->bytes_per_line < row)) {
+            return 0;
+        }
+        if (image->bytes_per_line == 0) {
+            image->bytes_per_line = static_cast<int>(row);
+        }
+        return 1;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "display/layer_state.h"
 
+#include <new>
 #include <unordered_set>
 
 namespace tarn::xlayer {
@@ -19,7 +20,14 @@ std::unordered_set<const XImage*>& live_images(LayerState& state) {
 } // namespace
 
 bool register_image(LayerState& state, XImage* image) {
-    return image != nullptr && live_images(state).insert(image).second;
+    if (image == nullptr) {
+        return false;
+    }
+    try {
+        return live_images(state).insert(image).second;
+    } catch (const std::bad_alloc&) {
+        return false; // no memory to record it: the caller frees the image
+    }
 }
 
 bool is_live_image(LayerState& state, const XImage* image) {

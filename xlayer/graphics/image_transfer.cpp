@@ -5,6 +5,7 @@
 // applies. The source rectangle is first cut to the image; drawable pixels
 // outside the drawable read as 0. Pixels are stored as 0x00RRGGBB. Every
 // coordinate plus extent is computed in 64 bits.
+#include "display/boundary.h"
 #include "display/dc_pool.h"
 #include "display/draw_count.h"
 #include "display/layer_state.h"
@@ -165,45 +166,47 @@ bool has_clip(const _XGC* gc) {
 } // namespace
 
 int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, int dest_x,
-              int dest_y, unsigned width, unsigned height) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const XRequest request(state, request::put_image);
-    DrawableRecord* record = find_live_drawable(state, d);
-    _XGC* record_gc = find_gc_or_default(state, gc);
-    if (!record) {
-        request.fail(BadDrawable, d);
-        return 0;
-    }
-    // A GC given must be live; without one the put is unclipped.
-    if (gc && !record_gc) {
-        request.fail(BadGC, gc_id(gc));
-        return 0;
-    }
-    if (!is_live_image(state, image) || !image->data) {
-        return 0;
-    }
-    if (width > INT32_MAX || height > INT32_MAX) {
-        return 0; // a negative extent passed as unsigned
-    }
-    if (!shorten_to_image(*image, src_x, src_y, width, height)) {
-        return 1;
-    }
-    PutArea area = visible_area(*record, dest_x, dest_y, width, height);
-    if (area.columns.empty() || area.rows.empty()) {
-        return 1;
-    }
-    if (!has_clip(record_gc)) {
-        put_unclipped(*record, *image, src_x, src_y, dest_x, dest_y, area,
-                      bit_colours(*record, record_gc));
-    } else {
-        put_clipped(DrawTarget{&state, record, record_gc}, *image, src_x, src_y, dest_x, dest_y,
-                    area);
-        if (failed_for_want_of_gdi(*record, request)) {
+              int dest_y, unsigned width, unsigned height) noexcept {
+    return boundary(0, [&]() -> int {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const XRequest request(state, request::put_image);
+        DrawableRecord* record = find_live_drawable(state, d);
+        _XGC* record_gc = find_gc_or_default(state, gc);
+        if (!record) {
+            request.fail(BadDrawable, d);
             return 0;
         }
-    }
-    return 1;
+        // A GC given must be live; without one the put is unclipped.
+        if (gc && !record_gc) {
+            request.fail(BadGC, gc_id(gc));
+            return 0;
+        }
+        if (!is_live_image(state, image) || !image->data) {
+            return 0;
+        }
+        if (width > INT32_MAX || height > INT32_MAX) {
+            return 0; // a negative extent passed as unsigned
+        }
+        if (!shorten_to_image(*image, src_x, src_y, width, height)) {
+            return 1;
+        }
+        PutArea area = visible_area(*record, dest_x, dest_y, width, height);
+        if (area.columns.empty() || area.rows.empty()) {
+            return 1;
+        }
+        if (!has_clip(record_gc)) {
+            put_unclipped(*record, *image, src_x, src_y, dest_x, dest_y, area,
+                          bit_colours(*record, record_gc));
+        } else {
+            put_clipped(DrawTarget{&state, record, record_gc}, *image, src_x, src_y, dest_x, dest_y,
+                        area);
+            if (failed_for_want_of_gdi(*record, request)) {
+                return 0;
+            }
+        }
+        return 1;
+    });
 }
 
 namespace {
@@ -276,8 +279,10 @@ XImage* get_image(Drawable d, int x, int y, unsigned width, unsigned height, int
 
 // A request with a reply: its error reaches the handler before it returns.
 XImage* XGetImage(Display*, Drawable d, int x, int y, unsigned width, unsigned height, uint32_t,
-                  int format) {
-    XImage* image = get_image(d, x, y, width, height, format);
-    deliver_x_errors();
-    return image;
+                  int format) noexcept {
+    return boundary(nullptr, [&]() -> XImage* {
+        XImage* image = get_image(d, x, y, width, height, format);
+        deliver_x_errors();
+        return image;
+    });
 }

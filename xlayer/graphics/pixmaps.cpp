@@ -1,6 +1,7 @@
 // Pixmaps: off-screen drawables in the drawable table, with 32-bit pixels
 // whatever their depth. Depth-1 pixmaps hold the values 0 and 1 and serve
 // as clip masks.
+#include "display/boundary.h"
 #include "display/draw_count.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
@@ -25,82 +26,85 @@ bool screen_has_depth(unsigned depth) {
 
 } // namespace
 
-Pixmap XCreatePixmap(Display*, Drawable d, unsigned width, unsigned height, unsigned depth) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const XRequest request(state, request::create_pixmap);
-    if (!find_live_drawable(state, d)) {
-        request.fail(BadDrawable, d);
-        return 0;
-    }
-    if (width == 0 || height == 0) {
-        request.fail(BadValue, 0);
-        return 0;
-    }
-    if (!screen_has_depth(depth)) {
-        request.fail(BadValue, depth);
-        return 0;
-    }
-    auto record = std::make_unique<DrawableRecord>();
-    record->depth = depth;
-    if (width > INT32_MAX || height > INT32_MAX ||
-        !create_surface(*record, static_cast<int32_t>(width), static_cast<int32_t>(height))) {
-        request.fail(BadAlloc);
-        return 0;
-    }
-    fill_surface(*record, 0);
-    // A record the table refuses (the ids are used up) is destroyed with
-    // it; its surface is released here.
-    DrawableRecord surface_only = *record;
-    Pixmap id = state.drawables().add(std::move(record));
-    if (id == 0) {
-        release_surface(surface_only);
-        request.fail(BadAlloc);
-    }
-    return id;
+Pixmap XCreatePixmap(Display*, Drawable d, unsigned width, unsigned height,
+                     unsigned depth) noexcept {
+    return boundary(None, [&]() -> Pixmap {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const XRequest request(state, request::create_pixmap);
+        if (!find_live_drawable(state, d)) {
+            request.fail(BadDrawable, d);
+            return 0;
+        }
+        if (width == 0 || height == 0) {
+            request.fail(BadValue, 0);
+            return 0;
+        }
+        if (!screen_has_depth(depth)) {
+            request.fail(BadValue, depth);
+            return 0;
+        }
+        auto record = std::make_unique<DrawableRecord>();
+        record->depth = depth;
+        if (width > INT32_MAX || height > INT32_MAX ||
+            !create_surface(*record, static_cast<int32_t>(width), static_cast<int32_t>(height))) {
+            request.fail(BadAlloc);
+            return 0;
+        }
+        fill_surface(*record, 0);
+        const Pixmap id = register_drawable(state, std::move(record));
+        if (id == 0) {
+            request.fail(BadAlloc);
+        }
+        return id;
+    });
 }
 
 Pixmap XCreateBitmapFromData(Display* display, Drawable d, const char* data, unsigned width,
-                             unsigned height) {
-    if (!data && width > 0 && height > 0) {
-        return 0;
-    }
-    Pixmap id = XCreatePixmap(display, d, width, height, 1);
-    if (id == 0) {
-        return 0;
-    }
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    DrawableRecord* record = find_live_drawable(state, id);
-    if (!record || !record->pixels) {
-        return 0;
-    }
-    flush_gdi();
-    size_t row_bytes = (size_t{width} + 7) / 8;
-    auto bytes = reinterpret_cast<const unsigned char*>(data);
-    for (size_t y = 0; y < height; ++y) {
-        uint32_t* row = record->pixels + y * width;
-        const unsigned char* bits = bytes + y * row_bytes;
-        for (size_t x = 0; x < width; ++x) {
-            row[x] = (bits[x / 8] >> (x % 8)) & 1u;
+                             unsigned height) noexcept {
+    return boundary(None, [&]() -> Pixmap {
+        if (!data && width > 0 && height > 0) {
+            return 0;
         }
-    }
-    note_direct_write(*record);
-    return id;
+        Pixmap id = XCreatePixmap(display, d, width, height, 1);
+        if (id == 0) {
+            return 0;
+        }
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        DrawableRecord* record = find_live_drawable(state, id);
+        if (!record || !record->pixels) {
+            return 0;
+        }
+        flush_gdi();
+        size_t row_bytes = (size_t{width} + 7) / 8;
+        auto bytes = reinterpret_cast<const unsigned char*>(data);
+        for (size_t y = 0; y < height; ++y) {
+            uint32_t* row = record->pixels + y * width;
+            const unsigned char* bits = bytes + y * row_bytes;
+            for (size_t x = 0; x < width; ++x) {
+                row[x] = (bits[x / 8] >> (x % 8)) & 1u;
+            }
+        }
+        note_direct_write(*record);
+        return id;
+    });
 }
 
-int XFreePixmap(Display*, Pixmap pixmap) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const XRequest request(state, request::free_pixmap);
-    DrawableRecord* record = find_live_drawable(state, pixmap);
-    if (!record || record->is_window || record->is_root) {
-        request.fail(BadPixmap, pixmap);
-        return 0;
-    }
-    release_surface(*record);
-    // The id never names pixels again: its regions can never be used.
-    forget_clip_regions(state, pixmap);
-    state.drawables().erase(pixmap);
-    return 1;
+int XFreePixmap(Display*, Pixmap pixmap) noexcept {
+    return boundary(0, [&]() -> int {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const XRequest request(state, request::free_pixmap);
+        DrawableRecord* record = find_live_drawable(state, pixmap);
+        if (!record || record->is_window || record->is_root) {
+            request.fail(BadPixmap, pixmap);
+            return 0;
+        }
+        release_surface(*record);
+        // The id never names pixels again: its regions can never be used.
+        forget_clip_regions(state, pixmap);
+        state.drawables().erase(pixmap);
+        return 1;
+    });
 }

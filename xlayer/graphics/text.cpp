@@ -1,5 +1,6 @@
 // Text on its baseline in the foreground colour, with no background box:
 // XDrawImageString draws exactly as XDrawString does.
+#include "display/boundary.h"
 #include "display/lock.h"
 #include "display/utf8_to_utf16.h"
 #include "graphics/gdi/draw_target.h"
@@ -30,10 +31,14 @@ int draw_text(unsigned char major, Drawable d, GC gc, int x, int y, const char* 
 
 } // namespace
 
-int XDrawString(Display*, Drawable d, GC gc, int x, int y, const char* string, int length) {
-    return draw_text(request::poly_text8, d, gc, x, y, string, length);
+int XDrawString(Display*, Drawable d, GC gc, int x, int y, const char* string,
+                int length) noexcept {
+    return boundary(
+        0, [&]() -> int { return draw_text(request::poly_text8, d, gc, x, y, string, length); });
 }
 
-int XDrawImageString(Display*, Drawable d, GC gc, int x, int y, const char* string, int length) {
-    return draw_text(request::image_text8, d, gc, x, y, string, length);
+int XDrawImageString(Display*, Drawable d, GC gc, int x, int y, const char* string,
+                     int length) noexcept {
+    return boundary(
+        0, [&]() -> int { return draw_text(request::image_text8, d, gc, x, y, string, length); });
 }

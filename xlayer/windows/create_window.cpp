@@ -1,5 +1,6 @@
 // Creating windows: each is a top-level Win32 window of the layer's class
 // with a backing store filled with its background.
+#include "display/boundary.h"
 #include "display/display.h"
 #include "display/drawables.h"
 #include "display/layer_state.h"
@@ -54,7 +55,11 @@ Window create_top_level(LayerState& state, const XRequest& request, Window paren
         return 0;
     }
     record->hwnd = hwnd;
-    const Window id = state.drawables().add(std::move(record));
+    const Window id = register_drawable(state, std::move(record));
+    if (id == 0) {
+        request.fail(BadAlloc);
+        return 0;
+    }
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(id));
     // A ConfigureNotify reports changes from here on.
     if (DrawableRecord* made = state.drawables().find(id)) {
@@ -94,63 +99,70 @@ extern "C" {
 
 Window XCreateSimpleWindow(Display* display, Window parent, int x, int y, unsigned int width,
                            unsigned int height, unsigned int /*border_width*/, uint32_t /*border*/,
-                           uint32_t background) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    if (display == nullptr || state.display() == nullptr) {
-        XOpenDisplay(nullptr);
-    }
-    const XRequest request(state, request::create_window);
-    return create_top_level(state, request, parent, x, y, width, height, background);
+                           uint32_t background) noexcept {
+    return boundary(None, [&]() -> Window {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        if (display == nullptr || state.display() == nullptr) {
+            XOpenDisplay(nullptr);
+        }
+        const XRequest request(state, request::create_window);
+        return create_top_level(state, request, parent, x, y, width, height, background);
+    });
 }
 
 Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned int width,
                      unsigned int height, unsigned int /*border_width*/, int depth,
                      unsigned int c_class, Visual* visual, uint32_t valuemask,
-                     XSetWindowAttributes* attributes) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    if (display == nullptr || state.display() == nullptr) {
-        XOpenDisplay(nullptr);
-    }
-    const XRequest request(state, request::create_window);
-    Display* open = state.display();
-    const bool known_visual = visual == nullptr || (open != nullptr && visual == &open->visual) ||
-                              (visual->visualid == true_color_visual.visualid);
-    if ((depth != CopyFromParent && depth != screen_depth) || !known_visual ||
-        (c_class != CopyFromParent && c_class != InputOutput) ||
-        (valuemask != 0 && attributes == nullptr)) {
-        request.fail(BadMatch);
-        return 0;
-    }
-    const XSetWindowAttributes none{};
-    const XSetWindowAttributes& a = attributes != nullptr ? *attributes : none;
-    if ((valuemask & CWCursor) && !cursor_handle(state, a.cursor)) {
-        request.fail(BadCursor, a.cursor);
-        return 0;
-    }
-    const uint32_t background = (valuemask & CWBackPixel) ? a.background_pixel : 0;
-    const Window id = create_top_level(state, request, parent, x, y, width, height, background);
-    if (id != 0) {
-        apply_attributes(state, *find_drawable(state, id), valuemask, a);
-    }
-    return id;
+                     XSetWindowAttributes* attributes) noexcept {
+    return boundary(None, [&]() -> Window {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        if (display == nullptr || state.display() == nullptr) {
+            XOpenDisplay(nullptr);
+        }
+        const XRequest request(state, request::create_window);
+        Display* open = state.display();
+        const bool known_visual = visual == nullptr ||
+                                  (open != nullptr && visual == &open->visual) ||
+                                  (visual->visualid == true_color_visual.visualid);
+        if ((depth != CopyFromParent && depth != screen_depth) || !known_visual ||
+            (c_class != CopyFromParent && c_class != InputOutput) ||
+            (valuemask != 0 && attributes == nullptr)) {
+            request.fail(BadMatch);
+            return 0;
+        }
+        const XSetWindowAttributes none{};
+        const XSetWindowAttributes& a = attributes != nullptr ? *attributes : none;
+        if ((valuemask & CWCursor) && !cursor_handle(state, a.cursor)) {
+            request.fail(BadCursor, a.cursor);
+            return 0;
+        }
+        const uint32_t background = (valuemask & CWBackPixel) ? a.background_pixel : 0;
+        const Window id = create_top_level(state, request, parent, x, y, width, height, background);
+        if (id != 0) {
+            apply_attributes(state, *find_drawable(state, id), valuemask, a);
+        }
+        return id;
+    });
 }
 
 int XChangeWindowAttributes(Display* /*display*/, Window w, uint32_t valuemask,
-                            XSetWindowAttributes* attributes) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    const XRequest request(state, request::change_window_attributes);
-    DrawableRecord* r = find_live_window(state, w);
-    if (r == nullptr) {
-        request.fail(BadWindow, w);
-        return 0;
-    }
-    if (valuemask != 0 && !attributes) {
-        return 0;
-    }
-    return valuemask == 0 || apply_attributes(state, *r, valuemask, *attributes) ? 1 : 0;
+                            XSetWindowAttributes* attributes) noexcept {
+    return boundary(0, [&]() -> int {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        const XRequest request(state, request::change_window_attributes);
+        DrawableRecord* r = find_live_window(state, w);
+        if (r == nullptr) {
+            request.fail(BadWindow, w);
+            return 0;
+        }
+        if (valuemask != 0 && !attributes) {
+            return 0;
+        }
+        return valuemask == 0 || apply_attributes(state, *r, valuemask, *attributes) ? 1 : 0;
+    });
 }
 
 } // extern "C"

@@ -1,4 +1,5 @@
 #include "windows/cursors.h"
+#include "display/boundary.h"
 
 #include "display/drawables.h"
 #include "display/lock.h"
@@ -97,44 +98,50 @@ void define_cursor(DrawableRecord& record, HCURSOR cursor) {
 
 extern "C" {
 
-Cursor XCreateFontCursor(Display* /*display*/, unsigned int shape) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    if (state.display() == nullptr || shape >= XC_num_glyphs || shape % 2 != 0) {
-        return None; // X: BadValue
-    }
-    CursorTable& table = state.display_part<CursorTable>();
-    const HCURSOR handle = LoadCursorW(nullptr, system_cursor_of(shape));
-    if (handle == nullptr || table.next == 0) {
-        return None;
-    }
-    const Cursor id = table.next++;
-    table.cursors.emplace(id, handle);
-    return id;
+Cursor XCreateFontCursor(Display* /*display*/, unsigned int shape) noexcept {
+    return boundary(None, [&]() -> Cursor {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        if (state.display() == nullptr || shape >= XC_num_glyphs || shape % 2 != 0) {
+            return None; // X: BadValue
+        }
+        CursorTable& table = state.display_part<CursorTable>();
+        const HCURSOR handle = LoadCursorW(nullptr, system_cursor_of(shape));
+        if (handle == nullptr || table.next == 0) {
+            return None;
+        }
+        const Cursor id = table.next++;
+        table.cursors.emplace(id, handle);
+        return id;
+    });
 }
 
-int XFreeCursor(Display* /*display*/, Cursor cursor) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    // System cursors are shared and never destroyed; windows showing this
-    // one keep it, as X keeps a freed cursor while windows use it.
-    return state.display_part<CursorTable>().cursors.erase(cursor) == 1 ? 1 : 0;
+int XFreeCursor(Display* /*display*/, Cursor cursor) noexcept {
+    return boundary(0, [&]() -> int {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        // System cursors are shared and never destroyed; windows showing this
+        // one keep it, as X keeps a freed cursor while windows use it.
+        return state.display_part<CursorTable>().cursors.erase(cursor) == 1 ? 1 : 0;
+    });
 }
 
-int XDefineCursor(Display* /*display*/, Window w, Cursor cursor) {
-    LayerLock lock = lock_layer();
-    LayerState& state = layer_state(lock);
-    DrawableRecord* r = find_drawable(state, w);
-    const std::optional<HCURSOR> handle = cursor_handle(state, cursor);
-    if (r == nullptr || (!r->is_window && !r->is_root) || !handle) {
-        return 0;
-    }
-    define_cursor(*r, *handle);
-    return 1;
+int XDefineCursor(Display* /*display*/, Window w, Cursor cursor) noexcept {
+    return boundary(0, [&]() -> int {
+        LayerLock lock = lock_layer();
+        LayerState& state = layer_state(lock);
+        DrawableRecord* r = find_drawable(state, w);
+        const std::optional<HCURSOR> handle = cursor_handle(state, cursor);
+        if (r == nullptr || (!r->is_window && !r->is_root) || !handle) {
+            return 0;
+        }
+        define_cursor(*r, *handle);
+        return 1;
+    });
 }
 
-int XUndefineCursor(Display* display, Window w) {
-    return XDefineCursor(display, w, None);
+int XUndefineCursor(Display* display, Window w) noexcept {
+    return boundary(0, [&]() -> int { return XDefineCursor(display, w, None); });
 }
 
 } // extern "C"

@@ -247,16 +247,16 @@ typedef struct _RGNDATA {
 #define GR_USEROBJECTS 1
 
 // Device contexts and bitmaps
-HDC WINAPI CreateCompatibleDC(HDC hdc);
-BOOL WINAPI DeleteDC(HDC hdc);
+HDC WINAPI CreateCompatibleDC(HDC hdc) noexcept;
+BOOL WINAPI DeleteDC(HDC hdc) noexcept;
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
-                                HANDLE hSection, DWORD offset);
-HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);
-HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
-BOOL WINAPI DeleteObject(HGDIOBJ ho);
-HGDIOBJ WINAPI GetStockObject(int i);
-DWORD WINAPI GetObjectType(HGDIOBJ h);
-HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
+                                HANDLE hSection, DWORD offset) noexcept;
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) noexcept;
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) noexcept;
+BOOL WINAPI DeleteObject(HGDIOBJ ho) noexcept;
+HGDIOBJ WINAPI GetStockObject(int i) noexcept;
+DWORD WINAPI GetObjectType(HGDIOBJ h) noexcept;
+HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) noexcept;
 // Drawing may be batched, as on Windows: a drawing call on a DC whose bitmap
 // is a DIB section need not have reached the bits when it returns. GdiFlush
 // lands the calling thread's batch; call it before touching a DIB section's
@@ -269,65 +269,66 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type);
 // off). Queued drawing lands on top of whatever the bits hold by then; what a
 // thread still has queued when it ends never lands. DCs of windows are never
 // batched.
-BOOL WINAPI GdiFlush(void);
-DWORD WINAPI GdiSetBatchLimit(DWORD dw);
-DWORD WINAPI GdiGetBatchLimit(void);
+BOOL WINAPI GdiFlush(void) noexcept;
+DWORD WINAPI GdiSetBatchLimit(DWORD dw) noexcept;
+DWORD WINAPI GdiGetBatchLimit(void) noexcept;
 
 // Pens, brushes, regions
-HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
+HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) noexcept;
 HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
-                         const DWORD* pstyle);
-HBRUSH WINAPI CreateSolidBrush(COLORREF color);
-HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2);
-HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect);
-BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom);
-int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
-int WINAPI OffsetRgn(HRGN hrgn, int x, int y);
-int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc);
-BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y);
-int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn);
-int WINAPI GetClipBox(HDC hdc, LPRECT lprect);
-DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData);
+                         const DWORD* pstyle) noexcept;
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) noexcept;
+HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2) noexcept;
+HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect) noexcept;
+BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom) noexcept;
+int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) noexcept;
+int WINAPI OffsetRgn(HRGN hrgn, int x, int y) noexcept;
+int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc) noexcept;
+BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y) noexcept;
+int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) noexcept;
+int WINAPI GetClipBox(HDC hdc, LPRECT lprect) noexcept;
+DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData) noexcept;
 
 // Device-context state
-COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
-COLORREF WINAPI GetTextColor(HDC hdc);
-COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);
-COLORREF WINAPI GetBkColor(HDC hdc);
-int WINAPI SetBkMode(HDC hdc, int mode);
-int WINAPI GetBkMode(HDC hdc);
-UINT WINAPI SetTextAlign(HDC hdc, UINT align);
-UINT WINAPI GetTextAlign(HDC hdc);
-int WINAPI SetROP2(HDC hdc, int rop2);
-int WINAPI GetROP2(HDC hdc);
-int WINAPI SetPolyFillMode(HDC hdc, int mode);
-int WINAPI GetPolyFillMode(HDC hdc);
-BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
-BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT lppt);
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) noexcept;
+COLORREF WINAPI GetTextColor(HDC hdc) noexcept;
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) noexcept;
+COLORREF WINAPI GetBkColor(HDC hdc) noexcept;
+int WINAPI SetBkMode(HDC hdc, int mode) noexcept;
+int WINAPI GetBkMode(HDC hdc) noexcept;
+UINT WINAPI SetTextAlign(HDC hdc, UINT align) noexcept;
+UINT WINAPI GetTextAlign(HDC hdc) noexcept;
+int WINAPI SetROP2(HDC hdc, int rop2) noexcept;
+int WINAPI GetROP2(HDC hdc) noexcept;
+int WINAPI SetPolyFillMode(HDC hdc, int mode) noexcept;
+int WINAPI GetPolyFillMode(HDC hdc) noexcept;
+BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) noexcept;
+BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT lppt) noexcept;
 
 // Drawing
-COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);
-BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color);
-COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
-BOOL WINAPI LineTo(HDC hdc, int x, int y);
-BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt);
-BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt);
-BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom);
-BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom);
-BOOL WINAPI Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) noexcept;
+BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) noexcept;
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y) noexcept;
+BOOL WINAPI LineTo(HDC hdc, int x, int y) noexcept;
+BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) noexcept;
+BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) noexcept;
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) noexcept;
+BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) noexcept;
+BOOL WINAPI Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) noexcept;
 BOOL WINAPI Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2,
-                int yr2);
-BOOL WINAPI Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+                int yr2) noexcept;
+BOOL WINAPI Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) noexcept;
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1,
+                   DWORD rop) noexcept;
 
 // Fonts and text
 HFONT WINAPI CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
                          DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
                          DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
-                         DWORD iPitchAndFamily, LPCWSTR pszFaceName);
-BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
-BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
-BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
+                         DWORD iPitchAndFamily, LPCWSTR pszFaceName) noexcept;
+BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) noexcept;
+BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) noexcept;
+BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) noexcept;
 
 // A process holds at most 10,000 GDI objects at once (DCs, bitmaps, pens,
 // brushes, fonts, regions; stock objects do not count), as on Windows by
@@ -335,4 +336,4 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 // TARN_GDI_QUOTA=n sets another limit.
 //
 // This one lives in USER32 on the platform; it counts GDI's objects.
-DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags);
+DWORD WINAPI GetGuiResources(HANDLE hProcess, DWORD uiFlags) noexcept;

@@ -23,11 +23,11 @@
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_INVALID_FLAGS 1004L
 
-DWORD WINAPI GetLastError(void);
-void WINAPI SetLastError(DWORD error_code);
+DWORD WINAPI GetLastError(void) noexcept;
+void WINAPI SetLastError(DWORD error_code) noexcept;
 
 // The pseudo handle (-1) of the calling process; it needs no CloseHandle.
-HANDLE WINAPI GetCurrentProcess(void);
+HANDLE WINAPI GetCurrentProcess(void) noexcept;
 
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_INVALID_THREAD_ID 1444L
@@ -46,22 +46,22 @@ HANDLE WINAPI GetCurrentProcess(void);
 #define WC_ERR_INVALID_CHARS 0x00000080
 
 int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
-                               LPWSTR lpWideCharStr, int cchWideChar);
+                               LPWSTR lpWideCharStr, int cchWideChar) noexcept;
 int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
                                LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
-                               LPBOOL lpUsedDefaultChar);
+                               LPBOOL lpUsedDefaultChar) noexcept;
 
 // Milliseconds since the system started (including suspended time); wraps
 // after about 49.7 days.
-DWORD WINAPI GetTickCount(void);
-ULONGLONG WINAPI GetTickCount64(void);
+DWORD WINAPI GetTickCount(void) noexcept;
+ULONGLONG WINAPI GetTickCount64(void) noexcept;
 
 // GetModuleHandleW(NULL) is the program's own module; named modules are
 // not known (NULL, ERROR_MOD_NOT_FOUND).
-HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
+HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) noexcept;
 
-DWORD WINAPI GetCurrentThreadId(void);
-DWORD WINAPI GetCurrentProcessId(void);
+DWORD WINAPI GetCurrentThreadId(void) noexcept;
+DWORD WINAPI GetCurrentProcessId(void) noexcept;
 
 // Processes. Handles refer to Linux processes by process id. Exit codes are
 // known for children of this process (reaped without waiting by
@@ -73,15 +73,15 @@ DWORD WINAPI GetCurrentProcessId(void);
 #define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
 #define PROCESS_ALL_ACCESS 0x001FFFFF
 
-HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId);
-BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
-BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode);
+HANDLE WINAPI OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId) noexcept;
+BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) noexcept;
+BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode) noexcept;
 // OpenProcess refuses PROCESS_TERMINATE (ERROR_ACCESS_DENIED) for a process
 // this one may not signal. GetProcessId and GetExitCodeProcess need
 // PROCESS_QUERY_INFORMATION or PROCESS_QUERY_LIMITED_INFORMATION,
 // TerminateProcess PROCESS_TERMINATE.
-DWORD WINAPI GetProcessId(HANDLE Process);
-BOOL WINAPI CloseHandle(HANDLE hObject);
+DWORD WINAPI GetProcessId(HANDLE Process) noexcept;
+BOOL WINAPI CloseHandle(HANDLE hObject) noexcept;
 
 // Waiting. A process handle is signalled once its process has ended; the
 // handle needs the SYNCHRONIZE right.
@@ -89,4 +89,4 @@ BOOL WINAPI CloseHandle(HANDLE hObject);
 #define WAIT_OBJECT_0 0x00000000L
 #define WAIT_TIMEOUT 258L
 #define WAIT_FAILED ((DWORD)0xFFFFFFFF)
-DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) noexcept;

@@ -53,9 +53,9 @@ typedef struct tagWNDCLASSW {
     LPCWSTR lpszClassName;
 } WNDCLASSW, *PWNDCLASSW, *LPWNDCLASSW;
 
-ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* lpwcx);
-ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass);
-BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance);
+ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* lpwcx) noexcept;
+ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass) noexcept;
+BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) noexcept;
 
 // Window styles
 #define WS_OVERLAPPED 0x00000000L
@@ -132,13 +132,13 @@ typedef struct tagNCCALCSIZE_PARAMS {
 // Child windows are not supported: every window is top-level.
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                             DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent,
-                            HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+                            HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) noexcept;
 #define CreateWindowW(cls, name, style, x, y, w, h, parent, menu, inst, param)                     \
     CreateWindowExW(0L, cls, name, style, x, y, w, h, parent, menu, inst, param)
-BOOL WINAPI DestroyWindow(HWND hWnd);
-BOOL WINAPI IsWindow(HWND hWnd);
-BOOL WINAPI IsWindowVisible(HWND hWnd);
-DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
+BOOL WINAPI DestroyWindow(HWND hWnd) noexcept;
+BOOL WINAPI IsWindow(HWND hWnd) noexcept;
+BOOL WINAPI IsWindowVisible(HWND hWnd) noexcept;
+DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) noexcept;
 
 // Showing and placing
 #define SW_HIDE 0
@@ -176,18 +176,18 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
 #define HWND_MESSAGE ((HWND)-3)
 #define HWND_BROADCAST ((HWND)0xffff)
 
-BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
-BOOL WINAPI UpdateWindow(HWND hWnd);
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) noexcept;
+BOOL WINAPI UpdateWindow(HWND hWnd) noexcept;
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
-                         UINT uFlags);
-BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
-BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
-BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
-BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu);
-BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
-BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint);
-BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint);
-HWND WINAPI WindowFromPoint(POINT Point);
+                         UINT uFlags) noexcept;
+BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) noexcept;
+BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) noexcept;
+BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) noexcept;
+BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) noexcept;
+BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) noexcept;
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) noexcept;
+BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) noexcept;
+HWND WINAPI WindowFromPoint(POINT Point) noexcept;
 
 // Titles and window data
 #define GWL_STYLE (-16)
@@ -197,22 +197,22 @@ HWND WINAPI WindowFromPoint(POINT Point);
 #define GWLP_ID (-12)
 #define GWLP_USERDATA (-21)
 
-BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString);
-int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
-int WINAPI GetWindowTextLengthW(HWND hWnd);
-LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
-LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex);
+BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString) noexcept;
+int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) noexcept;
+int WINAPI GetWindowTextLengthW(HWND hWnd) noexcept;
+LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) noexcept;
+LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex) noexcept;
 
 // Activation, focus and capture
-BOOL WINAPI SetForegroundWindow(HWND hWnd);
-HWND WINAPI GetForegroundWindow(void);
-HWND WINAPI SetActiveWindow(HWND hWnd);
-HWND WINAPI GetActiveWindow(void);
-HWND WINAPI SetFocus(HWND hWnd);
-HWND WINAPI GetFocus(void);
-HWND WINAPI SetCapture(HWND hWnd);
-BOOL WINAPI ReleaseCapture(void);
-HWND WINAPI GetCapture(void);
+BOOL WINAPI SetForegroundWindow(HWND hWnd) noexcept;
+HWND WINAPI GetForegroundWindow(void) noexcept;
+HWND WINAPI SetActiveWindow(HWND hWnd) noexcept;
+HWND WINAPI GetActiveWindow(void) noexcept;
+HWND WINAPI SetFocus(HWND hWnd) noexcept;
+HWND WINAPI GetFocus(void) noexcept;
+HWND WINAPI SetCapture(HWND hWnd) noexcept;
+BOOL WINAPI ReleaseCapture(void) noexcept;
+HWND WINAPI GetCapture(void) noexcept;
 
 // Mouse tracking: a WM_MOUSELEAVE when the cursor leaves a window's client
 // area. Hover tracking and the non-client area are not supported.
@@ -228,7 +228,7 @@ typedef struct tagTRACKMOUSEEVENT {
     HWND hwndTrack;
     DWORD dwHoverTime;
 } TRACKMOUSEEVENT, *LPTRACKMOUSEEVENT;
-BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
+BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack) noexcept;
 
 // System metrics
 #define SM_CXSCREEN 0
@@ -265,8 +265,8 @@ BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 #define SM_CMONITORS 80
 #define SM_CXPADDEDBORDER 92
 
-int WINAPI GetSystemMetrics(int nIndex);
-UINT WINAPI GetDoubleClickTime(void);
+int WINAPI GetSystemMetrics(int nIndex) noexcept;
+UINT WINAPI GetDoubleClickTime(void) noexcept;
 
 // Cursors
 #define IDC_ARROW MAKEINTRESOURCEW(32512)
@@ -285,10 +285,10 @@ UINT WINAPI GetDoubleClickTime(void);
 #define IDC_HELP MAKEINTRESOURCEW(32651)
 
 // Only the system's cursors exist: hInstance must be NULL.
-HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
-HCURSOR WINAPI SetCursor(HCURSOR hCursor);
-BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
-BOOL WINAPI SetCursorPos(int X, int Y);
+HCURSOR WINAPI LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName) noexcept;
+HCURSOR WINAPI SetCursor(HCURSOR hCursor) noexcept;
+BOOL WINAPI GetCursorPos(LPPOINT lpPoint) noexcept;
+BOOL WINAPI SetCursorPos(int X, int Y) noexcept;
 
 // Messages
 #define WM_NULL 0x0000
@@ -428,26 +428,26 @@ typedef struct tagMSG {
 #define PM_NOYIELD 0x0002
 
 BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
-                         UINT wRemoveMsg);
-BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-BOOL WINAPI WaitMessage(void);
-BOOL WINAPI TranslateMessage(const MSG* lpMsg);
-LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
+                         UINT wRemoveMsg) noexcept;
+BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) noexcept;
+BOOL WINAPI WaitMessage(void) noexcept;
+BOOL WINAPI TranslateMessage(const MSG* lpMsg) noexcept;
+LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) noexcept;
 // A queue holds at most 10,000 posted messages (TARN_POST_QUOTA sets another
 // limit); past that posting fails with ERROR_NOT_ENOUGH_QUOTA. System
 // messages whose parameters are pointers (WM_SETTEXT, WM_GETTEXT, WM_CREATE,
 // WM_GETMINMAXINFO, WM_WINDOWPOS*, WM_NCCALCSIZE ...) cannot be posted or
 // sent with SendNotifyMessageW: ERROR_MESSAGE_SYNC_ONLY.
-BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
-void WINAPI PostQuitMessage(int nExitCode);
-LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept;
+BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept;
+void WINAPI PostQuitMessage(int nExitCode) noexcept;
+LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept;
+BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept;
 LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
-                               LPARAM lParam);
-LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-LONG WINAPI GetMessageTime(void);
-DWORD WINAPI GetMessagePos(void);
+                               LPARAM lParam) noexcept;
+LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept;
+LONG WINAPI GetMessageTime(void) noexcept;
+DWORD WINAPI GetMessagePos(void) noexcept;
 
 // Painting
 typedef struct tagPAINTSTRUCT {
@@ -459,26 +459,26 @@ typedef struct tagPAINTSTRUCT {
     BYTE rgbReserved[32];
 } PAINTSTRUCT, *PPAINTSTRUCT, *LPPAINTSTRUCT;
 
-BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
-BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect);
-BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
-HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
-BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) noexcept;
+BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) noexcept;
+BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) noexcept;
+HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) noexcept;
+BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) noexcept;
 // GetDC(NULL) is a DC of the whole primary screen.
-HDC WINAPI GetDC(HWND hWnd);
-int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+HDC WINAPI GetDC(HWND hWnd) noexcept;
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC) noexcept;
 // Fills with the brush through the DC's clip, not its raster operation.
-int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) noexcept;
 
 // Rectangles
-BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
-BOOL WINAPI SetRectEmpty(LPRECT lprc);
-BOOL WINAPI IsRectEmpty(const RECT* lprc);
-BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
-BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy);
-BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2);
+BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) noexcept;
+BOOL WINAPI SetRectEmpty(LPRECT lprc) noexcept;
+BOOL WINAPI IsRectEmpty(const RECT* lprc) noexcept;
+BOOL WINAPI PtInRect(const RECT* lprc, POINT pt) noexcept;
+BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2) noexcept;
+BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2) noexcept;
+BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy) noexcept;
+BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2) noexcept;
 
 // Virtual keys
 #define VK_LBUTTON 0x01
@@ -563,20 +563,20 @@ BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2);
 #define VK_OEM_102 0xE2
 
 // Keyboard state and translation. The one keyboard layout is US English.
-SHORT WINAPI GetKeyState(int nVirtKey);
-SHORT WINAPI GetAsyncKeyState(int vKey);
-BOOL WINAPI GetKeyboardState(PBYTE lpKeyState);
-HKL WINAPI GetKeyboardLayout(DWORD idThread);
+SHORT WINAPI GetKeyState(int nVirtKey) noexcept;
+SHORT WINAPI GetAsyncKeyState(int vKey) noexcept;
+BOOL WINAPI GetKeyboardState(PBYTE lpKeyState) noexcept;
+HKL WINAPI GetKeyboardLayout(DWORD idThread) noexcept;
 int WINAPI ToUnicodeEx(UINT wVirtKey, UINT wScanCode, const BYTE* lpKeyState, LPWSTR pwszBuff,
-                       int cchBuff, UINT wFlags, HKL dwhkl);
+                       int cchBuff, UINT wFlags, HKL dwhkl) noexcept;
 int WINAPI ToUnicode(UINT wVirtKey, UINT wScanCode, const BYTE* lpKeyState, LPWSTR pwszBuff,
-                     int cchBuff, UINT wFlags);
+                     int cchBuff, UINT wFlags) noexcept;
 
 #define MAPVK_VK_TO_VSC 0
 #define MAPVK_VSC_TO_VK 1
 #define MAPVK_VK_TO_CHAR 2
 #define MAPVK_VSC_TO_VK_EX 3
-UINT WINAPI MapVirtualKeyW(UINT uCode, UINT uMapType);
+UINT WINAPI MapVirtualKeyW(UINT uCode, UINT uMapType) noexcept;
 
 // Synthetic input
 #define INPUT_MOUSE 0
@@ -636,4 +636,4 @@ typedef struct tagINPUT {
 } INPUT, *PINPUT, *LPINPUT;
 
 // Relative mouse moves are applied one to one (no acceleration).
-UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize);
+UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) noexcept;

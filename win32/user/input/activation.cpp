@@ -4,12 +4,15 @@
 // all threads; GetActiveWindow, GetFocus and GetCapture report them only to
 // the thread that owns the window. Activation messages to a window of
 // another thread are delivered without waiting for it.
+#include "kernel/boundary.h"
 #include "user/input/focus.h"
 #include "user/messages/sent_messages.h"
 #include "user/state.h"
 #include "user/windows/window_list.h"
 
 #include <algorithm>
+
+using tarn::win32::boundary;
 
 namespace tarn::user {
 
@@ -125,94 +128,112 @@ HWND if_own(const UserLock& lock, HWND hwnd) {
 
 } // namespace
 
-BOOL WINAPI SetForegroundWindow(HWND hWnd) {
-    if (!check_window(hWnd)) {
-        return FALSE;
-    }
-    activate_window(hWnd, WA_ACTIVE);
-    return TRUE;
+BOOL WINAPI SetForegroundWindow(HWND hWnd) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (!check_window(hWnd)) {
+            return FALSE;
+        }
+        activate_window(hWnd, WA_ACTIVE);
+        return TRUE;
+    });
 }
 
-HWND WINAPI GetForegroundWindow(void) {
-    UserLock lock;
-    Focus& f = user_state(lock).focus;
-    return f.active;
+HWND WINAPI GetForegroundWindow(void) noexcept {
+    return boundary(nullptr, [&]() -> HWND {
+        UserLock lock;
+        Focus& f = user_state(lock).focus;
+        return f.active;
+    });
 }
 
-HWND WINAPI SetActiveWindow(HWND hWnd) {
-    if (!check_window(hWnd)) {
-        return nullptr;
-    }
-    UserLock lock;
-    Focus& f = user_state(lock).focus;
-    const HWND old = f.active;
-    lock.unlock();
-    activate_window(hWnd, WA_ACTIVE);
-    return old;
+HWND WINAPI SetActiveWindow(HWND hWnd) noexcept {
+    return boundary(nullptr, [&]() -> HWND {
+        if (!check_window(hWnd)) {
+            return nullptr;
+        }
+        UserLock lock;
+        Focus& f = user_state(lock).focus;
+        const HWND old = f.active;
+        lock.unlock();
+        activate_window(hWnd, WA_ACTIVE);
+        return old;
+    });
 }
 
-HWND WINAPI GetActiveWindow(void) {
-    UserLock lock;
-    Focus& f = user_state(lock).focus;
-    return if_own(lock, f.active);
+HWND WINAPI GetActiveWindow(void) noexcept {
+    return boundary(nullptr, [&]() -> HWND {
+        UserLock lock;
+        Focus& f = user_state(lock).focus;
+        return if_own(lock, f.active);
+    });
 }
 
 // Only a window of the calling thread takes the focus.
-HWND WINAPI SetFocus(HWND hWnd) {
-    UserLock lock;
-    if (hWnd) {
-        const Window* w = window_or_fail(lock, hWnd);
-        if (!w) {
-            return nullptr;
+HWND WINAPI SetFocus(HWND hWnd) noexcept {
+    return boundary(nullptr, [&]() -> HWND {
+        UserLock lock;
+        if (hWnd) {
+            const Window* w = window_or_fail(lock, hWnd);
+            if (!w) {
+                return nullptr;
+            }
+            if (w->thread != GetCurrentThreadId()) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return nullptr;
+            }
         }
-        if (w->thread != GetCurrentThreadId()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
+        Focus& f = user_state(lock).focus;
+        const HWND old = f.focus;
+        const bool activate = hWnd && f.active != hWnd;
+        lock.unlock();
+        if (activate) {
+            activate_window(hWnd, WA_ACTIVE); // its default handling focuses the window
         }
-    }
-    Focus& f = user_state(lock).focus;
-    const HWND old = f.focus;
-    const bool activate = hWnd && f.active != hWnd;
-    lock.unlock();
-    if (activate) {
-        activate_window(hWnd, WA_ACTIVE); // its default handling focuses the window
-    }
-    set_focus(hWnd);
-    return old;
+        set_focus(hWnd);
+        return old;
+    });
 }
 
-HWND WINAPI GetFocus(void) {
-    UserLock lock;
-    Focus& f = user_state(lock).focus;
-    return if_own(lock, f.focus);
+HWND WINAPI GetFocus(void) noexcept {
+    return boundary(nullptr, [&]() -> HWND {
+        UserLock lock;
+        Focus& f = user_state(lock).focus;
+        return if_own(lock, f.focus);
+    });
 }
 
-HWND WINAPI SetCapture(HWND hWnd) {
-    if (!check_window(hWnd)) {
-        return nullptr;
-    }
-    UserLock lock;
-    Focus& f = user_state(lock).focus;
-    const HWND old = f.capture;
-    f.capture = hWnd;
-    lock.unlock();
-    if (old && old != hWnd) {
-        send_notify(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
-    }
-    return old;
+HWND WINAPI SetCapture(HWND hWnd) noexcept {
+    return boundary(nullptr, [&]() -> HWND {
+        if (!check_window(hWnd)) {
+            return nullptr;
+        }
+        UserLock lock;
+        Focus& f = user_state(lock).focus;
+        const HWND old = f.capture;
+        f.capture = hWnd;
+        lock.unlock();
+        if (old && old != hWnd) {
+            send_notify(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
+        }
+        return old;
+    });
 }
 
 // Releases the capture only when a window of the calling thread holds it.
-BOOL WINAPI ReleaseCapture(void) {
-    UserLock lock;
-    const HWND own = if_own(lock, user_state(lock).focus.capture);
-    lock.unlock();
-    release_capture(own);
-    return TRUE;
+BOOL WINAPI ReleaseCapture(void) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        const HWND own = if_own(lock, user_state(lock).focus.capture);
+        lock.unlock();
+        release_capture(own);
+        return TRUE;
+    });
 }
 
-HWND WINAPI GetCapture(void) {
-    UserLock lock;
-    Focus& f = user_state(lock).focus;
-    return if_own(lock, f.capture);
+HWND WINAPI GetCapture(void) noexcept {
+    return boundary(nullptr, [&]() -> HWND {
+        UserLock lock;
+        Focus& f = user_state(lock).focus;
+        return if_own(lock, f.capture);
+    });
 }

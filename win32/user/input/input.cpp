@@ -3,10 +3,13 @@
 // cursor, and joins the system input queue with that state; it becomes a
 // message of some window only when a thread retrieves it (input_routing.cpp).
 #include "host/host.h"
+#include "kernel/boundary.h"
 #include "user/input/cursor.h"
 #include "user/input/input_state.h"
 #include "user/lock.h"
 #include "user/state.h"
+
+using tarn::win32::boundary;
 
 namespace tarn::user {
 namespace {
@@ -196,32 +199,36 @@ void mouse_input(const UserLock& lock, const MOUSEINPUT& mi) {
 
 using namespace tarn::user;
 
-UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) {
-    if (cbSize != static_cast<int>(sizeof(INPUT)) || (cInputs && !pInputs)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    UserLock lock;
-    for (UINT i = 0; i < cInputs; ++i) {
-        const INPUT& in = pInputs[i];
-        if (in.type == INPUT_KEYBOARD) {
-            if (!key_input(lock, in.ki)) {
-                SetLastError(ERROR_INVALID_PARAMETER);
+UINT WINAPI SendInput(UINT cInputs, LPINPUT pInputs, int cbSize) noexcept {
+    return boundary(0, [&]() -> UINT {
+        if (cbSize != static_cast<int>(sizeof(INPUT)) || (cInputs && !pInputs)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        UserLock lock;
+        for (UINT i = 0; i < cInputs; ++i) {
+            const INPUT& in = pInputs[i];
+            if (in.type == INPUT_KEYBOARD) {
+                if (!key_input(lock, in.ki)) {
+                    SetLastError(ERROR_INVALID_PARAMETER);
+                    return i;
+                }
+            } else if (in.type == INPUT_MOUSE) {
+                mouse_input(lock, in.mi);
+            } else {
+                SetLastError(ERROR_INVALID_PARAMETER); // hardware input is not supported
                 return i;
             }
-        } else if (in.type == INPUT_MOUSE) {
-            mouse_input(lock, in.mi);
-        } else {
-            SetLastError(ERROR_INVALID_PARAMETER); // hardware input is not supported
-            return i;
         }
-    }
-    return cInputs;
+        return cInputs;
+    });
 }
 
-BOOL WINAPI SetCursorPos(int X, int Y) {
-    UserLock lock;
-    move_cursor(lock, X, Y);
-    queue_raw_input(lock, raw_event(lock, RawKind::move, GetTickCount()));
-    return TRUE;
+BOOL WINAPI SetCursorPos(int X, int Y) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        move_cursor(lock, X, Y);
+        queue_raw_input(lock, raw_event(lock, RawKind::move, GetTickCount()));
+        return TRUE;
+    });
 }

@@ -9,6 +9,7 @@
 // quota (ERROR_NOT_ENOUGH_QUOTA), and for system messages that carry
 // pointers (ERROR_MESSAGE_SYNC_ONLY).
 #include "host/quit_signals.h"
+#include "kernel/boundary.h"
 #include "user/input/cursor.h"
 #include "user/input/focus.h"
 #include "user/input/input_state.h"
@@ -19,6 +20,8 @@
 
 #include <cerrno>
 #include <poll.h>
+
+using tarn::win32::boundary;
 
 using namespace tarn::user;
 
@@ -166,191 +169,217 @@ look_again:
 } // namespace
 
 BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
-                         UINT wRemoveMsg) {
-    if (!lpMsg) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
-    if (hWnd && hWnd != thread_messages_only && !check_window(hWnd)) {
-        return FALSE;
-    }
-    const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
-    for (;;) {
-        run_sent_messages();
-        switch (find_message(*lpMsg, filter, (wRemoveMsg & PM_REMOVE) != 0)) {
-        case Found::nothing:
-            return FALSE;
-        case Found::message:
-            return TRUE;
-        case Found::eaten:
-            continue;
+                         UINT wRemoveMsg) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (!lpMsg) {
+            return fail(ERROR_INVALID_PARAMETER);
         }
-    }
+        if (hWnd && hWnd != thread_messages_only && !check_window(hWnd)) {
+            return FALSE;
+        }
+        const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
+        for (;;) {
+            run_sent_messages();
+            switch (find_message(*lpMsg, filter, (wRemoveMsg & PM_REMOVE) != 0)) {
+            case Found::nothing:
+                return FALSE;
+            case Found::message:
+                return TRUE;
+            case Found::eaten:
+                continue;
+            }
+        }
+    });
 }
 
-BOOL WINAPI WaitMessage(void) {
-    for (;;) {
-        if (run_sent_messages()) {
-            return TRUE;
+BOOL WINAPI WaitMessage(void) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        for (;;) {
+            if (run_sent_messages()) {
+                return TRUE;
+            }
+            UserLock lock;
+            ThreadQueue& q = current_queue(lock);
+            q.drain_wakes();
+            take_quit_signal(lock, q);
+            if (q.new_arrivals) {
+                q.new_arrivals = false;
+                return TRUE;
+            }
+            if (!q.sent.empty()) {
+                continue;
+            }
+            const bool owner = q.thread == user_state(lock).windows.owner_thread;
+            pollfd fds[2] = {{q.wake_fd(), POLLIN, 0},
+                             {owner ? tarn::host::quit_signal_fd() : -1, POLLIN, 0}};
+            lock.unlock();
+            // The queue outlives this wait: only its own thread removes it.
+            while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+            }
         }
-        UserLock lock;
-        ThreadQueue& q = current_queue(lock);
-        q.drain_wakes();
-        take_quit_signal(lock, q);
-        if (q.new_arrivals) {
-            q.new_arrivals = false;
-            return TRUE;
-        }
-        if (!q.sent.empty()) {
-            continue;
-        }
-        const bool owner = q.thread == user_state(lock).windows.owner_thread;
-        pollfd fds[2] = {{q.wake_fd(), POLLIN, 0},
-                         {owner ? tarn::host::quit_signal_fd() : -1, POLLIN, 0}};
-        lock.unlock();
-        // The queue outlives this wait: only its own thread removes it.
-        while (poll(fds, 2, -1) < 0 && errno == EINTR) {
-        }
-    }
+    });
 }
 
 // Fails (-1) only for a bad argument: what the procedures run while it waits
 // leave in the last error is theirs.
-BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
-    if (!lpMsg) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return -1;
-    }
-    for (;;) {
-        if (hWnd && hWnd != thread_messages_only && !check_window(hWnd)) {
-            return -1; // never was a window, or destroyed while waiting
+BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) noexcept {
+    return boundary(-1, [&]() -> BOOL {
+        if (!lpMsg) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return -1;
         }
-        if (PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) {
-            return lpMsg->message != WM_QUIT;
+        for (;;) {
+            if (hWnd && hWnd != thread_messages_only && !check_window(hWnd)) {
+                return -1; // never was a window, or destroyed while waiting
+            }
+            if (PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) {
+                return lpMsg->message != WM_QUIT;
+            }
+            WaitMessage();
         }
-        WaitMessage();
-    }
+    });
 }
 
-BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (hWnd == HWND_BROADCAST) {
-        return fail(ERROR_INVALID_PARAMETER); // broadcasting is not supported
-    }
-    if (carries_pointers(Msg)) {
-        return fail(ERROR_MESSAGE_SYNC_ONLY);
-    }
-    UserLock lock;
-    ThreadQueue* q = hWnd ? window_queue(lock, hWnd) : &current_queue(lock);
-    if (!q) {
-        return fail(ERROR_INVALID_WINDOW_HANDLE);
-    }
-    return post_to(lock, *q, hWnd, Msg, wParam, lParam);
+BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (hWnd == HWND_BROADCAST) {
+            return fail(ERROR_INVALID_PARAMETER); // broadcasting is not supported
+        }
+        if (carries_pointers(Msg)) {
+            return fail(ERROR_MESSAGE_SYNC_ONLY);
+        }
+        UserLock lock;
+        ThreadQueue* q = hWnd ? window_queue(lock, hWnd) : &current_queue(lock);
+        if (!q) {
+            return fail(ERROR_INVALID_WINDOW_HANDLE);
+        }
+        return post_to(lock, *q, hWnd, Msg, wParam, lParam);
+    });
 }
 
-BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (carries_pointers(Msg)) {
-        return fail(ERROR_MESSAGE_SYNC_ONLY);
-    }
-    UserLock lock;
-    ThreadQueue* q = find_queue(lock, idThread);
-    if (!q) {
-        return fail(ERROR_INVALID_THREAD_ID); // the thread has no message queue yet
-    }
-    return post_to(lock, *q, nullptr, Msg, wParam, lParam);
+BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (carries_pointers(Msg)) {
+            return fail(ERROR_MESSAGE_SYNC_ONLY);
+        }
+        UserLock lock;
+        ThreadQueue* q = find_queue(lock, idThread);
+        if (!q) {
+            return fail(ERROR_INVALID_THREAD_ID); // the thread has no message queue yet
+        }
+        return post_to(lock, *q, nullptr, Msg, wParam, lParam);
+    });
 }
 
-void WINAPI PostQuitMessage(int nExitCode) {
-    UserLock lock;
-    ThreadQueue& q = current_queue(lock);
-    q.quit = true;
-    q.quit_code = nExitCode;
-    q.wake();
+void WINAPI PostQuitMessage(int nExitCode) noexcept {
+    boundary([&] {
+        UserLock lock;
+        ThreadQueue& q = current_queue(lock);
+        q.quit = true;
+        q.quit_code = nExitCode;
+        q.wake();
+    });
 }
 
-LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (hWnd == HWND_BROADCAST) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return send_message(hWnd, Msg, wParam, lParam);
+LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept {
+    return boundary(0, [&]() -> LRESULT {
+        if (hWnd == HWND_BROADCAST) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        return send_message(hWnd, Msg, wParam, lParam);
+    });
 }
 
-BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (carries_pointers(Msg)) {
-        return fail(ERROR_MESSAGE_SYNC_ONLY);
-    }
-    if (!check_window(hWnd)) {
-        return FALSE;
-    }
-    send_notify(hWnd, Msg, wParam, lParam);
-    return TRUE;
+BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (carries_pointers(Msg)) {
+            return fail(ERROR_MESSAGE_SYNC_ONLY);
+        }
+        if (!check_window(hWnd)) {
+            return FALSE;
+        }
+        send_notify(hWnd, Msg, wParam, lParam);
+        return TRUE;
+    });
 }
 
 LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
-                               LPARAM lParam) {
-    return lpPrevWndFunc ? lpPrevWndFunc(hWnd, Msg, wParam, lParam) : 0;
+                               LPARAM lParam) noexcept {
+    return boundary(0, [&]() -> LRESULT {
+        return lpPrevWndFunc ? lpPrevWndFunc(hWnd, Msg, wParam, lParam) : 0;
+    });
 }
 
-LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
-    if (!lpMsg) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (!lpMsg->hwnd) {
-        return 0; // thread messages have no window procedure
-    }
-    UserLock lock;
-    const Window* w = window_or_fail(lock, lpMsg->hwnd);
-    if (!w) {
-        return 0;
-    }
-    if (w->thread != GetCurrentThreadId()) {
-        SetLastError(ERROR_ACCESS_DENIED); // only the window's thread dispatches to it
-        return 0;
-    }
-    const WNDPROC proc = w->proc;
-    lock.unlock();
-    return proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) noexcept {
+    return boundary(0, [&]() -> LRESULT {
+        if (!lpMsg) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        if (!lpMsg->hwnd) {
+            return 0; // thread messages have no window procedure
+        }
+        UserLock lock;
+        const Window* w = window_or_fail(lock, lpMsg->hwnd);
+        if (!w) {
+            return 0;
+        }
+        if (w->thread != GetCurrentThreadId()) {
+            SetLastError(ERROR_ACCESS_DENIED); // only the window's thread dispatches to it
+            return 0;
+        }
+        const WNDPROC proc = w->proc;
+        lock.unlock();
+        return proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+    });
 }
 
-BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
-    if (!lpMsg) {
-        return FALSE;
-    }
-    UINT char_message;
-    switch (lpMsg->message) {
-    case WM_KEYDOWN:
-        char_message = WM_CHAR;
-        break;
-    case WM_SYSKEYDOWN:
-        char_message = WM_SYSCHAR;
-        break;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
+BOOL WINAPI TranslateMessage(const MSG* lpMsg) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (!lpMsg) {
+            return FALSE;
+        }
+        UINT char_message;
+        switch (lpMsg->message) {
+        case WM_KEYDOWN:
+            char_message = WM_CHAR;
+            break;
+        case WM_SYSKEYDOWN:
+            char_message = WM_SYSCHAR;
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            return TRUE;
+        default:
+            return FALSE;
+        }
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        WCHAR chars[8];
+        const UINT scan = (static_cast<UINT>(lpMsg->lParam) >> 16) & 0xFF;
+        const int n = ToUnicodeEx(static_cast<UINT>(lpMsg->wParam), scan, keys, chars, 8, 0,
+                                  GetKeyboardLayout(0));
+        UserLock lock;
+        ThreadQueue* q = lpMsg->hwnd ? window_queue(lock, lpMsg->hwnd) : &current_queue(lock);
+        for (int i = 0; q && i < n; ++i) {
+            post_to(lock, *q, lpMsg->hwnd, char_message, chars[i], lpMsg->lParam);
+        }
         return TRUE;
-    default:
-        return FALSE;
-    }
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    WCHAR chars[8];
-    const UINT scan = (static_cast<UINT>(lpMsg->lParam) >> 16) & 0xFF;
-    const int n = ToUnicodeEx(static_cast<UINT>(lpMsg->wParam), scan, keys, chars, 8, 0,
-                              GetKeyboardLayout(0));
-    UserLock lock;
-    ThreadQueue* q = lpMsg->hwnd ? window_queue(lock, lpMsg->hwnd) : &current_queue(lock);
-    for (int i = 0; q && i < n; ++i) {
-        post_to(lock, *q, lpMsg->hwnd, char_message, chars[i], lpMsg->lParam);
-    }
-    return TRUE;
+    });
 }
 
-LONG WINAPI GetMessageTime(void) {
-    UserLock lock;
-    return static_cast<LONG>(current_queue(lock).last.time);
+LONG WINAPI GetMessageTime(void) noexcept {
+    return boundary(0, [&]() -> LONG {
+        UserLock lock;
+        return static_cast<LONG>(current_queue(lock).last.time);
+    });
 }
 
-DWORD WINAPI GetMessagePos(void) {
-    UserLock lock;
-    const POINT p = current_queue(lock).last.pt;
-    return static_cast<DWORD>(MAKELONG(p.x, p.y));
+DWORD WINAPI GetMessagePos(void) noexcept {
+    return boundary(0, [&]() -> DWORD {
+        UserLock lock;
+        const POINT p = current_queue(lock).last.pt;
+        return static_cast<DWORD>(MAKELONG(p.x, p.y));
+    });
 }

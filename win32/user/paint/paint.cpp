@@ -4,6 +4,7 @@
 // The window shows them only once presented: ReleaseDC and EndPaint hand them
 // to the host, which keeps what the user sees.
 #include "user/paint/paint.h"
+#include "kernel/boundary.h"
 #include "user/state.h"
 
 #include "gdi/surface_dc.h"
@@ -13,6 +14,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+
+using tarn::win32::boundary;
 
 namespace tarn::user {
 
@@ -88,6 +92,9 @@ HRGN region_of(const std::vector<RECT>& rects) {
         int merges;
     };
     std::vector<Part> stack;
+    // Deep enough for any count (a part of n merges stands for 2^n
+    // rectangles), so no push below needs memory while regions are alive.
+    stack.reserve(64);
     for (const RECT& r : rects) {
         Part part{CreateRectRgnIndirect(&r), 0};
         if (!part.region) {
@@ -112,16 +119,29 @@ HRGN region_of(const std::vector<RECT>& rects) {
 // A DC on `pixels`, clipped to `clip_rects` when given (empty: clips all).
 HDC make_dc(ClientPixels& pixels, const std::vector<RECT>* clip_rects) {
     const bool empty = pixels.width == 0 || pixels.height == 0;
-    HDC hdc = tarn::gdi::create_surface_dc(pixels.pixels.data(), empty ? 1 : pixels.width,
-                                           empty ? 1 : pixels.height, pixels.owed);
-    if (!hdc || (!clip_rects && !empty)) {
-        return hdc;
+    // The system's clip, which the program's own clip regions only narrow;
+    // it and the DC go again if making either runs out of memory.
+    struct Made {
+        HRGN clip = nullptr;
+        HDC hdc = nullptr;
+        ~Made() {
+            if (clip) {
+                DeleteObject(clip);
+            }
+            if (hdc) {
+                DeleteDC(hdc);
+            }
+        }
+    } made;
+    if (clip_rects || empty) {
+        made.clip = clip_rects && !empty ? region_of(*clip_rects) : CreateRectRgn(0, 0, 0, 0);
     }
-    // The system's clip, which the program's own clip regions only narrow.
-    HRGN clip = clip_rects && !empty ? region_of(*clip_rects) : CreateRectRgn(0, 0, 0, 0);
-    tarn::gdi::set_system_clip(hdc, clip);
-    DeleteObject(clip);
-    return hdc;
+    made.hdc = tarn::gdi::create_surface_dc(pixels.pixels.data(), empty ? 1 : pixels.width,
+                                            empty ? 1 : pixels.height, pixels.owed);
+    if (made.hdc && made.clip) {
+        tarn::gdi::set_system_clip(made.hdc, made.clip);
+    }
+    return std::exchange(made.hdc, nullptr);
 }
 
 HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
@@ -132,7 +152,12 @@ HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
     }
     HDC hdc = make_dc(*w->pixels, clip_rects);
     if (hdc) {
-        w->dcs.emplace(hdc, w->pixels);
+        try {
+            w->dcs.emplace(hdc, w->pixels);
+        } catch (...) {
+            DeleteDC(hdc); // not handed out: nothing would release it
+            throw;
+        }
     }
     return hdc;
 }
@@ -140,8 +165,9 @@ HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
 // The window's pixels become what it shows. When no other DC draws on them,
 // the buffer itself goes to the host, and the frame shown until then takes
 // its place once the host lets go of it, owing a copy of the new frame: two
-// buffers per window. When another DC draws on them, the host gets a copy.
-void present(Window& w) {
+// buffers per window. When another DC draws on them, the host gets a copy;
+// `leaving`, the DC being released, counts as none.
+void present(Window& w, HDC leaving) {
     ClientPixels& p = *w.pixels;
     tarn::host::Host& host = tarn::host::current_host();
     if (p.owed && tarn::gdi::pixels_still_owed(*p.owed)) {
@@ -149,8 +175,9 @@ void present(Window& w) {
         return;
     }
     p.owed.reset();
-    const bool drawn_on = std::any_of(w.dcs.begin(), w.dcs.end(),
-                                      [&](const auto& dc) { return dc.second == w.pixels; });
+    const bool drawn_on = std::any_of(w.dcs.begin(), w.dcs.end(), [&](const auto& dc) {
+        return dc.first != leaving && dc.second == w.pixels;
+    });
     const bool empty = p.width == 0 || p.height == 0;
     const size_t count = empty ? 0 : p.pixels.size();
     auto frame = std::make_shared<tarn::host::ClientImage>();
@@ -162,159 +189,204 @@ void present(Window& w) {
         host.client_presented(w.handle, std::move(frame));
         return;
     }
+    // What the window draws on next: the frame shown until now once the host
+    // lets go of it, else a new buffer, made before the pixels are handed
+    // over unless the old frame will do, so that running out of memory
+    // leaves the window its pixels.
+    auto owed = std::make_shared<tarn::gdi::OwedPixels>();
+    std::vector<uint32_t> fresh;
+    if (!p.shown || p.shown->pixels.size() != count || p.shown.use_count() > 2) {
+        fresh.resize(count);
+    }
     frame->pixels.swap(p.pixels);
     std::shared_ptr<tarn::host::ClientImage> previous = std::move(p.shown);
     p.shown = frame;
-    host.client_presented(w.handle, frame);
-    if (previous && previous.use_count() == 1 && previous->pixels.size() == count) {
-        p.pixels.swap(previous->pixels);
-    } else {
-        p.pixels.resize(count);
+    try {
+        host.client_presented(w.handle, frame);
+        if (previous && previous.use_count() == 1 && previous->pixels.size() == count) {
+            p.pixels.swap(previous->pixels);
+        } else if (fresh.size() == count) {
+            p.pixels.swap(fresh);
+        } else {
+            p.pixels.resize(count); // the host kept the old frame after all
+        }
+    } catch (...) {
+        // The window takes its pixels back; the host is left an empty frame.
+        p.pixels.swap(frame->pixels);
+        frame->width = frame->height = 0;
+        p.shown = std::move(previous);
+        throw;
     }
-    p.owed = std::make_shared<tarn::gdi::OwedPixels>(
-        tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true});
+    *owed = tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true};
+    p.owed = std::move(owed);
 }
 
 } // namespace
 
-BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
-    UserLock lock;
-    if (!hWnd) {
-        for (auto& [hwnd, w] : user_state(lock).windows.windows) {
-            invalidate(lock, *w, nullptr, bErase != FALSE);
+BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        if (!hWnd) {
+            for (auto& [hwnd, w] : user_state(lock).windows.windows) {
+                invalidate(lock, *w, nullptr, bErase != FALSE);
+            }
+            return TRUE;
+        }
+        Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        invalidate(lock, *w, lpRect, bErase != FALSE);
+        return TRUE;
+    });
+}
+
+BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        if (lpRect) {
+            w->update.subtract(*lpRect);
+        } else {
+            w->update.clear();
+        }
+        if (w->update.empty()) {
+            w->erase_pending = false;
         }
         return TRUE;
-    }
-    Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    invalidate(lock, *w, lpRect, bErase != FALSE);
-    return TRUE;
+    });
 }
 
-BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
-    UserLock lock;
-    Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (lpRect) {
-        w->update.subtract(*lpRect);
-    } else {
+BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        (void)bErase; // erasing happens in BeginPaint
+        UserLock lock;
+        const Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        if (lpRect) {
+            *lpRect = w->update.bounds();
+        }
+        return !w->update.empty();
+    });
+}
+
+BOOL WINAPI UpdateWindow(HWND hWnd) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        const Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        const bool needs_paint = w->visible && !w->update.empty();
+        lock.unlock();
+        if (needs_paint) {
+            send_message(hWnd, WM_PAINT, 0, 0);
+        }
+        return TRUE;
+    });
+}
+
+HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) noexcept {
+    return boundary(nullptr, [&]() -> HDC {
+        if (!lpPaint) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        UserLock lock;
+        Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return nullptr;
+        }
+        // Painting validates the whole update region before anything is drawn.
+        const std::vector<RECT> region = w->update.rects();
+        const RECT bounds = w->update.bounds();
+        const bool erase = w->erase_pending;
         w->update.clear();
-    }
-    if (w->update.empty()) {
         w->erase_pending = false;
-    }
-    return TRUE;
+        lock.unlock();
+
+        HDC hdc = window_dc(hWnd, &region);
+        *lpPaint = PAINTSTRUCT{};
+        lpPaint->hdc = hdc;
+        lpPaint->rcPaint = bounds;
+        if (hdc && erase) {
+            // fErase stays set when the window did not erase its background.
+            lpPaint->fErase =
+                send_message(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
+        }
+        return hdc;
+    });
 }
 
-BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
-    (void)bErase; // erasing happens in BeginPaint
-    UserLock lock;
-    const Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (lpRect) {
-        *lpRect = w->update.bounds();
-    }
-    return !w->update.empty();
+BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (!lpPaint) {
+            return fail(ERROR_INVALID_PARAMETER);
+        }
+        return ReleaseDC(hWnd, lpPaint->hdc) ? TRUE : FALSE;
+    });
 }
 
-BOOL WINAPI UpdateWindow(HWND hWnd) {
-    UserLock lock;
-    const Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    const bool needs_paint = w->visible && !w->update.empty();
-    lock.unlock();
-    if (needs_paint) {
-        send_message(hWnd, WM_PAINT, 0, 0);
-    }
-    return TRUE;
+HDC WINAPI GetDC(HWND hWnd) noexcept {
+    return boundary(nullptr, [&]() -> HDC {
+        if (hWnd) {
+            return window_dc(hWnd, nullptr);
+        }
+        UserLock lock;
+        LooseDcs& s = user_state(lock).loose_dcs;
+        if (!s.screen_pixels) {
+            // Kept only once whole.
+            const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
+            auto pixels = std::make_shared<ClientPixels>();
+            pixels->pixels.assign(static_cast<size_t>(screen.width) * screen.height, 0);
+            pixels->width = screen.width;
+            pixels->height = screen.height;
+            s.screen_pixels = std::move(pixels);
+        }
+        HDC hdc = make_dc(*s.screen_pixels, nullptr);
+        if (hdc) {
+            try {
+                s.dcs.emplace(hdc, s.screen_pixels);
+            } catch (...) {
+                DeleteDC(hdc); // not handed out: nothing would release it
+                throw;
+            }
+        }
+        return hdc;
+    });
 }
 
-HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
-    if (!lpPaint) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    UserLock lock;
-    Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return nullptr;
-    }
-    // Painting validates the whole update region before anything is drawn.
-    const std::vector<RECT> region = w->update.rects();
-    const RECT bounds = w->update.bounds();
-    const bool erase = w->erase_pending;
-    w->update.clear();
-    w->erase_pending = false;
-    lock.unlock();
-
-    HDC hdc = window_dc(hWnd, &region);
-    *lpPaint = PAINTSTRUCT{};
-    lpPaint->hdc = hdc;
-    lpPaint->rcPaint = bounds;
-    if (hdc && erase) {
-        // fErase stays set when the window did not erase its background.
-        lpPaint->fErase = send_message(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
-    }
-    return hdc;
-}
-
-BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
-    if (!lpPaint) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
-    return ReleaseDC(hWnd, lpPaint->hdc) ? TRUE : FALSE;
-}
-
-HDC WINAPI GetDC(HWND hWnd) {
-    if (hWnd) {
-        return window_dc(hWnd, nullptr);
-    }
-    UserLock lock;
-    LooseDcs& s = user_state(lock).loose_dcs;
-    if (!s.screen_pixels) {
-        const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-        s.screen_pixels = std::make_shared<ClientPixels>();
-        s.screen_pixels->width = screen.width;
-        s.screen_pixels->height = screen.height;
-        s.screen_pixels->pixels.assign(static_cast<size_t>(screen.width) * screen.height, 0);
-    }
-    HDC hdc = make_dc(*s.screen_pixels, nullptr);
-    if (hdc) {
-        s.dcs.emplace(hdc, s.screen_pixels);
-    }
-    return hdc;
-}
-
-int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-    UserLock lock;
-    if (Window* w = find_window(lock, hWnd)) {
-        const auto it = w->dcs.find(hDC);
-        if (it == w->dcs.end()) {
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC) noexcept {
+    return boundary(0, [&]() -> int {
+        UserLock lock;
+        if (Window* w = find_window(lock, hWnd)) {
+            const auto it = w->dcs.find(hDC);
+            if (it == w->dcs.end()) {
+                return 0;
+            }
+            // Presented first, its drawing landed: a release that runs out
+            // of memory presenting keeps the DC, to be released again.
+            if (it->second == w->pixels) {
+                GdiFlush();
+                present(*w, hDC);
+            }
+            DeleteDC(hDC);
+            w->dcs.erase(it);
+            return 1;
+        }
+        // The screen's DCs, and DCs whose window is gone.
+        LooseDcs& loose = user_state(lock).loose_dcs;
+        const auto it = loose.dcs.find(hDC);
+        if (it == loose.dcs.end()) {
             return 0;
         }
         DeleteDC(hDC);
-        const bool shows = it->second == w->pixels;
-        w->dcs.erase(it);
-        if (shows) {
-            present(*w);
-        }
+        loose.dcs.erase(it);
         return 1;
-    }
-    // The screen's DCs, and DCs whose window is gone.
-    LooseDcs& loose = user_state(lock).loose_dcs;
-    const auto it = loose.dcs.find(hDC);
-    if (it == loose.dcs.end()) {
-        return 0;
-    }
-    DeleteDC(hDC);
-    loose.dcs.erase(it);
-    return 1;
+    });
 }

@@ -1,8 +1,11 @@
 #include "user/windows/frame.h"
+#include "kernel/boundary.h"
 
 #include "host/host.h"
 
 #include <algorithm>
+
+using tarn::win32::boundary;
 
 namespace tarn::user {
 
@@ -122,78 +125,82 @@ int track_limit(int size, int min, int max) {
 
 using namespace tarn::user;
 
-BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
-    if (!lpRect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const FrameInsets f = frame_insets(dwStyle, dwExStyle, bMenu != FALSE);
-    lpRect->left -= f.left;
-    lpRect->top -= f.top;
-    lpRect->right += f.right;
-    lpRect->bottom += f.bottom;
-    return TRUE;
+BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        if (!lpRect) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        const FrameInsets f = frame_insets(dwStyle, dwExStyle, bMenu != FALSE);
+        lpRect->left -= f.left;
+        lpRect->top -= f.top;
+        lpRect->right += f.right;
+        lpRect->bottom += f.bottom;
+        return TRUE;
+    });
 }
 
-BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) {
-    return AdjustWindowRectEx(lpRect, dwStyle, bMenu, 0);
+BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) noexcept {
+    return boundary(FALSE, [&]() -> BOOL { return AdjustWindowRectEx(lpRect, dwStyle, bMenu, 0); });
 }
 
-int WINAPI GetSystemMetrics(int nIndex) {
-    const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
-    switch (nIndex) {
-    case SM_CXSCREEN:
-    case SM_CXVIRTUALSCREEN:
-    case SM_CXFULLSCREEN:
-        return screen.width;
-    case SM_CYSCREEN:
-    case SM_CYVIRTUALSCREEN:
-        return screen.height;
-    case SM_CYFULLSCREEN:
-        return screen.height - caption_height;
-    case SM_XVIRTUALSCREEN:
-    case SM_YVIRTUALSCREEN:
-    case SM_SWAPBUTTON:
-        return 0;
-    case SM_CMONITORS:
-    case SM_MOUSEPRESENT:
-        return 1;
-    case SM_CMOUSEBUTTONS:
-        return 5;
-    case SM_CYCAPTION:
-        return caption_height;
-    case SM_CXBORDER:
-    case SM_CYBORDER:
-        return thin_border;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-        return fixed_frame;
-    case SM_CXFRAME:
-    case SM_CYFRAME:
-        return size_frame;
-    case SM_CXPADDEDBORDER:
-        return padded_border;
-    case SM_CXEDGE:
-    case SM_CYEDGE:
-        return client_edge;
-    case SM_CYMENU:
-        return menu_height;
-    case SM_CXSIZE:
-        return caption_button_width;
-    case SM_CYSIZE:
-        return caption_height - 1;
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK:
-        return double_click_width;
-    case SM_CXMIN:
-        return 136;
-    case SM_CYMIN:
-        return 39;
-    default:
-        return 0;
-    }
+int WINAPI GetSystemMetrics(int nIndex) noexcept {
+    return boundary(0, [&]() -> int {
+        const tarn::host::Screen screen = tarn::host::current_host().primary_screen();
+        switch (nIndex) {
+        case SM_CXSCREEN:
+        case SM_CXVIRTUALSCREEN:
+        case SM_CXFULLSCREEN:
+            return screen.width;
+        case SM_CYSCREEN:
+        case SM_CYVIRTUALSCREEN:
+            return screen.height;
+        case SM_CYFULLSCREEN:
+            return screen.height - caption_height;
+        case SM_XVIRTUALSCREEN:
+        case SM_YVIRTUALSCREEN:
+        case SM_SWAPBUTTON:
+            return 0;
+        case SM_CMONITORS:
+        case SM_MOUSEPRESENT:
+            return 1;
+        case SM_CMOUSEBUTTONS:
+            return 5;
+        case SM_CYCAPTION:
+            return caption_height;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return thin_border;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return fixed_frame;
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return size_frame;
+        case SM_CXPADDEDBORDER:
+            return padded_border;
+        case SM_CXEDGE:
+        case SM_CYEDGE:
+            return client_edge;
+        case SM_CYMENU:
+            return menu_height;
+        case SM_CXSIZE:
+            return caption_button_width;
+        case SM_CYSIZE:
+            return caption_height - 1;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+            return double_click_width;
+        case SM_CXMIN:
+            return 136;
+        case SM_CYMIN:
+            return 39;
+        default:
+            return 0;
+        }
+    });
 }
 
-UINT WINAPI GetDoubleClickTime(void) {
-    return double_click_time;
+UINT WINAPI GetDoubleClickTime(void) noexcept {
+    return boundary(0, [&]() -> UINT { return double_click_time; });
 }

@@ -1,5 +1,6 @@
 // Showing, moving, sizing and stacking windows; their rectangles.
 #include "user/windows/placement.h"
+#include "kernel/boundary.h"
 #include "user/state.h"
 
 #include "host/host.h"
@@ -10,6 +11,8 @@
 #include "user/windows/window_list.h"
 
 #include <algorithm>
+
+using tarn::win32::boundary;
 
 namespace tarn::user {
 
@@ -175,73 +178,83 @@ BOOL set_window_pos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
 using namespace tarn::user;
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
-                         UINT uFlags) {
-    return set_window_pos(hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
+                         UINT uFlags) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return set_window_pos(hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags);
+    });
 }
 
-BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
-    return set_window_pos(hWnd, nullptr, X, Y, nWidth, nHeight,
-                          SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        return set_window_pos(hWnd, nullptr, X, Y, nWidth, nHeight,
+                              SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+    });
 }
 
 // Minimising and maximising are not modelled: those commands show the
 // window as it is.
-BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
-    UserLock lock;
-    Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    const bool was_visible = w->visible;
-    const bool is_active = user_state(lock).focus.active == hWnd;
-    lock.unlock();
-    if (nCmdShow == SW_HIDE) {
-        if (was_visible) {
-            send_message(hWnd, WM_SHOWWINDOW, FALSE, 0);
-            set_window_pos(hWnd, nullptr, 0, 0, 0, 0,
-                           SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
-                               SWP_NOACTIVATE);
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        const bool was_visible = w->visible;
+        const bool is_active = user_state(lock).focus.active == hWnd;
+        lock.unlock();
+        if (nCmdShow == SW_HIDE) {
+            if (was_visible) {
+                send_message(hWnd, WM_SHOWWINDOW, FALSE, 0);
+                set_window_pos(hWnd, nullptr, 0, 0, 0, 0,
+                               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
+                                   SWP_NOACTIVATE);
+            }
+            return was_visible;
+        }
+        const bool activate = nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWNA &&
+                              nCmdShow != SW_SHOWMINNOACTIVE;
+        if (!was_visible) {
+            send_message(hWnd, WM_SHOWWINDOW, TRUE, 0);
+            set_window_pos(hWnd, HWND_TOP, 0, 0, 0, 0,
+                           SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE |
+                               (activate ? 0 : SWP_NOACTIVATE | SWP_NOZORDER));
+        } else if (activate && !is_active) {
+            set_window_pos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         }
         return was_visible;
-    }
-    const bool activate =
-        nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWMINNOACTIVE;
-    if (!was_visible) {
-        send_message(hWnd, WM_SHOWWINDOW, TRUE, 0);
-        set_window_pos(hWnd, HWND_TOP, 0, 0, 0, 0,
-                       SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE |
-                           (activate ? 0 : SWP_NOACTIVATE | SWP_NOZORDER));
-    } else if (activate && !is_active) {
-        set_window_pos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
-    return was_visible;
+    });
 }
 
-BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
-    UserLock lock;
-    const Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (!lpRect) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
-    *lpRect = w->window_rect;
-    return TRUE;
+BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        const Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        if (!lpRect) {
+            return fail(ERROR_INVALID_PARAMETER);
+        }
+        *lpRect = w->window_rect;
+        return TRUE;
+    });
 }
 
-BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
-    UserLock lock;
-    const Window* w = window_or_fail(lock, hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (!lpRect) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
-    *lpRect = RECT{0, 0, w->client_rect.right - w->client_rect.left,
-                   w->client_rect.bottom - w->client_rect.top};
-    return TRUE;
+BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        UserLock lock;
+        const Window* w = window_or_fail(lock, hWnd);
+        if (!w) {
+            return FALSE;
+        }
+        if (!lpRect) {
+            return fail(ERROR_INVALID_PARAMETER);
+        }
+        *lpRect = RECT{0, 0, w->client_rect.right - w->client_rect.left,
+                       w->client_rect.bottom - w->client_rect.top};
+        return TRUE;
+    });
 }
 
 namespace {
@@ -262,16 +275,18 @@ BOOL offset_point(HWND hwnd, LPPOINT p, int sign) {
 
 } // namespace
 
-BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
-    return offset_point(hWnd, lpPoint, 1);
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) noexcept {
+    return boundary(FALSE, [&]() -> BOOL { return offset_point(hWnd, lpPoint, 1); });
 }
 
-BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
-    return offset_point(hWnd, lpPoint, -1);
+BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) noexcept {
+    return boundary(FALSE, [&]() -> BOOL { return offset_point(hWnd, lpPoint, -1); });
 }
 
-HWND WINAPI WindowFromPoint(POINT Point) {
-    UserLock lock;
-    const Window* w = window_at(lock, Point);
-    return w ? w->handle : nullptr;
+HWND WINAPI WindowFromPoint(POINT Point) noexcept {
+    return boundary(nullptr, [&]() -> HWND {
+        UserLock lock;
+        const Window* w = window_at(lock, Point);
+        return w ? w->handle : nullptr;
+    });
 }

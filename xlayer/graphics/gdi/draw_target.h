@@ -42,6 +42,14 @@ GC gc_or_default(LayerState& layer, GC gc);
 // The record of gc_or_default(gc), or null when that is not a live GC.
 _XGC* find_gc_or_default(LayerState& layer, GC gc);
 
+// Notes a GDI drawing call that failed (GDI had no memory for it), so that
+// the X call drawing it fails as the realisation's failure does.
+inline void note_gdi_result(const DrawTarget& t, BOOL drawn) {
+    if (!drawn) {
+        t.record->realization_failed = true;
+    }
+}
+
 // True, with BadAlloc queued on the request, when a realisation of the call
 // could not get its GDI objects and the call drew nothing of it.
 inline bool failed_for_want_of_gdi(DrawableRecord& record, const XRequest& request) {

@@ -13,6 +13,19 @@
 namespace tarn::xlayer {
 namespace {
 
+// Hands a new pen or brush to its cache; when the cache has no memory for
+// it, the object is deleted before the exception passes on, as nothing else
+// knows of it yet.
+template <typename Cache, typename Key, typename Object>
+bool keep_in_cache(Cache& cache, const Key& key, Object object) {
+    try {
+        return cache.insert(key, object);
+    } catch (...) {
+        DeleteObject(object);
+        throw;
+    }
+}
+
 HPEN null_pen() {
     static HPEN pen = static_cast<HPEN>(GetStockObject(NULL_PEN));
     return pen;
@@ -130,7 +143,7 @@ void GcRealization::realize_pen(const _XGC& gc, Outline outline) {
     } else if ((pen = pen_cache(layer_).find(key))) {
         cached = true;
     } else if ((pen = create_pen(key, color_))) {
-        cached = pen_cache(layer_).insert(key, pen);
+        cached = keep_in_cache(pen_cache(layer_), key, pen);
         pen_owned_ = !cached;
     }
     if (!pen) {
@@ -156,7 +169,7 @@ void GcRealization::realize_brush(const _XGC& gc, Fill fill) {
     } else if ((brush = brush_cache(layer_).find(gc.foreground))) {
         cached = true;
     } else if ((brush = CreateSolidBrush(color_))) {
-        cached = brush_cache(layer_).insert(gc.foreground, brush);
+        cached = keep_in_cache(brush_cache(layer_), gc.foreground, brush);
         brush_owned_ = !cached;
     }
     if (!brush) {

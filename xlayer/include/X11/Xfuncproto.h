@@ -33,6 +33,14 @@
 #define _XFUNCPROTOEND
 #endif
 
+/* Tarn's calls let no C++ exception out: each catches at its boundary and
+ * returns its failure value, so C++ callers may rely on it. */
+#ifdef __cplusplus
+#define TARN_NOEXCEPT noexcept
+#else
+#define TARN_NOEXCEPT
+#endif
+
 #if defined(__GNUC__) || defined(__clang__)
 /* A function or variable that may be left unused without a warning. */
 #define _X_UNUSED __attribute__((__unused__))

@@ -472,22 +472,23 @@ typedef int (*XIOErrorHandler)(Display* display);
 
 /* The one display, opened on the first call; later calls return the same
  * pointer. The name is ignored. */
-Display* XOpenDisplay(const char* display_name);
+Display* XOpenDisplay(const char* display_name) TARN_NOEXCEPT;
 /* Closes the display: every window, surface, pixmap, GC, font and queued
  * event goes; ids restart at 1 with the next open. Returns 0. */
-int XCloseDisplay(Display* display);
+int XCloseDisplay(Display* display) TARN_NOEXCEPT;
 
 /* Screen accessors: one screen of 24-bit true colour in 32-bit pixels. */
-int XDefaultScreen(Display* display);
-Window XRootWindow(Display* display, int screen_number);
-uint32_t XBlackPixel(Display* display, int screen_number);
-uint32_t XWhitePixel(Display* display, int screen_number);
-int XDefaultDepth(Display* display, int screen_number);
-Colormap XDefaultColormap(Display* display, int screen_number);
-Visual* XDefaultVisual(Display* display, int screen_number); /* null for a null display */
-GC XDefaultGC(Display* display, int screen_number);          /* null for a null display */
-int XDisplayWidth(Display* display, int screen_number);
-int XDisplayHeight(Display* display, int screen_number);
+int XDefaultScreen(Display* display) TARN_NOEXCEPT;
+Window XRootWindow(Display* display, int screen_number) TARN_NOEXCEPT;
+uint32_t XBlackPixel(Display* display, int screen_number) TARN_NOEXCEPT;
+uint32_t XWhitePixel(Display* display, int screen_number) TARN_NOEXCEPT;
+int XDefaultDepth(Display* display, int screen_number) TARN_NOEXCEPT;
+Colormap XDefaultColormap(Display* display, int screen_number) TARN_NOEXCEPT;
+Visual* XDefaultVisual(Display* display,
+                       int screen_number) TARN_NOEXCEPT;          /* null for a null display */
+GC XDefaultGC(Display* display, int screen_number) TARN_NOEXCEPT; /* null for a null display */
+int XDisplayWidth(Display* display, int screen_number) TARN_NOEXCEPT;
+int XDisplayHeight(Display* display, int screen_number) TARN_NOEXCEPT;
 
 #define DefaultScreen(dpy) XDefaultScreen(dpy)
 #define RootWindow(dpy, scr) XRootWindow(dpy, scr)
@@ -503,20 +504,20 @@ int XDisplayHeight(Display* display, int screen_number);
 
 /* The screen (there is one: number 0) and what it holds; null or 0 for a
  * null display or screen, or another screen number. */
-Screen* XScreenOfDisplay(Display* display, int screen_number);
-Screen* XDefaultScreenOfDisplay(Display* display);
-int XScreenCount(Display* display);
-int XScreenNumberOfScreen(Screen* screen);
-Display* XDisplayOfScreen(Screen* screen);
-Window XRootWindowOfScreen(Screen* screen);
-Visual* XDefaultVisualOfScreen(Screen* screen);
-int XDefaultDepthOfScreen(Screen* screen);
-Colormap XDefaultColormapOfScreen(Screen* screen);
-GC XDefaultGCOfScreen(Screen* screen);
-uint32_t XBlackPixelOfScreen(Screen* screen);
-uint32_t XWhitePixelOfScreen(Screen* screen);
-int XWidthOfScreen(Screen* screen);
-int XHeightOfScreen(Screen* screen);
+Screen* XScreenOfDisplay(Display* display, int screen_number) TARN_NOEXCEPT;
+Screen* XDefaultScreenOfDisplay(Display* display) TARN_NOEXCEPT;
+int XScreenCount(Display* display) TARN_NOEXCEPT;
+int XScreenNumberOfScreen(Screen* screen) TARN_NOEXCEPT;
+Display* XDisplayOfScreen(Screen* screen) TARN_NOEXCEPT;
+Window XRootWindowOfScreen(Screen* screen) TARN_NOEXCEPT;
+Visual* XDefaultVisualOfScreen(Screen* screen) TARN_NOEXCEPT;
+int XDefaultDepthOfScreen(Screen* screen) TARN_NOEXCEPT;
+Colormap XDefaultColormapOfScreen(Screen* screen) TARN_NOEXCEPT;
+GC XDefaultGCOfScreen(Screen* screen) TARN_NOEXCEPT;
+uint32_t XBlackPixelOfScreen(Screen* screen) TARN_NOEXCEPT;
+uint32_t XWhitePixelOfScreen(Screen* screen) TARN_NOEXCEPT;
+int XWidthOfScreen(Screen* screen) TARN_NOEXCEPT;
+int XHeightOfScreen(Screen* screen) TARN_NOEXCEPT;
 
 #define ScreenOfDisplay(dpy, scr) XScreenOfDisplay(dpy, scr)
 #define DefaultScreenOfDisplay(dpy) XDefaultScreenOfDisplay(dpy)
@@ -534,26 +535,26 @@ int XHeightOfScreen(Screen* screen);
 
 /* No extensions exist: False, and 0 through every non-null pointer. */
 Bool XQueryExtension(Display* display, const char* name, int* major_opcode_return,
-                     int* first_event_return, int* first_error_return);
+                     int* first_event_return, int* first_error_return) TARN_NOEXCEPT;
 /* Releases memory the layer returned (XGetAtomName). Returns 1. */
-int XFree(void* data);
+int XFree(void* data) TARN_NOEXCEPT;
 /* Presents every mapped window's backing store. Returns 0. */
-int XFlush(Display* display);
+int XFlush(Display* display) TARN_NOEXCEPT;
 
 /* The handler of X errors, for the process; returns the one it replaces
  * (Xlib's default one, which prints the error and exits with status 1,
  * when none was set). Null restores the default one. */
-XErrorHandler XSetErrorHandler(XErrorHandler handler);
+XErrorHandler XSetErrorHandler(XErrorHandler handler) TARN_NOEXCEPT;
 /* Kept and returned as Xlib does; Tarn's connection cannot be lost, so it is
  * never called. */
-XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler) TARN_NOEXCEPT;
 /* X's text for an error code ("BadWindow (invalid Window parameter)"), or
  * the code in decimal for one X does not define; cut to `length` bytes with
  * its terminating NUL. Returns 0. */
-int XGetErrorText(Display* display, int code, char* buffer_return, int length);
+int XGetErrorText(Display* display, int code, char* buffer_return, int length) TARN_NOEXCEPT;
 /* The serial the next request will have: an error's serial names the
  * request that failed. 0 for a display that is not open. */
-uint32_t XNextRequest(Display* display);
+uint32_t XNextRequest(Display* display) TARN_NOEXCEPT;
 #define NextRequest(dpy) XNextRequest(dpy)
 
 /* ------------------------------------------------------------------------
@@ -563,142 +564,152 @@ uint32_t XNextRequest(Display* display);
 
 Window XCreateSimpleWindow(Display* display, Window parent, int x, int y, unsigned int width,
                            unsigned int height, unsigned int border_width, uint32_t border,
-                           uint32_t background);
-int XDestroyWindow(Display* display, Window w);
-int XMapWindow(Display* display, Window w);
-int XUnmapWindow(Display* display, Window w);
-int XStoreName(Display* display, Window w, const char* window_name);
-int XSelectInput(Display* display, Window w, int32_t event_mask);
-int XSetWindowBackground(Display* display, Window w, uint32_t background_pixel);
-int XClearWindow(Display* display, Window w);
+                           uint32_t background) TARN_NOEXCEPT;
+int XDestroyWindow(Display* display, Window w) TARN_NOEXCEPT;
+int XMapWindow(Display* display, Window w) TARN_NOEXCEPT;
+int XUnmapWindow(Display* display, Window w) TARN_NOEXCEPT;
+int XStoreName(Display* display, Window w, const char* window_name) TARN_NOEXCEPT;
+int XSelectInput(Display* display, Window w, int32_t event_mask) TARN_NOEXCEPT;
+int XSetWindowBackground(Display* display, Window w, uint32_t background_pixel) TARN_NOEXCEPT;
+int XClearWindow(Display* display, Window w) TARN_NOEXCEPT;
 int XClearArea(Display* display, Window w, int x, int y, unsigned int width, unsigned int height,
-               Bool exposures);
-int XMoveWindow(Display* display, Window w, int x, int y);
-int XResizeWindow(Display* display, Window w, unsigned int width, unsigned int height);
+               Bool exposures) TARN_NOEXCEPT;
+int XMoveWindow(Display* display, Window w, int x, int y) TARN_NOEXCEPT;
+int XResizeWindow(Display* display, Window w, unsigned int width,
+                  unsigned int height) TARN_NOEXCEPT;
 int XMoveResizeWindow(Display* display, Window w, int x, int y, unsigned int width,
-                      unsigned int height);
-int XRaiseWindow(Display* display, Window w);
+                      unsigned int height) TARN_NOEXCEPT;
+int XRaiseWindow(Display* display, Window w) TARN_NOEXCEPT;
 Status XGetGeometry(Display* display, Drawable d, Window* root_return, int* x_return, int* y_return,
                     unsigned int* width_return, unsigned int* height_return,
-                    unsigned int* border_width_return, unsigned int* depth_return);
+                    unsigned int* border_width_return, unsigned int* depth_return) TARN_NOEXCEPT;
 Status XGetWindowAttributes(Display* display, Window w,
-                            XWindowAttributes* window_attributes_return);
+                            XWindowAttributes* window_attributes_return) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Atoms and window-manager protocols
  * --------------------------------------------------------------------- */
 
-Atom XInternAtom(Display* display, const char* atom_name, Bool only_if_exists);
-char* XGetAtomName(Display* display, Atom atom); /* release with XFree */
-Status XSetWMProtocols(Display* display, Window w, Atom* protocols, int count);
+Atom XInternAtom(Display* display, const char* atom_name, Bool only_if_exists) TARN_NOEXCEPT;
+char* XGetAtomName(Display* display, Atom atom) TARN_NOEXCEPT; /* release with XFree */
+Status XSetWMProtocols(Display* display, Window w, Atom* protocols, int count) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Events
  * --------------------------------------------------------------------- */
 
-int XNextEvent(Display* display, XEvent* event_return);
-int XPeekEvent(Display* display, XEvent* event_return);
-int XPending(Display* display);
-int XSync(Display* display, Bool discard);
-Bool XCheckTypedEvent(Display* display, int event_type, XEvent* event_return);
-Bool XCheckMaskEvent(Display* display, int32_t event_mask, XEvent* event_return);
-Bool XCheckWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
-int XMaskEvent(Display* display, int32_t event_mask, XEvent* event_return);
-int XWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
+int XNextEvent(Display* display, XEvent* event_return) TARN_NOEXCEPT;
+int XPeekEvent(Display* display, XEvent* event_return) TARN_NOEXCEPT;
+int XPending(Display* display) TARN_NOEXCEPT;
+int XSync(Display* display, Bool discard) TARN_NOEXCEPT;
+Bool XCheckTypedEvent(Display* display, int event_type, XEvent* event_return) TARN_NOEXCEPT;
+Bool XCheckMaskEvent(Display* display, int32_t event_mask, XEvent* event_return) TARN_NOEXCEPT;
+Bool XCheckWindowEvent(Display* display, Window w, int32_t event_mask,
+                       XEvent* event_return) TARN_NOEXCEPT;
+int XMaskEvent(Display* display, int32_t event_mask, XEvent* event_return) TARN_NOEXCEPT;
+int XWindowEvent(Display* display, Window w, int32_t event_mask,
+                 XEvent* event_return) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Keyboard
  * --------------------------------------------------------------------- */
 
-KeySym XLookupKeysym(XKeyEvent* key_event, int index);
-char* XKeysymToString(KeySym keysym); /* kept for the process; do not free or write */
-KeySym XStringToKeysym(const char* string);
+KeySym XLookupKeysym(XKeyEvent* key_event, int index) TARN_NOEXCEPT;
+char* XKeysymToString(KeySym keysym) TARN_NOEXCEPT; /* kept for the process; do not free or write */
+KeySym XStringToKeysym(const char* string) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Graphics contexts
  * --------------------------------------------------------------------- */
 
-GC XCreateGC(Display* display, Drawable d, uint32_t valuemask, XGCValues* values);
-int XChangeGC(Display* display, GC gc, uint32_t valuemask, XGCValues* values);
-int XFreeGC(Display* display, GC gc);
-int XSetForeground(Display* display, GC gc, uint32_t foreground);
-int XSetBackground(Display* display, GC gc, uint32_t background);
-int XSetFunction(Display* display, GC gc, int function);
-int XSetFont(Display* display, GC gc, Font font);
+GC XCreateGC(Display* display, Drawable d, uint32_t valuemask, XGCValues* values) TARN_NOEXCEPT;
+int XChangeGC(Display* display, GC gc, uint32_t valuemask, XGCValues* values) TARN_NOEXCEPT;
+int XFreeGC(Display* display, GC gc) TARN_NOEXCEPT;
+int XSetForeground(Display* display, GC gc, uint32_t foreground) TARN_NOEXCEPT;
+int XSetBackground(Display* display, GC gc, uint32_t background) TARN_NOEXCEPT;
+int XSetFunction(Display* display, GC gc, int function) TARN_NOEXCEPT;
+int XSetFont(Display* display, GC gc, Font font) TARN_NOEXCEPT;
 int XSetLineAttributes(Display* display, GC gc, unsigned int line_width, int line_style,
-                       int cap_style, int join_style);
-int XSetClipOrigin(Display* display, GC gc, int clip_x_origin, int clip_y_origin);
-int XSetClipMask(Display* display, GC gc, Pixmap pixmap);
+                       int cap_style, int join_style) TARN_NOEXCEPT;
+int XSetClipOrigin(Display* display, GC gc, int clip_x_origin, int clip_y_origin) TARN_NOEXCEPT;
+int XSetClipMask(Display* display, GC gc, Pixmap pixmap) TARN_NOEXCEPT;
 int XSetClipRectangles(Display* display, GC gc, int clip_x_origin, int clip_y_origin,
-                       XRectangle* rectangles, int n, int ordering);
+                       XRectangle* rectangles, int n, int ordering) TARN_NOEXCEPT;
 /* The GC's resource id, as errors about the GC report it. */
-GContext XGContextFromGC(GC gc);
+GContext XGContextFromGC(GC gc) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Drawing: into window backing stores and pixmaps; a null GC means the
  * display's default GC.
  * --------------------------------------------------------------------- */
 
-int XDrawPoint(Display* display, Drawable d, GC gc, int x, int y);
-int XDrawPoints(Display* display, Drawable d, GC gc, XPoint* points, int npoints, int mode);
-int XDrawLine(Display* display, Drawable d, GC gc, int x1, int y1, int x2, int y2);
-int XDrawLines(Display* display, Drawable d, GC gc, XPoint* points, int npoints, int mode);
-int XDrawSegments(Display* display, Drawable d, GC gc, XSegment* segments, int nsegments);
+int XDrawPoint(Display* display, Drawable d, GC gc, int x, int y) TARN_NOEXCEPT;
+int XDrawPoints(Display* display, Drawable d, GC gc, XPoint* points, int npoints,
+                int mode) TARN_NOEXCEPT;
+int XDrawLine(Display* display, Drawable d, GC gc, int x1, int y1, int x2, int y2) TARN_NOEXCEPT;
+int XDrawLines(Display* display, Drawable d, GC gc, XPoint* points, int npoints,
+               int mode) TARN_NOEXCEPT;
+int XDrawSegments(Display* display, Drawable d, GC gc, XSegment* segments,
+                  int nsegments) TARN_NOEXCEPT;
 int XDrawRectangle(Display* display, Drawable d, GC gc, int x, int y, unsigned int width,
-                   unsigned int height);
-int XDrawRectangles(Display* display, Drawable d, GC gc, XRectangle* rectangles, int nrectangles);
+                   unsigned int height) TARN_NOEXCEPT;
+int XDrawRectangles(Display* display, Drawable d, GC gc, XRectangle* rectangles,
+                    int nrectangles) TARN_NOEXCEPT;
 int XFillRectangle(Display* display, Drawable d, GC gc, int x, int y, unsigned int width,
-                   unsigned int height);
-int XFillRectangles(Display* display, Drawable d, GC gc, XRectangle* rectangles, int nrectangles);
+                   unsigned int height) TARN_NOEXCEPT;
+int XFillRectangles(Display* display, Drawable d, GC gc, XRectangle* rectangles,
+                    int nrectangles) TARN_NOEXCEPT;
 int XDrawArc(Display* display, Drawable d, GC gc, int x, int y, unsigned int width,
-             unsigned int height, int angle1, int angle2);
-int XDrawArcs(Display* display, Drawable d, GC gc, XArc* arcs, int narcs);
+             unsigned int height, int angle1, int angle2) TARN_NOEXCEPT;
+int XDrawArcs(Display* display, Drawable d, GC gc, XArc* arcs, int narcs) TARN_NOEXCEPT;
 int XFillArc(Display* display, Drawable d, GC gc, int x, int y, unsigned int width,
-             unsigned int height, int angle1, int angle2);
-int XFillArcs(Display* display, Drawable d, GC gc, XArc* arcs, int narcs);
+             unsigned int height, int angle1, int angle2) TARN_NOEXCEPT;
+int XFillArcs(Display* display, Drawable d, GC gc, XArc* arcs, int narcs) TARN_NOEXCEPT;
 int XFillPolygon(Display* display, Drawable d, GC gc, XPoint* points, int npoints, int shape,
-                 int mode);
-int XDrawString(Display* display, Drawable d, GC gc, int x, int y, const char* string, int length);
+                 int mode) TARN_NOEXCEPT;
+int XDrawString(Display* display, Drawable d, GC gc, int x, int y, const char* string,
+                int length) TARN_NOEXCEPT;
 int XDrawImageString(Display* display, Drawable d, GC gc, int x, int y, const char* string,
-                     int length);
+                     int length) TARN_NOEXCEPT;
 int XCopyArea(Display* display, Drawable src, Drawable dest, GC gc, int src_x, int src_y,
-              unsigned int width, unsigned int height, int dest_x, int dest_y);
+              unsigned int width, unsigned int height, int dest_x, int dest_y) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Pixmaps and images
  * --------------------------------------------------------------------- */
 
 Pixmap XCreatePixmap(Display* display, Drawable d, unsigned int width, unsigned int height,
-                     unsigned int depth);
+                     unsigned int depth) TARN_NOEXCEPT;
 Pixmap XCreateBitmapFromData(Display* display, Drawable d, const char* data, unsigned int width,
-                             unsigned int height);
-int XFreePixmap(Display* display, Pixmap pixmap);
+                             unsigned int height) TARN_NOEXCEPT;
+int XFreePixmap(Display* display, Pixmap pixmap) TARN_NOEXCEPT;
 XImage* XCreateImage(Display* display, Visual* visual, unsigned int depth, int format, int offset,
                      char* data, unsigned int width, unsigned int height, int bitmap_pad,
-                     int bytes_per_line);
+                     int bytes_per_line) TARN_NOEXCEPT;
 int XPutImage(Display* display, Drawable d, GC gc, XImage* image, int src_x, int src_y, int dest_x,
-              int dest_y, unsigned int width, unsigned int height);
+              int dest_y, unsigned int width, unsigned int height) TARN_NOEXCEPT;
 XImage* XGetImage(Display* display, Drawable d, int x, int y, unsigned int width,
-                  unsigned int height, uint32_t plane_mask, int format);
+                  unsigned int height, uint32_t plane_mask, int format) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Colours: the pixel is the colour, 0x00RRGGBB; 16-bit channels keep their
  * high byte.
  * --------------------------------------------------------------------- */
 
-Status XAllocColor(Display* display, Colormap colormap, XColor* screen_in_out);
-int XQueryColor(Display* display, Colormap colormap, XColor* def_in_out);
-int XQueryColors(Display* display, Colormap colormap, XColor* defs_in_out, int ncolors);
+Status XAllocColor(Display* display, Colormap colormap, XColor* screen_in_out) TARN_NOEXCEPT;
+int XQueryColor(Display* display, Colormap colormap, XColor* def_in_out) TARN_NOEXCEPT;
+int XQueryColors(Display* display, Colormap colormap, XColor* defs_in_out,
+                 int ncolors) TARN_NOEXCEPT;
 Status XAllocNamedColor(Display* display, Colormap colormap, const char* color_name,
-                        XColor* screen_def_return, XColor* exact_def_return);
+                        XColor* screen_def_return, XColor* exact_def_return) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Fonts
  * --------------------------------------------------------------------- */
 
-XFontStruct* XLoadQueryFont(Display* display, const char* name);
-int XFreeFont(Display* display, XFontStruct* font_struct);
-int XTextWidth(XFontStruct* font_struct, const char* string, int count);
+XFontStruct* XLoadQueryFont(Display* display, const char* name) TARN_NOEXCEPT;
+int XFreeFont(Display* display, XFontStruct* font_struct) TARN_NOEXCEPT;
+int XTextWidth(XFontStruct* font_struct, const char* string, int count) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Programs written for other Xlibs: the connection and its modes
@@ -707,13 +718,13 @@ int XTextWidth(XFontStruct* font_struct, const char* string, int count);
 /* The name XOpenDisplay would use: `string` unless it is null or empty,
  * else $DISPLAY, else "". The result is `string` itself or storage the
  * program must not free. */
-char* XDisplayName(const char* string);
+char* XDisplayName(const char* string) TARN_NOEXCEPT;
 /* Every call holds the layer lock: threads are supported, always. Returns
  * nonzero. */
-Status XInitThreads(void);
+Status XInitThreads(void) TARN_NOEXCEPT;
 /* Tarn has no bell: checks the percentage (-100 to 100) and returns 1, or
  * 0 for one out of range. */
-int XBell(Display* display, int percent);
+int XBell(Display* display, int percent) TARN_NOEXCEPT;
 /* The function Xlib calls after each request, and the switch to
  * synchronous mode; each returns the after function it replaces (null at
  * first). Tarn's requests are carried out when they are made, so neither
@@ -735,9 +746,9 @@ int (*XSetAfterFunction(Display* display, int (*procedure)(Display*)))(Display*)
 Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned int width,
                      unsigned int height, unsigned int border_width, int depth,
                      unsigned int c_class, Visual* visual, uint32_t valuemask,
-                     XSetWindowAttributes* attributes);
+                     XSetWindowAttributes* attributes) TARN_NOEXCEPT;
 int XChangeWindowAttributes(Display* display, Window w, uint32_t valuemask,
-                            XSetWindowAttributes* attributes);
+                            XSetWindowAttributes* attributes) TARN_NOEXCEPT;
 
 /* Properties as X keeps them: a type, a format of 8, 16 or 32 bits and the
  * elements. Format-32 elements are 32-bit values (Tarn's `long`). WM_NAME
@@ -745,8 +756,8 @@ int XChangeWindowAttributes(Display* display, Window w, uint32_t valuemask,
  * 1, or 0 for an unknown window, a bad format or mode, or a prepend or
  * append whose type or format differ from the property's. */
 int XChangeProperty(Display* display, Window w, Atom property, Atom type, int format, int mode,
-                    const unsigned char* data, int nelements);
-int XDeleteProperty(Display* display, Window w, Atom property);
+                    const unsigned char* data, int nelements) TARN_NOEXCEPT;
+int XDeleteProperty(Display* display, Window w, Atom property) TARN_NOEXCEPT;
 /* Reads the property from byte 4 * long_offset, at most 4 * long_length
  * bytes, as the Xlib manual says: a missing property gives type None,
  * format 0 and nothing; a type other than req_type (unless it is
@@ -759,9 +770,9 @@ int XDeleteProperty(Display* display, Window w, Atom property);
 int XGetWindowProperty(Display* display, Window w, Atom property, int32_t long_offset,
                        int32_t long_length, Bool delete_property, Atom req_type,
                        Atom* actual_type_return, int* actual_format_return, uint32_t* nitems_return,
-                       uint32_t* bytes_after_return, unsigned char** prop_return);
+                       uint32_t* bytes_after_return, unsigned char** prop_return) TARN_NOEXCEPT;
 /* WM_COMMAND: the arguments, each with its terminating zero, as STRING. */
-int XSetCommand(Display* display, Window w, char** argv, int argc);
+int XSetCommand(Display* display, Window w, char** argv, int argc) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Events chosen by the program
@@ -773,12 +784,17 @@ int XSetCommand(Display* display, Window w, char** argv, int argc);
  * predicate sees each event once. XCheckIfEvent does not wait: without a
  * match it returns False, having presented every window, as X flushes its
  * output. */
-int XIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate, XPointer arg);
-Bool XCheckIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate, XPointer arg);
-int XPeekIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate, XPointer arg);
+int XIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate,
+             XPointer arg) TARN_NOEXCEPT;
+Bool XCheckIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate,
+                   XPointer arg) TARN_NOEXCEPT;
+int XPeekIfEvent(Display* display, XEvent* event_return, XEventPredicate predicate,
+                 XPointer arg) TARN_NOEXCEPT;
 /* The first event for window `w` that `event_mask` selects. */
-int XWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
-Bool XCheckWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* event_return);
+int XWindowEvent(Display* display, Window w, int32_t event_mask,
+                 XEvent* event_return) TARN_NOEXCEPT;
+Bool XCheckWindowEvent(Display* display, Window w, int32_t event_mask,
+                       XEvent* event_return) TARN_NOEXCEPT;
 /* Sends a copy of the event, send_event True, to the program's own window
  * `w` or the root: with an empty mask to a window the program made (never
  * the root, which the server made), otherwise when the window selects one
@@ -789,7 +805,7 @@ Bool XCheckWindowEvent(Display* display, Window w, int32_t event_mask, XEvent* e
  * XNextEvent or XPeekEvent.
  * Returns 0 for a window Tarn does not know, else nonzero. */
 Status XSendEvent(Display* display, Window w, Bool propagate, int32_t event_mask,
-                  XEvent* event_send);
+                  XEvent* event_send) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Geometry strings
@@ -800,7 +816,7 @@ Status XSendEvent(Display* display, Window w, Bool propagate, int32_t event_mask
  * WidthValue, HeightValue, XNegative, YNegative) and sets only those; 0 and
  * nothing set for a string that does not parse. */
 int XParseGeometry(const char* parsestring, int* x_return, int* y_return,
-                   unsigned int* width_return, unsigned int* height_return);
+                   unsigned int* width_return, unsigned int* height_return) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Colormaps and visuals: one true-colour visual, whose colormaps are all
@@ -812,28 +828,29 @@ int XParseGeometry(const char* parsestring, int* x_return, int* y_return,
  * "rgb:r/g/b" with one to four hex digits each), and the closest colour
  * the screen shows. Sets no pixel. 0 for an unknown name. */
 Status XLookupColor(Display* display, Colormap colormap, const char* color_name,
-                    XColor* exact_def_return, XColor* screen_def_return);
+                    XColor* exact_def_return, XColor* screen_def_return) TARN_NOEXCEPT;
 /* The exact colour of the name or specification, flags DoRed | DoGreen |
  * DoBlue; 0 for an unknown one. */
-Status XParseColor(Display* display, Colormap colormap, const char* spec, XColor* exact_def_return);
+Status XParseColor(Display* display, Colormap colormap, const char* spec,
+                   XColor* exact_def_return) TARN_NOEXCEPT;
 /* Read/write cells do not exist on a true-colour colormap: 0, nothing
  * returned. */
 Status XAllocColorCells(Display* display, Colormap colormap, Bool contig,
                         uint32_t* plane_masks_return, unsigned int nplanes, uint32_t* pixels_return,
-                        unsigned int npixels);
+                        unsigned int npixels) TARN_NOEXCEPT;
 /* Every cell is read-only: nothing changes (X reports BadAccess). */
-int XStoreColors(Display* display, Colormap colormap, XColor* color, int ncolors);
-int XStoreColor(Display* display, Colormap colormap, XColor* color);
+int XStoreColors(Display* display, Colormap colormap, XColor* color, int ncolors) TARN_NOEXCEPT;
+int XStoreColor(Display* display, Colormap colormap, XColor* color) TARN_NOEXCEPT;
 /* A colormap of the true-colour visual, behaving as the default one; 0
  * for another visual or AllocAll (read-only cells cannot be allocated). */
-Colormap XCreateColormap(Display* display, Window w, Visual* visual, int alloc);
+Colormap XCreateColormap(Display* display, Window w, Visual* visual, int alloc) TARN_NOEXCEPT;
 /* Frees a colormap XCreateColormap made; the default colormap stays.
  * Returns 1. */
-int XFreeColormap(Display* display, Colormap colormap);
+int XFreeColormap(Display* display, Colormap colormap) TARN_NOEXCEPT;
 /* A new colormap in place of `colormap`, which is freed unless it is the
  * default; 0 for a colormap that does not exist. */
-Colormap XCopyColormapAndFree(Display* display, Colormap colormap);
-VisualID XVisualIDFromVisual(Visual* visual);
+Colormap XCopyColormapAndFree(Display* display, Colormap colormap) TARN_NOEXCEPT;
+VisualID XVisualIDFromVisual(Visual* visual) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Plane masks, image layout
@@ -842,18 +859,18 @@ VisualID XVisualIDFromVisual(Visual* visual);
 /* Accepted, as XChangeGC accepts GCPlaneMask, and not kept: drawing
  * writes whole pixels whatever the plane mask (X leaves the planes outside
  * it alone). */
-int XSetPlaneMask(Display* display, GC gc, uint32_t plane_mask);
+int XSetPlaneMask(Display* display, GC gc, uint32_t plane_mask) TARN_NOEXCEPT;
 /* Checks an image the program built and fills in bytes_per_line when it
  * is 0. Nonzero for the layouts Tarn draws from: ZPixmap of 32 bits per
  * pixel (depth 24 or 32) and XYBitmap or 1-bit ZPixmap of depth 1, with
  * LSBFirst byte and bit order; 0 for anything else or an inconsistent
  * image, which is left as it was. */
-Status XInitImage(XImage* image);
+Status XInitImage(XImage* image) TARN_NOEXCEPT;
 /* Scanline padding, unit and orders of the images Tarn makes. */
-int XBitmapPad(Display* display);
-int XBitmapUnit(Display* display);
-int XBitmapBitOrder(Display* display);
-int XImageByteOrder(Display* display);
+int XBitmapPad(Display* display) TARN_NOEXCEPT;
+int XBitmapUnit(Display* display) TARN_NOEXCEPT;
+int XBitmapBitOrder(Display* display) TARN_NOEXCEPT;
+int XImageByteOrder(Display* display) TARN_NOEXCEPT;
 #define BitmapPad(dpy) XBitmapPad(dpy)
 #define BitmapUnit(dpy) XBitmapUnit(dpy)
 #define BitmapBitOrder(dpy) XBitmapBitOrder(dpy)
@@ -866,19 +883,19 @@ int XImageByteOrder(Display* display);
 /* A cursor of the standard cursor font (X11/cursorfont.h), shown as the
  * nearest Win32 system cursor; 0 for a shape that is not an even number
  * below XC_num_glyphs. */
-Cursor XCreateFontCursor(Display* display, unsigned int shape);
+Cursor XCreateFontCursor(Display* display, unsigned int shape) TARN_NOEXCEPT;
 /* The cursor shown while the pointer is in the window (None: the default
  * arrow). Returns 1, or 0 for an unknown window or cursor. */
-int XDefineCursor(Display* display, Window w, Cursor cursor);
-int XUndefineCursor(Display* display, Window w);
-int XFreeCursor(Display* display, Cursor cursor);
+int XDefineCursor(Display* display, Window w, Cursor cursor) TARN_NOEXCEPT;
+int XUndefineCursor(Display* display, Window w) TARN_NOEXCEPT;
+int XFreeCursor(Display* display, Cursor cursor) TARN_NOEXCEPT;
 /* Where the pointer is, on the screen (root_x, root_y) and relative to
  * `w`'s inside (win_x, win_y), the top-level window it is in when `w` is
  * the root (child_return, else None), and the modifier and button state.
  * True, or False (nothing set) for an unknown window. */
 Bool XQueryPointer(Display* display, Window w, Window* root_return, Window* child_return,
                    int* root_x_return, int* root_y_return, int* win_x_return, int* win_y_return,
-                   unsigned int* mask_return);
+                   unsigned int* mask_return) TARN_NOEXCEPT;
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -25,13 +25,13 @@ typedef struct _XComposeStatus {
  * added) and its keysym. Returns the number of bytes copied; a release and
  * any other event give 0 bytes. */
 int XLookupString(XKeyEvent* event_struct, char* buffer_return, int bytes_buffer,
-                  KeySym* keysym_return, XComposeStatus* status_in_out);
+                  KeySym* keysym_return, XComposeStatus* status_in_out) TARN_NOEXCEPT;
 
 /* Releases the image and its data (with free). */
-int XDestroyImage(XImage* ximage);
+int XDestroyImage(XImage* ximage) TARN_NOEXCEPT;
 /* 0 outside the image or for an image without data. */
-uint32_t XGetPixel(XImage* ximage, int x, int y);
-int XPutPixel(XImage* ximage, int x, int y, uint32_t pixel);
+uint32_t XGetPixel(XImage* ximage, int x, int y) TARN_NOEXCEPT;
+int XPutPixel(XImage* ximage, int x, int y, uint32_t pixel) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Geometry masks of XParseGeometry
@@ -83,7 +83,7 @@ typedef struct {
  * an array of *nitems_return entries, released with XFree, or null (and
  * 0) when none matches. */
 XVisualInfo* XGetVisualInfo(Display* display, int32_t vinfo_mask, XVisualInfo* vinfo_template,
-                            int* nitems_return);
+                            int* nitems_return) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Standard colormaps
@@ -109,7 +109,7 @@ typedef struct {
  * and killid 0): an array released with XFree. 0 when the property is
  * missing or malformed. */
 Status XGetRGBColormaps(Display* display, Window w, XStandardColormap** std_colormap_return,
-                        int* count_return, Atom property);
+                        int* count_return, Atom property) TARN_NOEXCEPT;
 
 /* ------------------------------------------------------------------------
  * Window manager properties
@@ -186,20 +186,21 @@ typedef struct {
 } XTextProperty;
 
 /* Zeroed structures, released with XFree; null when memory runs out. */
-XSizeHints* XAllocSizeHints(void);
-XWMHints* XAllocWMHints(void);
-XClassHint* XAllocClassHint(void);
+XSizeHints* XAllocSizeHints(void) TARN_NOEXCEPT;
+XWMHints* XAllocWMHints(void) TARN_NOEXCEPT;
+XClassHint* XAllocClassHint(void) TARN_NOEXCEPT;
 
 /* The strings joined, each with its terminating zero but the last, as a
  * STRING property of format 8; value released with XFree. 0 when memory
  * runs out. */
-Status XStringListToTextProperty(char** list, int count, XTextProperty* text_prop_return);
+Status XStringListToTextProperty(char** list, int count,
+                                 XTextProperty* text_prop_return) TARN_NOEXCEPT;
 
-void XSetWMName(Display* display, Window w, XTextProperty* text_prop);
-void XSetWMIconName(Display* display, Window w, XTextProperty* text_prop);
-void XSetWMNormalHints(Display* display, Window w, XSizeHints* hints);
-int XSetWMHints(Display* display, Window w, XWMHints* wm_hints);
-int XSetClassHint(Display* display, Window w, XClassHint* class_hints);
+void XSetWMName(Display* display, Window w, XTextProperty* text_prop) TARN_NOEXCEPT;
+void XSetWMIconName(Display* display, Window w, XTextProperty* text_prop) TARN_NOEXCEPT;
+void XSetWMNormalHints(Display* display, Window w, XSizeHints* hints) TARN_NOEXCEPT;
+int XSetWMHints(Display* display, Window w, XWMHints* wm_hints) TARN_NOEXCEPT;
+int XSetClassHint(Display* display, Window w, XClassHint* class_hints) TARN_NOEXCEPT;
 
 /* Each property whose argument is not null: WM_NAME, WM_ICON_NAME,
  * WM_COMMAND with WM_CLIENT_MACHINE (the host's name), WM_NORMAL_HINTS,
@@ -207,13 +208,13 @@ int XSetClassHint(Display* display, Window w, XClassHint* class_hints);
  * argv[0] without its directories. */
 void XSetWMProperties(Display* display, Window w, XTextProperty* window_name,
                       XTextProperty* icon_name, char** argv, int argc, XSizeHints* normal_hints,
-                      XWMHints* wm_hints, XClassHint* class_hints);
+                      XWMHints* wm_hints, XClassHint* class_hints) TARN_NOEXCEPT;
 /* WM_NAME and WM_ICON_NAME (STRING), WM_HINTS with the icon pixmap when
  * there is one, WM_COMMAND, and WM_NORMAL_HINTS in the old form of 15
  * elements (no base size, no gravity). Returns 1. */
 int XSetStandardProperties(Display* display, Window w, const char* window_name,
                            const char* icon_name, Pixmap icon_pixmap, char** argv, int argc,
-                           XSizeHints* hints);
+                           XSizeHints* hints) TARN_NOEXCEPT;
 
 #ifdef __cplusplus
 } /* extern "C" */
