@@ -511,6 +511,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the X server has no XTest\n");
         return 1;
     }
+    // The server's state without a window manager, whatever a program that
+    // ran before on the same server left: the keyboard follows the pointer.
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
 #endif
     const Scenario scenarios[] = {
         {"map", open_window},
