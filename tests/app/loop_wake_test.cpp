@@ -51,16 +51,19 @@ protected:
     Window window = 0;
 };
 
+// A notification from another thread, made while the loop waits, ends the
+// wait; `sent` is set before it, so a wait that ended early is seen.
+void notify_later(LoopWake& wake, std::atomic<bool>& sent) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    sent = true;
+    wake.notify();
+}
+
 TEST_F(LoopWakeTest, ANotificationFromAnotherThreadEndsTheWait) {
     LoopWake wake(display, window);
     for (int round = 0; round < 3; ++round) {
         std::atomic<bool> sent{false};
-        std::thread notifier([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            sent = true;
-            wake.notify();
-            wake.notify(); // several before a wait count as one
-        });
+        std::thread notifier([&] { notify_later(wake, sent); });
         EXPECT_EQ(wait_for_wake(wake), 1);
         // The wait ended because of the notification, not before it.
         EXPECT_TRUE(sent.load());
@@ -72,6 +75,20 @@ TEST_F(LoopWakeTest, ANotificationBeforeTheWaitIsNotLost) {
     LoopWake wake(display, window);
     wake.notify();
     EXPECT_EQ(wait_for_wake(wake), 1);
+}
+
+TEST_F(LoopWakeTest, SeveralNotificationsBeforeAWaitCountAsOne) {
+    LoopWake wake(display, window);
+    wake.notify();
+    wake.notify();
+    wake.notify();
+    EXPECT_EQ(wait_for_wake(wake), 1);
+    // Nothing of the three is left: the next wait lasts until the next one.
+    std::atomic<bool> sent{false};
+    std::thread notifier([&] { notify_later(wake, sent); });
+    EXPECT_EQ(wait_for_wake(wake), 1);
+    EXPECT_TRUE(sent.load());
+    notifier.join();
 }
 
 } // namespace
