@@ -74,6 +74,8 @@ protected:
     }
 
     void TearDown() override {
+        // A decode still held would keep the decoder's thread from joining.
+        gate.set_open(true);
         preview.decoder = nullptr;
         PilotWindowPaintTest::TearDown();
     }
