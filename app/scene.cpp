@@ -104,6 +104,8 @@ PilotScene::PilotScene(Display* display, int screen, Window window, GC gc,
             std::make_unique<ThumbnailWorkers>(ThumbnailWorkers::default_threads(), background,
                                                disk.get(), [loop] { loop->notify(); });
         grid.workers = workers.get();
+        preview_decoder = std::make_unique<PreviewDecoder>([loop] { loop->notify(); });
+        preview.decoder = preview_decoder.get();
     }
 
     place(player, styles, &styles, {740, 446, 1188, 748}, "XVideoPlayer");
@@ -121,7 +123,9 @@ PilotScene::~PilotScene() {
 }
 
 bool PilotScene::take_pictures() {
-    return grid.take_finished();
+    const bool thumbnails = grid.take_finished();
+    const bool picture = preview.take_finished();
+    return thumbnails || picture;
 }
 
 void PilotScene::settle_pictures() {
@@ -130,8 +134,12 @@ void PilotScene::settle_pictures() {
     }
     for (;;) {
         grid.paint();
+        preview.paint();
         workers->wait_idle();
-        if (!grid.take_finished()) {
+        if (preview_decoder) {
+            preview_decoder->wait_idle();
+        }
+        if (!take_pictures()) {
             return;
         }
     }
@@ -140,6 +148,8 @@ void PilotScene::settle_pictures() {
 void PilotScene::stop_workers() {
     grid.workers = nullptr;
     workers.reset();
+    preview.decoder = nullptr;
+    preview_decoder.reset();
 }
 
 bool PilotScene::hides_window() const {

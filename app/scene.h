@@ -7,6 +7,7 @@
 #include "components/grid/thumbnail_grid.h"
 #include "components/pictures/disk_thumbnails.h"
 #include "components/pictures/picture_list.h"
+#include "components/pictures/preview_decoder.h"
 #include "components/pictures/thumbnail_workers.h"
 #include "components/player/video_player.h"
 #include "components/preview/image_preview.h"
@@ -30,8 +31,9 @@ public:
     // Builds the "default" style (printing a line when no font loads) and
     // the components. Does not move: the components point at its style set.
     // With named pictures the grid shows them, the first selected, and a
-    // pool of workers (one per processor) makes their thumbnails, waking
-    // the loop through `wake` when some are done.
+    // pool of workers (one per processor) makes their thumbnails and a
+    // thread of the preview's own its picture, waking the loop through
+    // `wake` when some are done.
     PilotScene(Display* display, int screen, Window window, GC gc,
                const ScenePictures& pictures = ScenePictures{});
     ~PilotScene();
@@ -58,11 +60,13 @@ public:
     // Multiplies the preview zoom by `factor`, kept within [0.1, 8.0].
     void zoom(double factor);
 
-    // Takes the finished thumbnails into the grid; true when there were any.
+    // Takes the finished thumbnails into the grid and the preview's picture
+    // into the preview; true when the window must be repainted.
     bool take_pictures();
 
-    // Paints the grid and waits for the workers until every thumbnail it
-    // shows is made, so a capture is the same on every run.
+    // Paints the grid and the preview and waits for the workers until every
+    // thumbnail shown and the preview's picture are made, so a capture is
+    // the same on every run.
     void settle_pictures();
 
     // Stops the workers (before the display closes: they may wake it).
@@ -75,6 +79,7 @@ public:
     std::unique_ptr<LoopWake> wake; // with workers only
     std::unique_ptr<DiskThumbnails> disk;
     std::unique_ptr<ThumbnailWorkers> workers;
+    std::unique_ptr<PreviewDecoder> preview_decoder;
 };
 
 // The names tried for the default style's font, in order.

@@ -3,6 +3,7 @@
 #include "components/framework/painting.h"
 #include "components/framework/theme.h"
 #include "components/pictures/image_source.h"
+#include "components/pictures/picture_part.h"
 #include "components/preview/preview_fit.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr int32_t area_margin_height = 84; // top inset plus caption band
 constexpr int32_t title_baseline = 28;     // below the top
 constexpr int32_t caption_baseline = 16;   // above the bottom
 constexpr int64_t band_rows = 32;
+constexpr Rgb default_placeholder{200, 200, 200}; // as the grid's pending tiles
 
 // The drawable's extent, or nothing when it cannot be had.
 std::optional<Box> drawable_bounds(Display* display, Drawable drawable) {
@@ -32,11 +34,11 @@ std::optional<Box> drawable_bounds(Display* display, Drawable drawable) {
 
 } // namespace
 
-void XImagePreview::draw_picture(const PictureSource& source, PictureRequest request, int32_t x,
-                                 int32_t y) const {
+void XImagePreview::draw_picture(const std::function<PicturePart(const PictureRequest&)>& source,
+                                 PictureRequest request, int32_t x, int32_t y) const {
     const std::optional<Box> bounds = drawable_bounds(display, window);
     if (!bounds) {
-        const PicturePart part = source.part(request);
+        const PicturePart part = source(request);
         put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
                       static_cast<int32_t>(y + part.top));
         return;
@@ -49,10 +51,94 @@ void XImagePreview::draw_picture(const PictureSource& source, PictureRequest req
     for (int64_t band = visible.top; band < visible.bottom; band += band_rows) {
         request.part.top = band;
         request.part.bottom = std::min(band + band_rows, visible.bottom);
-        const PicturePart part = source.part(request);
+        const PicturePart part = source(request);
         put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
                       static_cast<int32_t>(y + part.top));
     }
+}
+
+std::optional<PreviewRequest> XImagePreview::decoder_request(const PicturePlacement& p) const {
+    if (decoder == nullptr || item.path.empty()) {
+        return std::nullopt;
+    }
+    const Rgb background = theme_color(ThemeSlot::bg, white_background);
+    switch (p.fit) {
+    case PictureFit::fitted:
+        return PreviewRequest{item, std::max(p.width, 1), background};
+    case PictureFit::column:
+        return PreviewRequest{item, 1, background};
+    case PictureFit::oversized:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool XImagePreview::take_finished() {
+    if (decoder == nullptr) {
+        return false;
+    }
+    std::optional<PreviewPicture> finished = decoder->take_finished();
+    if (!finished) {
+        return false;
+    }
+    const std::optional<PreviewRequest> wanted = decoder_request(placement());
+    if (!wanted || !same_request(*wanted, finished->request)) {
+        return false; // the selection or zoom changed since it was asked for
+    }
+    shown_ = std::move(finished);
+    return true;
+}
+
+void XImagePreview::paint_decoded(const PicturePlacement& p, int32_t area_x, int32_t area_y) {
+    const std::optional<PreviewRequest> wanted = decoder_request(p);
+    if (!wanted) {
+        return;
+    }
+    auto draw = [&](const RgbImage& picture, const PicturePlacement& at) {
+        // The picture was made at the request's width: its parts are cut
+        // from it with the image source's row maps.
+        auto source = [&](const PictureRequest& request) { return cut_part(picture, request); };
+        if (at.fit == PictureFit::column) {
+            draw_picture(source, PictureRequest{.width = 1}, area_x, area_y);
+            return;
+        }
+        // As the synchronous path: a width rounded to 0 draws only a picture
+        // that already has the target height.
+        if (at.width == 0 && at.height > 0 && picture.height != at.height) {
+            return;
+        }
+        draw_picture(
+            source,
+            PictureRequest{.width = std::max(at.width, 1), .height = std::max(at.height, 0)},
+            area_x + at.x, area_y + at.y);
+    };
+    if (shown_ && same_request(shown_->request, *wanted)) {
+        shown_placement_ = p;
+        draw(shown_->image, p);
+        return;
+    }
+    decoder->want(*wanted);
+    if (shown_ && shown_->request.item.path == item.path) {
+        draw(shown_->image, shown_placement_); // what it had, until the new scale comes
+        return;
+    }
+    // A placeholder square where the picture will go, within the image area.
+    const int64_t area_w = bounds.width() - 2 * area_inset_x;
+    const int64_t area_h = bounds.height() - area_margin_height;
+    const int64_t w = p.fit == PictureFit::column ? 1 : p.width;
+    const int64_t h = p.fit == PictureFit::column ? 1 : p.height;
+    const int64_t left = std::max<int64_t>(p.x, 0);
+    const int64_t top = std::max<int64_t>(p.y, 0);
+    const int64_t right = std::min<int64_t>(int64_t{p.x} + w, area_w);
+    const int64_t bottom = std::min<int64_t>(int64_t{p.y} + h, area_h);
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    XSetForeground(display, gc,
+                   component_pixel(*this, theme_color(ThemeSlot::border, default_placeholder)));
+    XFillRectangle(display, window, gc, static_cast<int32_t>(area_x + left),
+                   static_cast<int32_t>(area_y + top), static_cast<unsigned>(right - left),
+                   static_cast<unsigned>(bottom - top));
 }
 
 PicturePlacement XImagePreview::placement() const {
@@ -90,15 +176,22 @@ void XImagePreview::paint() {
     const int32_t area_x = left + area_inset_x;
     const int32_t area_y = top + area_inset_top;
     const PicturePlacement placement = this->placement();
+    if (decoder != nullptr && !item.path.empty()) {
+        paint_decoded(placement, area_x, area_y);
+        draw_label(*this, left + area_inset_x, bottom - caption_baseline,
+                   preview_caption(item, zoom), theme_color(ThemeSlot::muted));
+        return;
+    }
     // Transparent parts of a picture file lie on the page colour.
-    const PictureSource source(item, theme_color(ThemeSlot::bg, white_background));
+    const PictureSource picture(item, theme_color(ThemeSlot::bg, white_background));
+    auto source = [&](const PictureRequest& request) { return picture.part(request); };
     switch (placement.fit) {
     case PictureFit::fitted:
         // A width rounded to 0 is made at width 1 and resampled to no
         // columns, which leaves nothing to draw, unless it already has the
         // target height and is drawn as it is.
         if (placement.width == 0 && placement.height > 0 &&
-            source.height_at(1) != placement.height) {
+            picture.height_at(1) != placement.height) {
             break;
         }
         // The source's own height can differ from the rounded target by its

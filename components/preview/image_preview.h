@@ -6,8 +6,12 @@
 #include "components/pictures/image_scale.h"
 #include "components/pictures/image_source.h"
 #include "components/pictures/media_item.h"
+#include "components/pictures/preview_decoder.h"
 #include "components/preview/preview_fit.h"
 #include "render/box.h"
+
+#include <functional>
+#include <optional>
 
 namespace orrery {
 
@@ -16,9 +20,20 @@ namespace orrery {
 // the preview has no input handling. The picture is produced again on every
 // paint and is not clipped: above the fitted size it extends past the area
 // and the panel, centred on the area.
+//
+// With `decoder` set, the picture of an item naming a file is made off the
+// loop instead: a paint asks the decoder for the item at the width the zoom
+// needs and, until that picture is taken, shows what it had (the last
+// picture of the same item, where it was drawn) or a placeholder square.
 struct XImagePreview : XComponent {
     MediaItem item;
-    double zoom = 1.0; // relative to the fitted size; drawn at 0.05 at least
+    double zoom = 1.0;                 // relative to the fitted size; drawn at 0.05 at least
+    PreviewDecoder* decoder = nullptr; // null: the picture is made in paint
+
+    // Takes the decoder's finished picture; true when it is the one the next
+    // paint draws (the window must be repainted). A picture for another item
+    // or width is dropped.
+    bool take_finished();
 
     // Panel, title, picture, caption. Nothing while not visible.
     void paint();
@@ -35,8 +50,18 @@ private:
     // The requested picture of `source` with its top-left at (x, y); only the
     // part that lands on the drawable is made and sent, a band of rows at a
     // time.
-    void draw_picture(const PictureSource& source, PictureRequest request, int32_t x,
-                      int32_t y) const;
+    void draw_picture(const std::function<PicturePart(const PictureRequest&)>& source,
+                      PictureRequest request, int32_t x, int32_t y) const;
+    // The request the decoder is asked for under `placement`; none when the
+    // picture is not made by the decoder or nothing is drawn.
+    std::optional<PreviewRequest> decoder_request(const PicturePlacement& placement) const;
+    // The image area's picture when the decoder makes it.
+    void paint_decoded(const PicturePlacement& placement, int32_t area_x, int32_t area_y);
+
+    // The last picture taken from the decoder, and where it was drawn
+    // relative to the image area's origin.
+    std::optional<PreviewPicture> shown_;
+    PicturePlacement shown_placement_;
 };
 
 } // namespace orrery

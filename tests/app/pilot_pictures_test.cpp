@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "components/pictures/image_scale.h"
+#include "components/pictures/image_source.h"
 #include "components/pictures/picture_decoder.h"
+#include "components/pictures/picture_list.h"
+#include "components/preview/preview_fit.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 #include "support/x_server.h"
@@ -130,6 +133,34 @@ TEST_F(PilotPicturesTest, CapturesAreTheSameOnEveryRunColdOrWarm) {
                   1);
         EXPECT_EQ(shot(pilot, cache), cold); // warm
         EXPECT_EQ(shot(pilot, cache, {"--no-disk-cache"}), cold);
+    }
+}
+
+TEST_F(PilotPicturesTest, TheCaptureWaitsForThePreviewsPicture) {
+    // The first picture is selected; the preview makes it off the loop, and
+    // the capture must show it rather than the placeholder.
+    const PictureList list = list_pictures({folder.string()});
+    ASSERT_FALSE(list.items.empty());
+    const MediaItem& item = list.items.front();
+    ASSERT_EQ(fs::path(item.path).filename(), "shot-1.jpg");
+    const PicturePlacement p = place_picture(416, 334, item.width, item.height, 1.0);
+    ASSERT_EQ(p.fit, PictureFit::fitted);
+    const RgbImage expected =
+        load_image_part(item, PictureRequest{.width = p.width, .height = p.height}).image;
+    ASSERT_EQ(expected.width, p.width);
+    for (const std::string& pilot : pilots) {
+        SCOPED_TRACE(pilot);
+        const std::string frame = shot(pilot, dir.path() / "cache", {"--no-disk-cache"});
+        ASSERT_EQ(frame.size(), 16u + 1200u * 760u * 3u);
+        int wrong = 0;
+        for (int y = 0; y < expected.height; ++y) {
+            for (int x = 0; x < expected.width; ++x) {
+                const uint8_t* e = expected.pixels.data() + (size_t(y) * expected.width + x) * 3;
+                wrong += pixel(frame, 756 + p.x + x, 52 + p.y + y) !=
+                         (uint32_t(e[0]) << 16 | uint32_t(e[1]) << 8 | e[2]);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
