@@ -91,7 +91,10 @@ void paint_tile(XThumbnailGrid& grid, const GridLayout& layout, int64_t index) {
                                   ? worker_thumbnail(grid, item, caption)
                                   : get_thumbnail(grid.cache, item, grid.thumb_size);
     if (picture != nullptr) {
-        put_rgb_image(grid, *picture, clamp_to_int32(tile.x), clamp_to_int32(tile.y));
+        // A picture narrower than its tile (a portrait one) stands in the
+        // middle of it.
+        const int64_t inset = std::max<int64_t>(0, (int64_t{grid.thumb_size} - picture->width) / 2);
+        put_rgb_image(grid, *picture, clamp_to_int32(tile.x + inset), clamp_to_int32(tile.y));
         h = picture->height;
     } else if (made_by_workers(grid, item)) {
         XSetForeground(grid.display, grid.gc,

@@ -15,7 +15,42 @@
 
 namespace orrery {
 
+namespace {
+
+// A tile is a square of the job's width: a picture taller than it (a
+// portrait one) is made smaller to the square's height, keeping its shape,
+// so that it never covers the caption and the tile below.
+void fit_in_tile(FinishedThumbnail& done, int32_t side) {
+    const RgbImage& image = done.image;
+    if (image.width == 0 || image.height <= side) {
+        return;
+    }
+    const int64_t width = std::max<int64_t>(1, scaled_height(image.height, image.width, side));
+    RgbImage fitted = resample_picture(image, width, side);
+    if (fitted.width == 0) {
+        done.image = {};
+        done.error = "out of memory";
+        return;
+    }
+    done.image = std::move(fitted);
+}
+
+FinishedThumbnail make_thumbnail_of_width(const ThumbnailJob& job, Rgb background,
+                                          DiskThumbnails* disk);
+
+} // namespace
+
 FinishedThumbnail make_thumbnail(const ThumbnailJob& job, Rgb background, DiskThumbnails* disk) {
+    FinishedThumbnail done = make_thumbnail_of_width(job, background, disk);
+    fit_in_tile(done, job.width);
+    return done;
+}
+
+namespace {
+
+// The thumbnail at the job's width, whatever its height.
+FinishedThumbnail make_thumbnail_of_width(const ThumbnailJob& job, Rgb background,
+                                          DiskThumbnails* disk) {
     FinishedThumbnail done{job.key, {}, {}};
     const int fd = open(job.item.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -66,5 +101,7 @@ FinishedThumbnail make_thumbnail(const ThumbnailJob& job, Rgb background, DiskTh
     done.image = std::move(picture.image);
     return done;
 }
+
+} // namespace
 
 } // namespace orrery

@@ -8,6 +8,7 @@
 #include "components/pictures/image_source.h"
 #include "components/pictures/picture_decoder.h"
 #include "components/pictures/picture_list.h"
+#include "components/pictures/thumbnail_job.h"
 #include "components/preview/preview_fit.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -171,21 +172,23 @@ TEST_F(PilotPicturesTest, TilesHoldThePicturesInNaturalOrder) {
     const char* order[] = {"shot-1.jpg", "shot-2.png", "shot-3.jpg", "shot-10.jpg"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(order[i]);
-        const int fd = open((folder / order[i]).c_str(), O_RDONLY);
-        ASSERT_GE(fd, 0);
-        const DecodedPicture picture =
-            decode_picture(fd, DecodeTarget{.width = 128,
-                                            .background = white_background,
-                                            .embedded = EmbeddedThumbnail::use_when_large_enough});
-        close(fd);
-        ASSERT_EQ(picture.image.width, 128);
-        const int left = 28 + i * 140;
+        // The tile's thumbnail as the workers make it: as wide as the tile,
+        // or, for a portrait picture, as high and in the middle of it.
+        const std::string path = (folder / order[i]).string();
+        const FinishedThumbnail picture = make_thumbnail(
+            ThumbnailJob{path + "@128", MediaItem{.name = order[i], .path = path}, 128},
+            white_background, nullptr);
+        ASSERT_EQ(picture.error, "");
+        ASSERT_TRUE(picture.image.width == 128 || picture.image.height == 128);
+        const int width = picture.image.width;
+        const int left = 28 + i * 140 + (128 - width) / 2;
         const int top = 84;
         int wrong = 0;
         // The middle rows: the selection's outline runs round the first.
         for (int y = 8; y < picture.image.height - 8; ++y) {
-            for (int x = 8; x < 120; ++x) {
-                const uint8_t* p = picture.image.pixels.data() + (size_t(y) * 128 + size_t(x)) * 3;
+            for (int x = 8; x < width - 8; ++x) {
+                const uint8_t* p =
+                    picture.image.pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
                 const uint32_t expected = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
                 wrong += pixel(frame, left + x, top + y) != expected;
             }

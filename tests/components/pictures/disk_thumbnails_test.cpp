@@ -138,8 +138,9 @@ TEST(DiskThumbnailsTest, OnlyPicturesCoveringTheirClassAreStored) {
 
 TEST(DiskThumbnailsTest, MakingAThumbnailTwiceReadsTheSecondFromDisk) {
     TempDir dir;
-    // 160 x 120 stored, shown 120 x 160: at 90 columns its thumbnail class
-    // is "normal" (96 x 128), made at that size and sampled down.
+    // 160 x 120 stored, shown 120 x 160: for a 90-pixel tile its thumbnail
+    // class is "normal" (96 x 128), made at that size and sampled down to
+    // the tile's height.
     const std::string picture = dir.write("p.jpg", fixture_text("with-thumbnail.jpg"));
     DiskThumbnails disk((dir.path() / "thumbnails").string());
     const ThumbnailJob job{picture + "@90",
@@ -147,13 +148,13 @@ TEST(DiskThumbnailsTest, MakingAThumbnailTwiceReadsTheSecondFromDisk) {
                            90};
     const FinishedThumbnail first = make_thumbnail(job, white_background, &disk);
     ASSERT_EQ(first.error, "");
-    ASSERT_EQ(first.image.width, 90);
-    EXPECT_EQ(first.image.height, 120);
+    ASSERT_EQ(first.image.width, 67);
+    EXPECT_EQ(first.image.height, 90);
     ASSERT_TRUE(std::filesystem::exists(disk.thumbnail_path(picture, "normal")));
     // Replace the stored thumbnail's pixels: the second make must show them.
     disk.store(picture, stat_of(picture), 120, 160, solid(96, 128, 250, 0, 0));
     const FinishedThumbnail second = make_thumbnail(job, white_background, &disk);
-    ASSERT_EQ(second.image.width, 90);
+    ASSERT_EQ(second.image.width, 67);
     EXPECT_EQ(second.image.pixels[0], 250);
     EXPECT_EQ(second.key, job.key);
 }
