@@ -1,5 +1,5 @@
 // The thumbnail cache shared by desktop programs (the freedesktop.org
-// thumbnail specification): PNG files under $XDG_CACHE_HOME/thumbnails (or
+// Thumbnail Managing Standard): PNG files under $XDG_CACHE_HOME/thumbnails (or
 // ~/.cache/thumbnails) in normal/ (128 pixels), large/ (256), x-large/ (512)
 // and xx-large/ (1024), named by the MD5 of the file's URI, valid while
 // their Thumb::URI and Thumb::MTime texts match the file. Safe to use from

@@ -1,11 +1,11 @@
 // Colormaps of the one true-colour visual: every colormap shows every
 // colour, its cells are read-only, and colormaps differ only in their ids.
-// XLookupColor and XParseColor read colour specifications.
+// XLookupColor and XParseColor read colour strings.
 #include "display/boundary.h"
 #include "display/display.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
-#include "graphics/color_spec.h"
+#include "graphics/color_string.h"
 
 #include <X11/Xlib.h>
 
@@ -48,10 +48,10 @@ void set_channels(XColor& color, Channels16 c) {
 
 extern "C" {
 
-Status XParseColor(Display* /*display*/, Colormap /*colormap*/, const char* spec,
+Status XParseColor(Display* /*display*/, Colormap /*colormap*/, const char* color,
                    XColor* exact_def_return) noexcept {
     return boundary(0, [&]() -> Status {
-        const std::optional<Channels16> exact = parse_color_spec(spec);
+        const std::optional<Channels16> exact = parse_color_string(color);
         if (!exact || exact_def_return == nullptr) {
             return 0;
         }
@@ -63,7 +63,7 @@ Status XParseColor(Display* /*display*/, Colormap /*colormap*/, const char* spec
 Status XLookupColor(Display* /*display*/, Colormap /*colormap*/, const char* color_name,
                     XColor* exact_def_return, XColor* screen_def_return) noexcept {
     return boundary(0, [&]() -> Status {
-        const std::optional<Channels16> exact = parse_color_spec(color_name);
+        const std::optional<Channels16> exact = parse_color_string(color_name);
         if (!exact) {
             return 0;
         }

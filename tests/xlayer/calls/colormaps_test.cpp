@@ -1,4 +1,4 @@
-// Colour specifications, read-only colormaps and visuals of a true-colour
+// Colour strings, read-only colormaps and visuals of a true-colour
 // screen, on both Xlibs.
 #include "x_calls_fixture.h"
 
@@ -35,12 +35,12 @@ bool true_color(Display* display, int screen) {
            DefaultDepth(display, screen) >= 24;
 }
 
-TEST_F(Colormaps, LookupAndParseColourSpecifications) {
+TEST_F(Colormaps, LookupAndParseColourStrings) {
     if (!true_color(display, screen)) {
         GTEST_SKIP() << "the screen is not of 24-bit true colour";
     }
     const struct {
-        const char* spec;
+        const char* text;
         Rgb exact, shown;
     } known[] = {
         {"red", {0xFFFF, 0, 0}, {0xFFFF, 0, 0}},
@@ -60,15 +60,15 @@ TEST_F(Colormaps, LookupAndParseColourSpecifications) {
     };
     const Colormap cmap = DefaultColormap(display, screen);
     for (const auto& c : known) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.text);
         XColor exact{}, shown{};
-        ASSERT_NE(XLookupColor(display, cmap, c.spec, &exact, &shown), 0);
+        ASSERT_NE(XLookupColor(display, cmap, c.text, &exact, &shown), 0);
         EXPECT_EQ(show(rgb_of(exact)), show(c.exact));
         // The screen shows 8 bits a channel; how the 16-bit value fills
         // its low byte is the Xlib's own.
         EXPECT_EQ(show(high_bytes(rgb_of(shown))), show(high_bytes(c.shown)));
         XColor parsed{};
-        ASSERT_NE(XParseColor(display, cmap, c.spec, &parsed), 0);
+        ASSERT_NE(XParseColor(display, cmap, c.text, &parsed), 0);
         EXPECT_EQ(show(rgb_of(parsed)), show(c.exact));
         EXPECT_EQ(parsed.flags, DoRed | DoGreen | DoBlue);
     }

@@ -824,14 +824,14 @@ int XParseGeometry(const char* parsestring, int* x_return, int* y_return,
  * --------------------------------------------------------------------- */
 
 /* The exact colour of a name ("red", case ignored, among the
- * names Tarn knows) or a numeric specification ("#RGB" to "#RRRRGGGGBBBB",
+ * names Tarn knows) or a numeric form ("#RGB" to "#RRRRGGGGBBBB",
  * "rgb:r/g/b" with one to four hex digits each), and the closest colour
  * the screen shows. Sets no pixel. 0 for an unknown name. */
 Status XLookupColor(Display* display, Colormap colormap, const char* color_name,
                     XColor* exact_def_return, XColor* screen_def_return) TARN_NOEXCEPT;
-/* The exact colour of the name or specification, flags DoRed | DoGreen |
+/* The exact colour of the name or numeric form, flags DoRed | DoGreen |
  * DoBlue; 0 for an unknown one. */
-Status XParseColor(Display* display, Colormap colormap, const char* spec,
+Status XParseColor(Display* display, Colormap colormap, const char* color,
                    XColor* exact_def_return) TARN_NOEXCEPT;
 /* Read/write cells do not exist on a true-colour colormap: 0, nothing
  * returned. */

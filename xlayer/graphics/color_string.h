@@ -1,4 +1,4 @@
-// Colour specifications as XParseColor and XLookupColor read them: a name
+// Colour strings as XParseColor and XLookupColor read them: a name
 // Tarn knows (case ignored), "#" with 3, 6, 9 or 12 hex digits (each
 // channel's digits are its high bits) or "rgb:r/g/b" with one to four hex
 // digits per channel (scaled to the full 16 bits).
@@ -10,8 +10,8 @@
 
 namespace tarn::xlayer {
 
-// The exact 16-bit channels of `spec`; none for a spec that does not parse
-// or an unknown name.
-std::optional<Channels16> parse_color_spec(const char* spec);
+// The exact 16-bit channels of `color`; none for a string that does not
+// parse or an unknown name.
+std::optional<Channels16> parse_color_string(const char* color);
 
 } // namespace tarn::xlayer

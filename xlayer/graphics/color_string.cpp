@@ -1,4 +1,4 @@
-#include "graphics/color_spec.h"
+#include "graphics/color_string.h"
 
 #include <cctype>
 #include <string>
@@ -65,11 +65,11 @@ std::optional<Channels16> parse_rgb(std::string_view rest) {
 
 } // namespace
 
-std::optional<Channels16> parse_color_spec(const char* spec) {
-    if (spec == nullptr) {
+std::optional<Channels16> parse_color_string(const char* color) {
+    if (color == nullptr) {
         return std::nullopt;
     }
-    const std::string_view text(spec);
+    const std::string_view text(color);
     if (!text.empty() && text.front() == '#') {
         return parse_hash(text.substr(1));
     }
