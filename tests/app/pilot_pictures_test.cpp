@@ -11,6 +11,7 @@
 #include "components/pictures/thumbnail_job.h"
 #include "components/preview/preview_fit.h"
 #include "support/process.h"
+#include "support/solid_pictures.h"
 #include "support/temp_dir.h"
 #include "support/x_server.h"
 
@@ -45,34 +46,13 @@ std::string fixture(const char* name) {
 // A 600 x 400 colour gradient as a JPEG: large enough for the shared
 // thumbnail cache, which never enlarges.
 std::string gradient_jpeg() {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = 600;
-    info.image_height = 400;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(600 * 3);
-    while (info.next_scanline < info.image_height) {
-        for (size_t x = 0; x < 600; ++x) {
+    return pictures_test::encoded_jpeg(600, 400, 3, 75, [](int y, JSAMPLE* row) {
+        for (int x = 0; x < 600; ++x) {
             row[x * 3] = JSAMPLE(x * 255 / 600);
-            row[x * 3 + 1] = JSAMPLE(info.next_scanline * 255 / 400);
+            row[x * 3 + 1] = JSAMPLE(y * 255 / 400);
             row[x * 3 + 2] = 128;
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&info);
-    free(out);
-    return bytes;
+    });
 }
 
 // The capture's pixel (x, y) as 0xRRGGBB.

@@ -141,15 +141,7 @@ TEST_F(ShapesProgramTest, EscapeQOrTheCloseRequestQuit) {
             ASSERT_EQ(r.status, 0) << r.err;
         };
         if (std::string(how) == "close") {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] =
-                static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-            XSendEvent(display, window, False, NoEventMask, &event);
-            XFlush(display);
+            send_close_request(display, window);
         } else if (std::string(how) == "a then q") {
             press("a");
             EXPECT_FALSE(child.wait_for(300ms).has_value()) << "a does not quit";

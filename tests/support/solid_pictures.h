@@ -1,9 +1,10 @@
-// Small PNG files of one colour each, written at test time, so a tile's
-// colour tells which file it shows.
+// Picture files written at test time: small PNGs of one colour each, so a
+// tile's colour tells which file it shows, and JPEGs of any size.
 #pragma once
 
 #include "support/temp_dir.h"
 
+#include <jpeglib.h>
 #include <spng.h>
 
 #include <cstdint>
@@ -57,6 +58,37 @@ inline std::vector<std::string> solid_pictures(const TempDir& dir, int count) {
             dir.write("pic-" + std::to_string(i) + ".png", solid_png(32, 32, colour_of(i - 1))));
     }
     return paths;
+}
+
+// A JPEG of width x height with `components` samples a pixel (1 grey, 3
+// RGB) at `quality`; fill_row(y, row) writes row y's samples.
+template <typename FillRow>
+std::string encoded_jpeg(int width, int height, int components, int quality, FillRow fill_row) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
+    while (info.next_scanline < info.image_height) {
+        fill_row(int(info.next_scanline), row.data());
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return bytes;
 }
 
 } // namespace pictures_test

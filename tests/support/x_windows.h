@@ -40,6 +40,20 @@ inline Window find_viewable_window(Display* display, const std::string& title,
     return 0;
 }
 
+// Sends `window` the close request a window manager sends for its close
+// box: WM_PROTOCOLS with WM_DELETE_WINDOW.
+inline void send_close_request(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
 // Sends `window` a press of the key that types `keysym`.
 inline void send_key(Display* display, Window window, KeySym keysym) {
     XEvent event{};

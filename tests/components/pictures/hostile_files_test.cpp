@@ -5,6 +5,7 @@
 #include "components/pictures/picture_decoder.h"
 #include "fixture_files.h"
 #include "support/allocation_meter.h"
+#include "support/solid_pictures.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -155,35 +156,13 @@ TEST(HostileFilesTest, ContentNotTheNameChoosesTheDecoder) {
 
 namespace {
 
-// A greyscale JPEG of width x height, a gradient, written with libjpeg.
+// A greyscale JPEG of width x height, a gradient.
 std::string large_jpeg(int width, int height) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 50, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        row[size_t(x)] = JSAMPLE(x * 255 / width);
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&info);
-    free(out);
-    return bytes;
+    return pictures_test::encoded_jpeg(width, height, 1, 50, [&](int, JSAMPLE* row) {
+        for (int x = 0; x < width; ++x) {
+            row[x] = JSAMPLE(x * 255 / width);
+        }
+    });
 }
 
 // A one-bit greyscale PNG of width x height, left half black, written with libspng.

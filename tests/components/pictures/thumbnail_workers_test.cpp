@@ -38,32 +38,11 @@ std::set<std::string> keys_of(const std::vector<FinishedThumbnail>& finished) {
 // A JPEG slow enough to decode that a worker is surely still busy with it
 // when the test speaks next: 6000 x 6000 grey.
 std::string slow_jpeg() {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = 6000;
-    info.image_height = 6000;
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(6000);
-    for (size_t x = 0; x < row.size(); ++x) {
-        row[x] = JSAMPLE(x * 7);
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    jpeg_destroy_compress(&info);
-    std::free(out);
-    return bytes;
+    return encoded_jpeg(6000, 6000, 1, 75, [](int, JSAMPLE* row) {
+        for (int x = 0; x < 6000; ++x) {
+            row[x] = JSAMPLE(x * 7);
+        }
+    });
 }
 
 } // namespace

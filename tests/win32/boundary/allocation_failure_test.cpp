@@ -216,14 +216,7 @@ TEST(AllocationFailureTest, EveryCallOfASessionSurvivesAFailedAllocation) {
     const Outcome clean = run_script(0);
     ASSERT_FALSE(clean.injected);
     ASSERT_GT(clean.allocations, 0u);
-    // Every allocation of the session fails once; the run without a failure
-    // ends the sweep.
-    size_t nth = 1;
-    for (; run_script(nth).injected; ++nth) {
-        if (testing::Test::HasFailure()) {
-            break; // the first fault is the one to read
-        }
-    }
+    const size_t nth = failing_allocator::sweep([](size_t n) { return run_script(n).injected; });
     EXPECT_FALSE(testing::Test::HasFailure())
         << "first fault with allocation " << nth << " failing";
     RecordProperty("allocations", static_cast<int>(clean.allocations));

@@ -266,15 +266,7 @@ TEST_F(IcoOnTheDesktop, QuitKeysEndItAndOtherKeysDoNot) {
 TEST_F(IcoOnTheDesktop, CloseRequestEndsIt) {
     start();
     ASSERT_FALSE(HasFatalFailure());
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    send_close_request(display, window);
     EXPECT_EQ(child->wait_for(patience), std::optional<int>(0)) << child->err();
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/process.h"
 #include "support/x_server.h"
+#include "support/x_windows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -255,15 +256,7 @@ TEST_F(DesktopWindow, CloseRequestIsWmClose) {
         ++closes; // not destroyed: the window decides
         return 0;
     };
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = x;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, x, False, NoEventMask, &event);
-    XFlush(display);
+    send_close_request(display, x);
     EXPECT_TRUE(pump_until([&] { return closes == 1; }));
     const std::vector<Received> commands = recorder.all(hwnd, WM_SYSCOMMAND);
     ASSERT_EQ(commands.size(), 1u);
