@@ -117,15 +117,6 @@ private:
     Vec start_{}, end_{}; // on the screen, y down
 };
 
-void add_span(SpanList& spans, int64_t y, int64_t left, int64_t right) {
-    if (!spans.empty() && spans.back().y == y && spans.back().right == left) {
-        spans.back().right = static_cast<int32_t>(right);
-    } else {
-        spans.push_back(
-            Span{static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right)});
-    }
-}
-
 } // namespace
 
 SpanList arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, int32_t angle1,
@@ -173,21 +164,9 @@ SpanList arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, int32_
             add_span(spans, py, from, to);
             continue;
         }
-        bool running = false;
-        int64_t run = 0;
-        for (int64_t px = from; px < to; ++px) {
-            bool in = part.contains(static_cast<double>(px), static_cast<double>(py));
-            if (in && !running) {
-                run = px;
-                running = true;
-            } else if (!in && running) {
-                add_span(spans, py, run, px);
-                running = false;
-            }
-        }
-        if (running) {
-            add_span(spans, py, run, to);
-        }
+        add_runs(spans, py, from, to, [&](int64_t px) {
+            return part.contains(static_cast<double>(px), static_cast<double>(py));
+        });
     }
     return spans;
 }

@@ -43,15 +43,6 @@ Nearest nearest_point(double a, double b, double u, double v) {
     return Nearest{t, std::hypot(du, dv)};
 }
 
-void add_span(SpanList& spans, int64_t y, int64_t left, int64_t right) {
-    if (!spans.empty() && spans.back().y == y && spans.back().right == left) {
-        spans.back().right = static_cast<int32_t>(right);
-    } else {
-        spans.push_back(
-            Span{static_cast<int32_t>(y), static_cast<int32_t>(left), static_cast<int32_t>(right)});
-    }
-}
-
 } // namespace
 
 SpanList wide_arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, int32_t angle1,
@@ -132,23 +123,11 @@ SpanList wide_arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, i
             std::max<int64_t>(static_cast<int64_t>(std::floor(cx - outer_half)), limits.left);
         int64_t to =
             std::min<int64_t>(static_cast<int64_t>(std::ceil(cx + outer_half)) + 1, limits.right);
-        bool running = false;
-        int64_t run = 0;
-        for (int64_t px = from; px < to; ++px) {
-            double u = static_cast<double>(px) + step_right - cx;
-            bool in = std::fabs(u) >= inner_half &&
-                      inside(u, v, static_cast<double>(px), static_cast<double>(py));
-            if (in && !running) {
-                run = px;
-                running = true;
-            } else if (!in && running) {
-                add_span(spans, py, run, px);
-                running = false;
-            }
-        }
-        if (running) {
-            add_span(spans, py, run, to);
-        }
+        add_runs(spans, py, from, to, [&](int64_t px) {
+            const double u = static_cast<double>(px) + step_right - cx;
+            return std::fabs(u) >= inner_half &&
+                   inside(u, v, static_cast<double>(px), static_cast<double>(py));
+        });
     }
     return spans;
 }
