@@ -78,21 +78,22 @@ void PreviewDecoder::run() {
         RgbImage image = decode_(request);
 
         lock.lock();
-        running_ = false;
         // A newer request makes this picture useless: it is dropped, and
         // the newer one is made next.
         const bool wanted = !waiting_ && wanted_ && same_request(*wanted_, request);
         if (wanted) {
             finished_ = PreviewPicture{request, std::move(image)};
         }
-        if (!waiting_) {
-            became_idle_.notify_all();
-        }
         if (wanted && wake_) {
             // Called without the lock: the loop may be taking the picture.
             lock.unlock();
             wake_();
             lock.lock();
+        }
+        // Idle only once the owner has been told of what was made.
+        running_ = false;
+        if (!waiting_) {
+            became_idle_.notify_all();
         }
     }
 }

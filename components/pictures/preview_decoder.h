@@ -61,7 +61,8 @@ public:
     // The picture of the wanted request once it is made, handed over once.
     std::optional<PreviewPicture> take_finished();
 
-    // True when nothing waits and nothing is being made.
+    // True when nothing waits and nothing is being made, the wake-up of a
+    // picture just made included.
     bool idle() const;
 
     // Blocks until idle() (for a capture that must show the picture).
