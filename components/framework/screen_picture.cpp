@@ -4,6 +4,7 @@
 #include "render/kernels/kernels.h"
 
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@
 namespace orrery {
 
 namespace {
+
+constexpr int put_band_rows = 32;
 
 // How a row of RGB bytes becomes a row of the image.
 enum class RowLayout {
@@ -182,9 +185,16 @@ void ScreenPicture::put(const XComponent& component, int32_t x, int32_t y) const
     if (image_ == nullptr) {
         return;
     }
-    XPutImage(component.display, component.window, component.gc, image_, 0, 0,
-              static_cast<int32_t>(x + part_.left), static_cast<int32_t>(y + part_.top),
-              static_cast<unsigned>(image_->width), static_cast<unsigned>(image_->height));
+    // In bands of rows: an X server takes many modest requests faster than
+    // one of the whole picture, which it must first gather in a buffer of
+    // that size.
+    const auto left = static_cast<int32_t>(x + part_.left);
+    const auto top = static_cast<int32_t>(y + part_.top);
+    for (int band = 0; band < image_->height; band += put_band_rows) {
+        const int rows = std::min(put_band_rows, image_->height - band);
+        XPutImage(component.display, component.window, component.gc, image_, 0, band, left,
+                  top + band, static_cast<unsigned>(image_->width), static_cast<unsigned>(rows));
+    }
 }
 
 void ScreenPicture::release() {
