@@ -1,6 +1,7 @@
 #include "components/framework/screen_picture.h"
 
 #include "components/framework/pixel_format.h"
+#include "components/pictures/picture_part.h"
 #include "render/kernels/kernels.h"
 
 #include <X11/Xutil.h>
@@ -203,6 +204,40 @@ void ScreenPicture::release() {
         image_ = nullptr;
     }
     part_ = Box{};
+}
+
+void KeptPictures::put(const XComponent& component, const std::string& name, const RgbImage& image,
+                       int32_t x, int32_t y) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() < size_t(image.width) * size_t(image.height) * 3) {
+        return;
+    }
+    Kept& kept = kept_[name];
+    kept.put = true;
+    const ScreenLayout screen = screen_layout(component);
+    if (kept.picture.empty() || kept.image != &image || kept.pixels != image.pixels.data() ||
+        kept.width != image.width || kept.height != image.height || !(kept.screen == screen)) {
+        kept.image = &image;
+        kept.pixels = image.pixels.data();
+        kept.width = image.width;
+        kept.height = image.height;
+        kept.screen = screen;
+        kept.picture.make(component, [&](PictureRows& rows) {
+            return cut_rows(image, PictureRequest{.width = image.width}, rows);
+        });
+    }
+    kept.picture.put(component, x, y);
+}
+
+void KeptPictures::end_paint() {
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (!it->second.put) {
+            it = kept_.erase(it);
+        } else {
+            it->second.put = false;
+            ++it;
+        }
+    }
 }
 
 } // namespace orrery

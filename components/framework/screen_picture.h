@@ -8,12 +8,15 @@
 #pragma once
 
 #include "components/framework/component.h"
+#include "components/pictures/media_item.h"
 #include "components/pictures/picture_rows.h"
 #include "render/box.h"
 
 #include <X11/Xlib.h>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 namespace orrery {
 
@@ -62,6 +65,38 @@ public:
 private:
     XImage* image_ = nullptr; // owns its data
     Box part_;
+};
+
+// Pictures kept in a screen's pixels under names, for a component that shows
+// many (the grid's thumbnails). Each paint puts what it shows through put();
+// end_paint() then frees every picture that paint did not put.
+class KeptPictures {
+public:
+    // Puts `image` (all of it, as put_rgb_image does) with its top-left at
+    // (x, y), made in the screen's pixels only when the picture kept under
+    // `name` was made from another image (another object, other pixel
+    // bytes or size) or for another screen. Nothing for an empty image.
+    void put(const XComponent& component, const std::string& name, const RgbImage& image, int32_t x,
+             int32_t y);
+
+    // Frees the pictures not put since the last end_paint.
+    void end_paint();
+
+    // Frees every picture.
+    void clear() { kept_.clear(); }
+
+    size_t size() const { return kept_.size(); }
+
+private:
+    struct Kept {
+        const RgbImage* image = nullptr;
+        const uint8_t* pixels = nullptr;
+        int32_t width = 0, height = 0;
+        ScreenLayout screen;
+        ScreenPicture picture;
+        bool put = false;
+    };
+    std::unordered_map<std::string, Kept> kept_;
 };
 
 } // namespace orrery
