@@ -128,17 +128,32 @@ public:
             return true;
         }
         if (mode_ == ArcFill::chord) {
-            // Right of the line from the start point to the end point.
-            return side(Vec{end_.x - start_.x, start_.y - end_.y},
-                        Vec{px - start_.x, start_.y - py}) < 0;
+            return line_side(0, px, py) < 0;
         }
-        Vec d{px - cx_, cy_ - py};
-        int from_start = side(Vec{start_.x - cx_, cy_ - start_.y}, d);
-        int from_end = side(Vec{end_.x - cx_, cy_ - end_.y}, d);
+        int from_start = line_side(0, px, py);
+        int from_end = line_side(1, px, py);
         if (extent_ <= full_turn / 2) {
             return from_start > 0 && from_end < 0;
         }
         return !(from_end > 0 && from_start < 0);
+    }
+
+    // How many lines bound the part: the chord, or the two radials; none for
+    // the whole ellipse.
+    int lines() const { return whole_ ? 0 : mode_ == ArcFill::chord ? 1 : 2; }
+
+    // The side of line k (see `side`) the centre (px, py) lies on: the chord
+    // from the start point to the end point, or the radial to the start
+    // (k = 0) or the end (k = 1). Along a row it changes at most once: far
+    // to each side the cross product's sign holds, and in between, where it
+    // counts as on the line, the side taken is one of the two.
+    int line_side(int k, double px, double py) const {
+        if (mode_ == ArcFill::chord) {
+            return side(Vec{end_.x - start_.x, start_.y - end_.y},
+                        Vec{px - start_.x, start_.y - py});
+        }
+        const Vec& to = k == 0 ? start_ : end_;
+        return side(Vec{to.x - cx_, cy_ - to.y}, Vec{px - cx_, cy_ - py});
     }
 
 private:
@@ -156,6 +171,40 @@ private:
     Vec start_{}, end_{}; // on the screen, y down
     Bounds bounds_{};
 };
+
+// The first centre of [from, to) in row py whose side of the part's line k
+// differs from that of `from`; `to` when none does.
+int64_t side_change(const Part& part, int k, int64_t py, int64_t from, int64_t to) {
+    const double y = static_cast<double>(py);
+    const int first = part.line_side(k, static_cast<double>(from), y);
+    if (part.line_side(k, static_cast<double>(to - 1), y) == first) {
+        return to;
+    }
+    int64_t same = from, other = to - 1; // the side at `same` is first's, at `other` not
+    while (other - same > 1) {
+        const int64_t mid = same + (other - same) / 2;
+        (part.line_side(k, static_cast<double>(mid), y) == first ? same : other) = mid;
+    }
+    return other;
+}
+
+// Appends the runs of [from, to) in row py that the part covers: its lines
+// cut the row into at most three stretches, each wholly in or out.
+void add_part_runs(SpanList& spans, const Part& part, int64_t py, int64_t from, int64_t to) {
+    int64_t cuts[4] = {from, to, to, to};
+    int count = 1;
+    for (int k = 0; k < part.lines(); ++k) {
+        cuts[count++] = side_change(part, k, py, from, to);
+    }
+    cuts[count++] = to;
+    std::sort(cuts, cuts + count);
+    for (int i = 0; i + 1 < count; ++i) {
+        if (cuts[i] < cuts[i + 1] &&
+            part.contains(static_cast<double>(cuts[i]), static_cast<double>(py))) {
+            add_span(spans, py, cuts[i], cuts[i + 1]);
+        }
+    }
+}
 
 } // namespace
 
@@ -217,9 +266,7 @@ SpanList arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, int32_
             add_span(spans, py, from, to);
             continue;
         }
-        add_runs(spans, py, from, to, [&](int64_t px) {
-            return part.contains(static_cast<double>(px), static_cast<double>(py));
-        });
+        add_part_runs(spans, part, py, from, to);
     }
     return spans;
 }

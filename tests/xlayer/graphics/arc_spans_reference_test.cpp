@@ -190,6 +190,35 @@ TEST(WideArcSpansReference, OutlinesAreTheCentresTheDefinitionTakes) {
     }
 }
 
+// Starts round the turn, in whole degrees and off them, with sweeps of
+// every size either way.
+TEST(ArcSpansReference, EveryStartAndSweepAgreesWithTheDefinition) {
+    for (const auto& [w, h] : {std::pair{22, 22}, std::pair{27, 14}}) {
+        for (int start = -45; start < 360; start += 37) {
+            for (int extent : {1, 30, 89, 90, 135, 180, 181, 270, 359, -60, -200}) {
+                const Arc arc{1, 2, w, h, start, extent};
+                for (ArcFill mode : {ArcFill::pie_slice, ArcFill::chord}) {
+                    const Pixels expected = every_centre(
+                        arc, 2, [&](int x, int y) { return in_fill(arc, mode, x, y); });
+                    EXPECT_EQ(pixels_of(arc_spans(arc.x, arc.y, w, h, start * 64, extent * 64, mode,
+                                                  everywhere)),
+                              expected)
+                        << w << "x" << h << " " << start << "+" << extent
+                        << (mode == ArcFill::chord ? " chord" : " pie");
+                }
+                if (w == h) {
+                    const Pixels expected = every_centre(
+                        arc, 6, [&](int x, int y) { return in_wide(arc, 4, ArcCap::round, x, y); });
+                    EXPECT_EQ(pixels_of(wide_arc_spans(arc.x, arc.y, w, h, start * 64, extent * 64,
+                                                       4, ArcCap::round, everywhere)),
+                              expected)
+                        << w << "x" << h << " " << start << "+" << extent << " wide";
+                }
+            }
+        }
+    }
+}
+
 TEST(ArcSpansReference, LimitsCutTheSameShape) {
     // A quarter ring and a quarter pie cut to a box through their middle
     // are the uncut shapes' pixels inside the box.
