@@ -86,20 +86,59 @@ void release_waiting_dcs(LayerState& state) {
     });
 }
 
-void fill_window(DrawableRecord& record, uint32_t pixel, const RECT& area) {
-    RECT r{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0),
-           std::min<LONG>(area.right, record.width), std::min<LONG>(area.bottom, record.height)};
+namespace {
+
+// Sets the rectangle to `pixel` from memory, a band of rows at a time: a
+// fill that needs no GDI object, for when GDI has no room for a brush.
+bool set_rows(HDC dc, uint32_t pixel, const RECT& r) {
+    const LONG width = r.right - r.left;
+    const LONG rows = std::clamp<LONG>(65536 / width, 1, r.bottom - r.top);
+    const std::vector<uint32_t> band(static_cast<size_t>(width) * static_cast<size_t>(rows), pixel);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -rows;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    for (LONG y = r.top; y < r.bottom; y += rows) {
+        const LONG count = std::min(rows, r.bottom - y);
+        if (SetDIBitsToDevice(dc, r.left, y, static_cast<DWORD>(width), static_cast<DWORD>(count),
+                              0, 0, 0, static_cast<UINT>(count), band.data(), &info,
+                              DIB_RGB_COLORS) != count) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool fill_dc(HDC dc, uint32_t pixel, const RECT& r) {
     if (r.left >= r.right || r.top >= r.bottom) {
-        return;
+        return true;
+    }
+    if (HBRUSH brush = CreateSolidBrush(colorref_of(pixel))) {
+        const bool filled = FillRect(dc, &r, brush) != 0;
+        DeleteObject(brush);
+        return filled;
+    }
+    return set_rows(dc, pixel, r);
+}
+
+bool fill_window(DrawableRecord& record, uint32_t pixel, const RECT& area) {
+    const RECT r{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0),
+                 std::min<LONG>(area.right, record.width),
+                 std::min<LONG>(area.bottom, record.height)};
+    if (r.left >= r.right || r.top >= r.bottom) {
+        return true;
     }
     HDC dc = window_dc(record);
-    HBRUSH brush = dc != nullptr ? CreateSolidBrush(colorref_of(pixel)) : nullptr;
-    if (brush == nullptr) {
-        return;
+    if (dc == nullptr) {
+        return false;
     }
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
     note_direct_write(record);
+    return fill_dc(dc, pixel, r);
 }
 
 } // namespace tarn::xlayer

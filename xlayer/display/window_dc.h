@@ -48,9 +48,14 @@ bool present_window_pixels(LayerState& state, DrawableRecord& record);
 // Releases the DCs waiting for this thread.
 void release_waiting_dcs(LayerState& state);
 
-// Fills [left, right) x [top, bottom) of the window with `pixel` through its
-// DC, with a brush made for the call; the rectangle is clipped to the window.
-void fill_window(DrawableRecord& record, uint32_t pixel, const RECT& area);
+// Fills `r` of `dc` with `pixel`, through its clip: FillRect with a brush
+// made for the call, or when GDI has no room for one, the pixels set from
+// memory (SetDIBitsToDevice), which needs no GDI object. False when GDI failed.
+bool fill_dc(HDC dc, uint32_t pixel, const RECT& r);
+
+// Fills `area` of the window (clipped to it) with `pixel` through its DC
+// (fill_dc). False when the window has no DC or GDI failed.
+bool fill_window(DrawableRecord& record, uint32_t pixel, const RECT& area);
 
 // An X pixel 0x00RRGGBB as a GDI colour.
 constexpr COLORREF colorref_of(uint32_t pixel) {

@@ -125,11 +125,7 @@ LRESULT on_paint(HWND hwnd, const Target& t) {
     DrawableRecord* r = t.record;
     if (dc != nullptr && r != nullptr && r->has_background) {
         // The DC paints only the update region, whatever rectangle is filled.
-        HBRUSH brush = CreateSolidBrush(colorref_of(r->background));
-        if (brush != nullptr) {
-            FillRect(dc, &ps.rcPaint, brush);
-            DeleteObject(brush);
-        }
+        fill_dc(dc, r->background, ps.rcPaint);
         note_direct_write(*r);
     }
     EndPaint(hwnd, &ps);
