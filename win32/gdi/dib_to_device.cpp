@@ -16,7 +16,8 @@ namespace {
 
 // Where the scan lines given land. Rows are counted from the DIB's origin:
 // the top row of a top-down DIB, the bottom row of a bottom-up one; the
-// caller's memory holds rows [band_first, band_end) in that order.
+// caller's memory holds rows from StartScan on, in that order, and rows
+// [band_first, band_end) of them are set.
 struct Placement {
     int64_t left, right;          // DIB columns set
     int64_t band_first, band_end; // DIB rows set, from the origin
@@ -116,7 +117,7 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
             const int64_t column = x1 - p.dest_x_of_column0;
             for (int32_t y = y1; y < y2; ++y) {
                 const uint32_t* from =
-                    bits + static_cast<size_t>(p.source_row(y) - p.band_first) * stride +
+                    bits + static_cast<size_t>(p.source_row(y) - StartScan) * stride +
                     static_cast<size_t>(column);
                 uint32_t* to = d.row(y) + x1;
                 for (int32_t i = 0; i < x2 - x1; ++i) {
