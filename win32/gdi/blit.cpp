@@ -92,15 +92,6 @@ void blit(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1, in
     }
 }
 
-// Whether nothing clips drawing on the surface DC: its one clip box holds
-// the whole surface.
-bool draws_everywhere(DcObject& dc) {
-    const Surface& d = dc.bitmap->surface; // a surface DC's own pixels
-    const auto& boxes = dc.clip_boxes();
-    return boxes.size() == 1 && boxes[0].x1 <= 0 && boxes[0].y1 <= 0 && boxes[0].x2 >= d.width &&
-           boxes[0].y2 >= d.height;
-}
-
 // A copy about to overwrite every pixel of a surface that still owes its
 // pixels makes the owed copy needless: nothing would ever see it.
 void cancel_if_overwritten(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1,
@@ -119,6 +110,14 @@ void cancel_if_overwritten(DcObject& dst, DcObject& src, int x, int y, int cx, i
 }
 
 } // namespace
+
+bool draws_everywhere(DcObject& dc) {
+    const Surface& d = dc.bitmap->surface; // a surface DC's own pixels
+    const auto& boxes = dc.clip_boxes();
+    return boxes.size() == 1 && boxes[0].x1 <= 0 && boxes[0].y1 <= 0 && boxes[0].x2 >= d.width &&
+           boxes[0].y2 >= d.height;
+}
+
 int fill_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     GdiLock lock;
     DcObject* dc = find<DcObject>(hDC);

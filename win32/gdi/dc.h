@@ -94,6 +94,11 @@ void replace_selection(T*& slot, T* object) {
     }
 }
 
+// Whether nothing clips drawing on a surface DC: its one clip box holds the
+// whole surface. A drawing call that writes every pixel of such a DC makes
+// the copy its pixels still owe needless (OwedPixels).
+bool draws_everywhere(DcObject& dc);
+
 // Replaces the DC's clip region by a copy of `region` (null: no clipping);
 // returns the region type of the new clip.
 int select_clip_region(DcObject& dc, const RegionObject* region);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -456,6 +458,61 @@ TEST_F(WindowDcs, ResizingRightAfterPresentingKeepsThePresentedPixels) {
     EXPECT_EQ(GetPixel(hdc, 35, 29), RGB(0, 0, 0));
     ReleaseDC(hwnd, hdc);
     EXPECT_EQ(at(shown(hwnd), 29, 29), red);
+}
+
+// Only the thread that called GetDC may release the DC, as Windows has it;
+// another thread's ReleaseDC fails and leaves the DC drawing.
+TEST_F(WindowDcs, OnlyTheThreadThatTookADcReleasesIt) {
+    HWND hwnd = create_shown(0, 0, 10, 10);
+    HDC hdc = GetDC(hwnd);
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(hdc, nullptr);
+    int elsewhere = -1, screen_elsewhere = -1;
+    std::thread other([&] {
+        elsewhere = ReleaseDC(hwnd, hdc);
+        screen_elsewhere = ReleaseDC(nullptr, screen);
+    });
+    other.join();
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(screen_elsewhere, 0);
+    fill(hdc, RECT{0, 0, 10, 10}, RGB(255, 0, 0)); // still a DC
+    EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+    EXPECT_EQ(at(shown(hwnd), 9, 9), red);
+}
+
+// Releasing the only DC on a window hands its buffer to the host; while
+// another DC still draws on the pixels the host is given a copy; a window
+// whose pixels were not touched since shows its frame again.
+TEST_F(WindowDcs, PresentingHandsOverUnlessAnotherDcDraws) {
+    HWND hwnd = create_shown(0, 0, 16, 8);
+    const auto since = [](const host::PresentationCounts& before) {
+        const host::PresentationCounts now = host::presentation_counts();
+        return std::vector<uint64_t>{now.handed_over - before.handed_over,
+                                     now.copied - before.copied, now.reshown - before.reshown};
+    };
+    host::PresentationCounts before = host::presentation_counts();
+    HDC hdc = GetDC(hwnd);
+    fill(hdc, RECT{0, 0, 16, 8}, RGB(0, 0, 255));
+    ReleaseDC(hwnd, hdc);
+    EXPECT_EQ(since(before), (std::vector<uint64_t>{1, 0, 0}));
+
+    before = host::presentation_counts();
+    HDC first = GetDC(hwnd);
+    HDC second = GetDC(hwnd);
+    fill(second, RECT{0, 0, 4, 4}, RGB(0, 255, 0));
+    ReleaseDC(hwnd, second); // `first` still draws on the pixels
+    EXPECT_EQ(since(before), (std::vector<uint64_t>{0, 1, 0}));
+    EXPECT_EQ(at(shown(hwnd), 0, 0), green);
+    EXPECT_EQ(at(shown(hwnd), 8, 4), blue);
+
+    before = host::presentation_counts();
+    ReleaseDC(hwnd, first);
+    hdc = GetDC(hwnd);
+    ReleaseDC(hwnd, hdc); // nothing drawn: the recycled buffer still owes its copy
+    EXPECT_EQ(since(before), (std::vector<uint64_t>{1, 0, 1}));
+    EXPECT_EQ(at(shown(hwnd), 0, 0), green);
+    EXPECT_EQ(at(shown(hwnd), 8, 4), blue);
 }
 
 TEST_F(WindowDcs, AnEmptyClientAreaStillHasADc) {
