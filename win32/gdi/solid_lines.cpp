@@ -35,12 +35,11 @@ void copy_line(const Surface& surface, const pixman_box32_t& clip, POINT from, P
         }
         return;
     }
-    const int64_t steps = line_steps(from, to);
     // Every step lies within the box of the two end points.
     const bool inside = std::min(from.x, to.x) >= clip.x1 && std::max(from.x, to.x) < clip.x2 &&
                         std::min(from.y, to.y) >= clip.y1 && std::max(from.y, to.y) < clip.y2;
     if (inside) {
-        walk_line(from, to, 0, steps, [&](int x, int y) { surface.row(y)[x] = pixel; });
+        copy_walk(surface.top_row, surface.stride, from, to, pixel);
         return;
     }
     int64_t first = 0, last = 0;
@@ -66,6 +65,17 @@ void copy_solid_polylines(DcObject& dc, const DrawCall& call, const POINT* point
     const pixman_box32_t clip = dc.clip_boxes().front();
     const uint32_t pixel = dc.pen->pixel;
     for (DWORD i = 0; i < polylines; ++i) {
+        if (counts[i] == 2 && points[1].y == points[0].y &&
+            int64_t{points[1].x} - points[0].x == 1) {
+            // One pixel, as points are drawn. Any pixel of the clip lies
+            // within the device limits, so none of this needs clamping.
+            const POINT p = points[0];
+            if (p.x >= clip.x1 && p.x < clip.x2 && p.y >= clip.y1 && p.y < clip.y2) {
+                surface.row(p.y)[p.x] = pixel;
+            }
+            points += 2;
+            continue;
+        }
         POINT from = device_point(*points++);
         for (DWORD k = 1; k < counts[i]; ++k) {
             const POINT to = device_point(*points++);

@@ -22,7 +22,7 @@
 #include "graphics/span_fill.h"
 
 #include <climits>
-#include <vector>
+#include <memory>
 
 using namespace tarn::xlayer;
 
@@ -73,50 +73,46 @@ bool thin_plain_lines(const _XGC& gc) {
                                 pen_style_bits(gc.line_style, gc.cap_style, gc.join_style));
 }
 
-// Polylines for PolyPolyline, gathered for one call.
+// Polylines for PolyPolyline, gathered for one call of up to `objects`
+// points or segments.
 class Polylines {
 public:
-    explicit Polylines(size_t objects) {
-        points_.reserve(objects * 3);
-        counts_.reserve(objects);
-    }
-    // The pixel at `p` alone: the line to its right neighbour. False for a
-    // point at the last column of int, which no drawable reaches.
-    static bool pixel_line(POINT p, POINT& next) {
-        if (p.x == INT32_MAX) {
-            return false;
-        }
-        next = POINT{p.x + 1, p.y};
-        return true;
-    }
+    explicit Polylines(size_t objects)
+        : points_(std::make_unique_for_overwrite<POINT[]>(objects * 3)),
+          counts_(std::make_unique_for_overwrite<DWORD[]>(objects)) {}
+
+    // The pixel at `p` alone: the line to its right neighbour. A point at
+    // the last column of int, which no drawable reaches, is left out.
     void add_point(POINT p) {
-        POINT next;
-        if (pixel_line(p, next)) {
-            points_.push_back(p);
-            points_.push_back(next);
-            counts_.push_back(2);
+        if (p.x != INT32_MAX) {
+            points_[used_points_++] = p;
+            points_[used_points_++] = POINT{p.x + 1, p.y};
+            counts_[used_counts_++] = 2;
         }
     }
     // The line from `a` to `b` with `b` drawn too.
     void add_segment(POINT a, POINT b) {
-        POINT next;
-        points_.push_back(a);
-        points_.push_back(b);
-        if (pixel_line(b, next)) {
-            points_.push_back(next);
+        points_[used_points_++] = a;
+        points_[used_points_++] = b;
+        DWORD count = 2;
+        if (b.x != INT32_MAX) {
+            points_[used_points_++] = POINT{b.x + 1, b.y};
+            count = 3;
         }
-        counts_.push_back(pixel_line(b, next) ? 3 : 2);
+        counts_[used_counts_++] = count;
     }
     BOOL draw(HDC dc) const {
-        if (counts_.empty()) {
+        if (used_counts_ == 0) {
             return TRUE;
         }
-        return PolyPolyline(dc, points_.data(), counts_.data(), static_cast<DWORD>(counts_.size()));
+        return PolyPolyline(dc, points_.get(), counts_.get(), static_cast<DWORD>(used_counts_));
     }
 
 private:
-    std::vector<POINT> points_;
-    std::vector<DWORD> counts_;
+    std::unique_ptr<POINT[]> points_;
+    std::unique_ptr<DWORD[]> counts_;
+    size_t used_points_ = 0;
+    size_t used_counts_ = 0;
 };
 
 // Whether the GC's segments may go to GDI as one PolyPolyline.
@@ -158,25 +154,21 @@ int XDrawPoints(Display*, Drawable d, GC gc, XPoint* points, int npoints, int mo
         if (!points && npoints > 0) {
             return 0;
         }
-        const std::vector<POINT> absolute = absolute_points(points, npoints, mode);
         return draw_on(request::poly_point, d, gc, [&](const DrawTarget& t) {
-            if (absolute.empty()) {
+            if (npoints <= 0) {
                 return;
             }
-            if (absolute.size() == 1 || !overlap_is_invisible(*t.gc)) {
-                for (const POINT& p : absolute) {
-                    draw_point(t, p.x, p.y);
-                }
+            if (npoints == 1 || !overlap_is_invisible(*t.gc)) {
+                for_each_absolute_point(points, npoints, mode,
+                                        [&](POINT p) { draw_point(t, p.x, p.y); });
                 return;
             }
             GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush, Outline::hairline);
             if (!r.ok()) {
                 return;
             }
-            Polylines lines(absolute.size());
-            for (const POINT& p : absolute) {
-                lines.add_point(p);
-            }
+            Polylines lines(static_cast<size_t>(npoints));
+            for_each_absolute_point(points, npoints, mode, [&](POINT p) { lines.add_point(p); });
             note_gdi_result(t, lines.draw(r.dc()));
         });
     });
