@@ -206,8 +206,8 @@ void XDrawSegments_10px(benchmark::State& state) {
 // Small objects many to a request, as x11perf draws them: 1000 objects per
 // call, the calls alternating between two GCs of different foregrounds, the
 // objects laid out in columns of up to 40 within 600 x 600 (x11perf's window).
-// Time is per call; "per_object" is the time of one object, the figure
-// x11perf reports. The anchors store the same pixels directly.
+// Time is per call; items_per_second counts objects. The anchors store the
+// same pixels directly.
 constexpr int objects_per_request = 1000;
 constexpr int objects_per_column = 40;
 constexpr int x11perf_area = 600;
@@ -231,10 +231,10 @@ struct AlternatingGcs {
     unsigned turn = 0;
 };
 
+// Objects per second, so that the rate is x11perf's (its figure is the
+// inverse). No counter of its own: a CSV report needs the same counters in
+// every benchmark.
 void report_per_object(benchmark::State& state) {
-    state.counters["per_object"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * objects_per_request,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * objects_per_request);
 }
 
