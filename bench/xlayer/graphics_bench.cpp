@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -201,6 +202,23 @@ void XDrawSegments_10px(benchmark::State& state) {
             std::fill_n(s.row(y) + x, 10, 0x123456u);
             benchmark::ClobberMemory();
         });
+}
+
+// What every drawing call pays before it draws: the layer's lock and GDI's,
+// each taken and released once, uncontended. Both are one word taken with a
+// compare-and-swap and released with an exchange; these are the same four
+// atomic instructions on two words of their own.
+void TwoLockPairs(benchmark::State& state) {
+    alignas(64) static std::atomic<int> layer{0};
+    alignas(64) static std::atomic<int> gdi{0};
+    for (auto _ : state) {
+        int expected = 0;
+        layer.compare_exchange_strong(expected, 1, std::memory_order_acquire);
+        expected = 0;
+        gdi.compare_exchange_strong(expected, 1, std::memory_order_acquire);
+        benchmark::DoNotOptimize(gdi.exchange(0, std::memory_order_release));
+        benchmark::DoNotOptimize(layer.exchange(0, std::memory_order_release));
+    }
 }
 
 // Small objects many to a request, as x11perf draws them: 1000 objects per
@@ -406,6 +424,7 @@ BENCHMARK(XFillRectangle_10x10);
 BENCHMARK(XFillRectangle_1x1);
 BENCHMARK(XDrawPoint_1);
 BENCHMARK(XDrawSegments_10px);
+BENCHMARK(TwoLockPairs);
 BENCHMARK(XFillRectangles_1x1_of1000);
 BENCHMARK(XFillRectangles_10x10_of1000);
 BENCHMARK(XDrawPoints_of1000);

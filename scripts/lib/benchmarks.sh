@@ -116,10 +116,13 @@ compare_small_calls() {
   local program=$1/xlayer_graphics_bench
   [ -x "$program" ] && command -v x11perf >/dev/null 2>&1 || return 0
   local tarn
-  tarn=$("$program" --benchmark_filter='XFillRectangle_(1|10)x(1|10)$|XDrawPoint_1$|XDrawSegments_10px$|_of1000$' \
+  tarn=$("$program" --benchmark_filter='XFillRectangle_(1|10)x(1|10)$|XDrawPoint_1$|XDrawSegments_10px$|_of1000$|TwoLockPairs' \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
     awk -F, '/_median/ { gsub(/"/, "", $1); sub(/_median/, "", $1); print $1, $3, $5 }')
   echo "== small calls, microseconds per object: Tarn (median of 3) | X server (x11perf, Xvfb) | Tarn / X"
+  # A single call takes the layer's lock and GDI's: what that costs bounds it.
+  awk '$1 == "TwoLockPairs" { t = $2; if ($3 == "ns") t /= 1000; else if ($3 == "ms") t *= 1000
+      printf "%-28s %9.4f | the two lock takes and releases of every single call\n", $1, t }' <<<"$tarn"
   local test x11 name ours
   for row in -rect1:XFillRectangle_1x1:XFillRectangles_1x1_of1000 \
     -rect10:XFillRectangle_10x10:XFillRectangles_10x10_of1000 \

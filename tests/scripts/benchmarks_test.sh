@@ -96,6 +96,7 @@ echo '"XFillRectangles_1x1_of1000_median",9,30,30,us'
 echo '"XFillRectangles_1x1_of1000_mean",9,90,90,us'
 echo '"XDrawPoints_of1000_median",9,0.005,0.005,ms'
 echo '"XDrawSegments_10px_of1000_median",9,9000,9000,ns'
+echo '"TwoLockPairs_median",9,18,18,ns'
 FAKE
 cat >"$small/bin/x11perf" <<'FAKE'
 #!/bin/sh
@@ -118,6 +119,9 @@ line() { awk -v n="$1" '$1 == n' <<<"$out" | tr -s ' '; }
 [ "$(line XDrawPoints_of1000)" = "XDrawPoints_of1000 0.0050 | 0.0125 (-dot) | 0.40" ] || fail "dots of 1000: $out"
 [ -z "$(line XFillRectangles_10x10_of1000)" ] || fail "a benchmark that did not run: $out"
 [ -z "$(line XDrawSegments_10px_of1000)" ] || fail "a test x11perf did not report: $out"
+# The cost of a single call's two locks, beside the figures.
+[ "$(line TwoLockPairs)" = "TwoLockPairs 0.0180 | the two lock takes and releases of every single call" ] ||
+  fail "locks: $out"
 # Each test's single call comes before its call of many.
 order=$(awk '$1 ~ /^XFillRectangle/ { print $1 }' <<<"$out" | tr '\n' ' ')
 [ "$order" = "XFillRectangle_1x1 XFillRectangles_1x1_of1000 XFillRectangle_10x10 " ] || fail "order: $out"

@@ -74,12 +74,20 @@ bool thin_plain_lines(const _XGC& gc) {
 }
 
 // Polylines for PolyPolyline, gathered for one call of up to `objects`
-// points or segments.
+// points or segments. A few objects, the usual single line, need no memory
+// of their own.
 class Polylines {
 public:
-    explicit Polylines(size_t objects)
-        : points_(std::make_unique_for_overwrite<POINT[]>(objects * 3)),
-          counts_(std::make_unique_for_overwrite<DWORD[]>(objects)) {}
+    explicit Polylines(size_t objects) {
+        if (objects > few) {
+            heap_points_ = std::make_unique_for_overwrite<POINT[]>(objects * 3);
+            heap_counts_ = std::make_unique_for_overwrite<DWORD[]>(objects);
+            points_ = heap_points_.get();
+            counts_ = heap_counts_.get();
+        }
+    }
+    Polylines(const Polylines&) = delete;
+    Polylines& operator=(const Polylines&) = delete;
 
     // The pixel at `p` alone: the line to its right neighbour. A point at
     // the last column of int, which no drawable reaches, is left out.
@@ -105,12 +113,17 @@ public:
         if (used_counts_ == 0) {
             return TRUE;
         }
-        return PolyPolyline(dc, points_.get(), counts_.get(), static_cast<DWORD>(used_counts_));
+        return PolyPolyline(dc, points_, counts_, static_cast<DWORD>(used_counts_));
     }
 
 private:
-    std::unique_ptr<POINT[]> points_;
-    std::unique_ptr<DWORD[]> counts_;
+    static constexpr size_t few = 8;
+    POINT local_points_[few * 3];
+    DWORD local_counts_[few];
+    std::unique_ptr<POINT[]> heap_points_;
+    std::unique_ptr<DWORD[]> heap_counts_;
+    POINT* points_ = local_points_;
+    DWORD* counts_ = local_counts_;
     size_t used_points_ = 0;
     size_t used_counts_ = 0;
 };
