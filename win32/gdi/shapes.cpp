@@ -10,6 +10,7 @@
 #include "gdi/raster/stroke.h"
 #include "gdi/raster_ops.h"
 #include "gdi/shape_cache.h"
+#include "gdi/solid_lines.h"
 #include "kernel/boundary.h"
 
 #include <algorithm>
@@ -336,6 +337,40 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) noexcept {
             painter.finish(false);
             return TRUE;
         });
+    });
+}
+
+// One call for all the polylines. Each is a figure of its own, as if drawn
+// by Polyline: a pixel that two polylines share is painted by both.
+BOOL WINAPI PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc) {
+            return FALSE;
+        }
+        if (!apt || !asz || csz == 0 ||
+            std::any_of(asz, asz + csz, [](DWORD count) { return count < 2; })) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        if (dc->pen->style == PS_NULL) {
+            return TRUE;
+        }
+        DrawCall call(lock, dc->target(), Batching::allowed);
+        if (solid_lines_apply(*dc, call)) {
+            copy_solid_polylines(*dc, call, apt, asz, csz);
+            return TRUE;
+        }
+        const POINT* points = apt;
+        for (DWORD i = 0; i < csz; ++i) {
+            ShapePainter painter(lock, *dc);
+            painter.outline_points(device_points(points, static_cast<int>(asz[i])),
+                                   PathShape::open);
+            paint_spans(call, *dc, painter.take_figure(false).outline, dc->pen->pixel, POINT{0, 0});
+            points += asz[i];
+        }
+        return TRUE;
     });
 }
 

@@ -311,6 +311,7 @@ BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) noexcept;
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) noexcept;
 BOOL WINAPI LineTo(HDC hdc, int x, int y) noexcept;
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) noexcept;
+BOOL WINAPI PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) noexcept;
 BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) noexcept;
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) noexcept;
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) noexcept;
