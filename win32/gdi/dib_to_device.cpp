@@ -94,16 +94,9 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
             static_cast<int32_t>(clamp_coordinate(p.dest_x_of_column0 + p.right)),
             static_cast<int32_t>(clamp_coordinate(y_last + 1))};
 
-        // Setting every pixel of a surface that still owes its pixels makes
-        // the owed copy needless.
-        if (dc->owed && dc->owed->owed) {
-            const Surface& own = dc->bitmap->surface;
-            if (area.x1 <= 0 && area.y1 <= 0 && area.x2 >= own.width && area.y2 >= own.height &&
-                draws_everywhere(*dc)) {
-                dc->owed->owed = false;
-            }
-        }
-        BitmapObject& target = dc->target();
+        // Every pixel of the area is set: what a surface owes there is
+        // needless.
+        BitmapObject& target = dc->target_overwriting(area);
         flush_bitmap(target); // what was queued on the bits lands first
         const Surface& d = target.surface;
         const auto* bits = static_cast<const uint32_t*>(lpvBits);
@@ -116,9 +109,9 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
             }
             const int64_t column = x1 - p.dest_x_of_column0;
             for (int32_t y = y1; y < y2; ++y) {
-                const uint32_t* from =
-                    bits + static_cast<size_t>(p.source_row(y) - StartScan) * stride +
-                    static_cast<size_t>(column);
+                const uint32_t* from = bits +
+                                       static_cast<size_t>(p.source_row(y) - StartScan) * stride +
+                                       static_cast<size_t>(column);
                 uint32_t* to = d.row(y) + x1;
                 for (int32_t i = 0; i < x2 - x1; ++i) {
                     to[i] = from[i] & pixel_mask;

@@ -173,20 +173,23 @@ TEST(SetDIBitsToDevice, FailsOnWhatWindowsRejects) {
 }
 
 // Setting every pixel of a surface that still owes a copy of another frame
-// makes the copy needless, as a whole BitBlt does; setting part of it
-// settles the copy first.
+// makes the copy needless, as a whole BitBlt does; setting part of it leaves
+// the copy owed for the rest only, which settling then makes.
 TEST(SetDIBitsToDevice, CoveringAllOfASurfaceCancelsItsOwedCopy) {
     for (bool whole : {true, false}) {
         SCOPED_TRACE(whole ? "whole" : "part");
         std::vector<uint32_t> earlier(16, 0x777777), pixels(16, 0);
         auto owed = std::make_shared<gdi::OwedPixels>(
-            gdi::OwedPixels{pixels.data(), earlier.data(), pixels.size(), true});
+            gdi::OwedPixels{pixels.data(), earlier.data(), pixels.size(), true, nullptr});
         HDC dc = gdi::create_surface_dc(pixels.data(), 4, 4, owed);
         const std::vector<uint32_t> bits(16, 0x123456);
         const BITMAPINFO info = info_of(4, -4);
         EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, whole ? 4 : 2, 4, 0, 0, 0, 4, bits.data(), &info,
                                     DIB_RGB_COLORS),
                   4);
+        EXPECT_EQ(owed->owed, !whole);
+        EXPECT_EQ(pixels[0], 0x123456u);
+        gdi::settle_owed_pixels(*owed);
         EXPECT_FALSE(owed->owed);
         EXPECT_EQ(pixels[0], 0x123456u);
         EXPECT_EQ(pixels[3], whole ? 0x123456u : 0x777777u);

@@ -170,10 +170,14 @@ HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
 void present(Window& w, HDC leaving) {
     ClientPixels& p = *w.pixels;
     tarn::host::Host& host = tarn::host::current_host();
-    if (p.owed && tarn::gdi::pixels_still_owed(*p.owed)) {
+    if (p.owed && tarn::gdi::pixels_untouched(*p.owed)) {
         host.client_presented(w.handle, p.shown); // nothing touched since
         tarn::host::count_presentation(tarn::host::Presentation::reshown);
         return;
+    }
+    if (p.owed) {
+        // What nothing drew over is still the shown frame's.
+        tarn::gdi::settle_owed_pixels(*p.owed);
     }
     p.owed.reset();
     const bool drawn_on = std::any_of(w.dcs.begin(), w.dcs.end(), [&](const auto& dc) {
@@ -219,7 +223,7 @@ void present(Window& w, HDC leaving) {
         p.shown = std::move(previous);
         throw;
     }
-    *owed = tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true};
+    *owed = tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true, nullptr};
     p.owed = std::move(owed);
     tarn::host::count_presentation(tarn::host::Presentation::handed_over);
 }
