@@ -191,13 +191,18 @@ int64_t side_change(const Part& part, int k, int64_t py, int64_t from, int64_t t
 // Appends the runs of [from, to) in row py that the part covers: its lines
 // cut the row into at most three stretches, each wholly in or out.
 void add_part_runs(SpanList& spans, const Part& part, int64_t py, int64_t from, int64_t to) {
+    // from, the changes in order, to.
     int64_t cuts[4] = {from, to, to, to};
     int count = 1;
     for (int k = 0; k < part.lines(); ++k) {
-        cuts[count++] = side_change(part, k, py, from, to);
+        const int64_t change = side_change(part, k, py, from, to);
+        int at = count++;
+        for (; at > 1 && cuts[at - 1] > change; --at) {
+            cuts[at] = cuts[at - 1];
+        }
+        cuts[at] = change;
     }
     cuts[count++] = to;
-    std::sort(cuts, cuts + count);
     for (int i = 0; i + 1 < count; ++i) {
         if (cuts[i] < cuts[i + 1] &&
             part.contains(static_cast<double>(cuts[i]), static_cast<double>(py))) {
