@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace orrery {
 
@@ -129,10 +130,20 @@ void paint_frame(const PilotWindow& pilot, Drawable target) {
     const Rgb bg = theme_color(ThemeSlot::bg);
     const uint32_t pixel = alloc_pixel(pilot.display, pilot.screen, bg.red, bg.green, bg.blue);
     XSetForeground(pilot.display, pilot.gc, pixel);
-    // The background only shows where the scene's picture does not cover it.
-    if (!scene_hides_window()) {
-        XFillRectangle(pilot.display, target, pilot.gc, 0, 0, pilot_window_width,
-                       pilot_window_height);
+    // The background only shows where neither the scene's picture nor a
+    // panel covers it.
+    const std::vector<Box> parts =
+        scene_background_parts(Box{0, 0, pilot_window_width, pilot_window_height});
+    std::vector<XRectangle> rectangles;
+    rectangles.reserve(parts.size());
+    for (const Box& part : parts) {
+        rectangles.push_back(XRectangle{static_cast<short>(part.left), static_cast<short>(part.top),
+                                        static_cast<unsigned short>(part.width()),
+                                        static_cast<unsigned short>(part.height())});
+    }
+    if (!rectangles.empty()) {
+        XFillRectangles(pilot.display, target, pilot.gc, rectangles.data(),
+                        static_cast<int>(rectangles.size()));
     }
     if (target == pilot.window) {
         paint_scene();

@@ -3,10 +3,12 @@
 #include "app/sample_data.h"
 #include "app/window_size.h"
 #include "components/framework/font_cache.h"
+#include "components/framework/painting.h"
 #include "components/framework/pixel_cache.h"
 #include "components/framework/theme.h"
 #include "components/player/playback_backend.h"
 #include "components/player/player_layout.h"
+#include "render/uncovered.h"
 
 #include <cstdio>
 #include <memory>
@@ -156,6 +158,23 @@ bool PilotScene::hides_window() const {
     return preview.picture_covers(Box{0, 0, pilot_window_width, pilot_window_height});
 }
 
+std::vector<Box> PilotScene::background_parts(const Box& window) const {
+    if (hides_window()) {
+        return {};
+    }
+    std::vector<Box> covers;
+    for (const XComponent* c :
+         {static_cast<const XComponent*>(&grid), static_cast<const XComponent*>(&preview),
+          static_cast<const XComponent*>(&player)}) {
+        if (c->visible) {
+            for (const Box& part : panel_cover(*c, c->bounds)) {
+                covers.push_back(part);
+            }
+        }
+    }
+    return uncovered_parts(window, covers);
+}
+
 void PilotScene::paint() {
     // Under a picture that covers the whole window the grid cannot be seen.
     if (!hides_window()) {
@@ -233,6 +252,13 @@ void scene_stop_workers() {
     if (scene) {
         scene->stop_workers();
     }
+}
+
+std::vector<Box> scene_background_parts(const Box& window) {
+    if (!scene) {
+        return {window};
+    }
+    return scene->background_parts(window);
 }
 
 bool scene_hides_window() {

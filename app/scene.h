@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace orrery {
 
@@ -43,6 +44,10 @@ public:
     // Whether the preview's picture will cover the whole window, hiding what
     // is painted before it: the background and the grid.
     bool hides_window() const;
+
+    // The parts of `window` where the background shows: none of the panels
+    // painted this frame paints them over. Nothing when hides_window.
+    std::vector<Box> background_parts(const Box& window) const;
 
     // Grid, then preview, then player, into the window; the grid is left
     // out while it would be hidden.
@@ -96,6 +101,8 @@ void scene_settle_pictures();
 void scene_stop_workers();
 // PilotScene::hides_window of the scene; false without one.
 bool scene_hides_window();
+// PilotScene::background_parts of the scene; the whole window without one.
+std::vector<Box> scene_background_parts(const Box& window);
 void paint_scene();
 void paint_scene_into(Drawable target);
 bool scene_press(int x, int y, unsigned button);

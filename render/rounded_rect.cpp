@@ -2,9 +2,11 @@
 
 #include "render/shape_path.h"
 #include "render/smooth_rounded_rect.h"
+#include "render/smooth_shape_config.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <limits>
 
 namespace orrery {
@@ -146,6 +148,30 @@ void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const ShapeS
 void stroke_rounded_rect(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
                          const Box& bounds) {
     plain_outline(display, drawable, gc, style, clamped(bounds));
+}
+
+std::array<Box, 2> rounded_rect_cover(const ShapeStyle& style, const Box& bounds) {
+    const Box box = clamped(bounds);
+    const int64_t w = box.width();
+    const int64_t h = box.height();
+    if (w <= 0 || h <= 0) {
+        return {};
+    }
+    // The rim the outline and the smooth path's edge blending may leave
+    // partly covered, and the corners either path may round.
+    const int64_t rim =
+        std::max<int64_t>(style.line_width, smooth_shape_config().outline_width) + 1;
+    const int64_t radius = std::max<int64_t>(
+        {int64_t{0}, style.radius,
+         smooth_radius(style, static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX)),
+                       static_cast<int32_t>(std::min<int64_t>(h, INT32_MAX)))});
+    const int64_t corner = radius + rim;
+    auto part = [](int64_t left, int64_t top, int64_t right, int64_t bottom) {
+        const Box b{left, top, right, bottom};
+        return b.empty() ? Box{} : b;
+    };
+    return {{part(box.left + rim, box.top + corner, box.right - rim, box.bottom - corner),
+             part(box.left + corner, box.top + rim, box.right - corner, box.bottom - rim)}};
 }
 
 } // namespace orrery

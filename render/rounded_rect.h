@@ -17,6 +17,7 @@
 #include "render/shape_style.h"
 
 #include <X11/Xlib.h>
+#include <array>
 #include <cstdint>
 
 namespace orrery {
@@ -38,5 +39,12 @@ void paint_rounded_rect(Display* display, Drawable drawable, GC gc, const ShapeS
 // over a picture, which a fill would cover.
 void stroke_rounded_rect(Display* display, Drawable drawable, GC gc, const ShapeStyle& style,
                          const Box& box);
+
+// Two boxes inside `box` whose every pixel paint_rounded_rect (and
+// fill_rounded_rect) overwrites with an opaque colour on either path: the
+// box with its corners and a rim of the outline's width and a pixel more cut
+// away, as a cross of a wide and a tall box. What lies under them need not
+// be drawn first. Empty boxes for a box too small to hold any.
+std::array<Box, 2> rounded_rect_cover(const ShapeStyle& style, const Box& box);
 
 } // namespace orrery

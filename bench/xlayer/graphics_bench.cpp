@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -203,6 +204,184 @@ void XDrawSegments_10px(benchmark::State& state) {
         });
 }
 
+// What every drawing call pays before it draws: the layer's lock and GDI's,
+// each taken and released once, uncontended. Both are one word taken with a
+// compare-and-swap and released with an exchange; these are the same four
+// atomic instructions on two words of their own.
+void TwoLockPairs(benchmark::State& state) {
+    alignas(64) static std::atomic<int> layer{0};
+    alignas(64) static std::atomic<int> gdi{0};
+    for (auto _ : state) {
+        int expected = 0;
+        layer.compare_exchange_strong(expected, 1, std::memory_order_acquire);
+        expected = 0;
+        gdi.compare_exchange_strong(expected, 1, std::memory_order_acquire);
+        benchmark::DoNotOptimize(gdi.exchange(0, std::memory_order_release));
+        benchmark::DoNotOptimize(layer.exchange(0, std::memory_order_release));
+    }
+}
+
+// Small objects many to a request, as x11perf draws them: 1000 objects per
+// call, the calls alternating between two GCs of different foregrounds, the
+// objects laid out in columns of up to 40 within 600 x 600 (x11perf's window).
+// Time is per call; items_per_second counts objects. The anchors store the
+// same pixels directly.
+constexpr int objects_per_request = 1000;
+constexpr int objects_per_column = 40;
+constexpr int x11perf_area = 600;
+
+// Two GCs on the scene's window whose foregrounds differ.
+struct AlternatingGcs {
+    explicit AlternatingGcs(Scene& s) : display(s.display) {
+        gcs[0] = XCreateGC(display, s.window, 0, nullptr);
+        gcs[1] = XCreateGC(display, s.window, 0, nullptr);
+        XSetForeground(display, gcs[0], 0x123456);
+        XSetForeground(display, gcs[1], 0xFEDCBA);
+    }
+    ~AlternatingGcs() {
+        XFreeGC(display, gcs[0]);
+        XFreeGC(display, gcs[1]);
+    }
+    GC next() { return gcs[turn++ & 1]; }
+
+    Display* display;
+    GC gcs[2];
+    unsigned turn = 0;
+};
+
+// Objects per second, so that the rate is x11perf's (its figure is the
+// inverse). No counter of its own: a CSV report needs the same counters in
+// every benchmark.
+void report_per_object(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * objects_per_request);
+}
+
+// Squares of `size` a step apart that is odd (every alignment is met), down
+// columns and across.
+std::vector<XRectangle> rectangles_of(int size) {
+    const int step = size + 1 + size % 2;
+    std::vector<XRectangle> out;
+    int x = 0, y = 0, rows = 0;
+    for (int i = 0; i < objects_per_request; ++i) {
+        out.push_back(XRectangle{static_cast<short>(x), static_cast<short>(y),
+                                 static_cast<unsigned short>(size),
+                                 static_cast<unsigned short>(size)});
+        y += step;
+        if (++rows == objects_per_column || y + size > x11perf_area) {
+            rows = 0;
+            y = 0;
+            x = x + step + size > x11perf_area ? 0 : x + step;
+        }
+    }
+    return out;
+}
+
+void fill_rectangles(benchmark::State& state, int size) {
+    Scene s;
+    AlternatingGcs gcs(s);
+    std::vector<XRectangle> rectangles = rectangles_of(size);
+    uint32_t colours[2] = {0x123456, 0xFEDCBA};
+    unsigned turn = 0;
+    against_anchor(
+        state, int64_t{objects_per_request} * size * size,
+        [&] {
+            XFillRectangles(s.display, s.window, gcs.next(), rectangles.data(),
+                            objects_per_request);
+        },
+        [&] {
+            const uint32_t colour = colours[turn++ & 1];
+            for (const XRectangle& r : rectangles) {
+                for (int y = r.y; y < r.y + r.height; ++y) {
+                    std::fill_n(s.row(y) + r.x, r.width, colour);
+                }
+            }
+            benchmark::ClobberMemory();
+        });
+    report_per_object(state);
+}
+
+void XFillRectangles_1x1_of1000(benchmark::State& state) {
+    fill_rectangles(state, 1);
+}
+
+void XFillRectangles_10x10_of1000(benchmark::State& state) {
+    fill_rectangles(state, 10);
+}
+
+void XDrawPoints_of1000(benchmark::State& state) {
+    Scene s;
+    AlternatingGcs gcs(s);
+    std::vector<XPoint> points;
+    for (int i = 0; i < objects_per_request; ++i) {
+        points.push_back(XPoint{static_cast<short>(2 * (i / objects_per_column)),
+                                static_cast<short>(2 * (i % objects_per_column))});
+    }
+    uint32_t colours[2] = {0x123456, 0xFEDCBA};
+    unsigned turn = 0;
+    against_anchor(
+        state, objects_per_request,
+        [&] {
+            XDrawPoints(s.display, s.window, gcs.next(), points.data(), objects_per_request,
+                        CoordModeOrigin);
+        },
+        [&] {
+            const uint32_t colour = colours[turn++ & 1];
+            for (const XPoint& p : points) {
+                s.row(p.y)[p.x] = colour;
+            }
+            benchmark::ClobberMemory();
+        });
+    report_per_object(state);
+}
+
+// Segments 10 pixels long in every direction: each lies in a 10 x 10 square
+// from one side to a point that walks round the square's edge, the squares
+// stacked down columns. One-pixel lines that leave out their last point
+// (CapNotLast), as x11perf's are.
+void XDrawSegments_10px_of1000(benchmark::State& state) {
+    constexpr int size = 10;
+    Scene s;
+    AlternatingGcs gcs(s);
+    for (GC gc : gcs.gcs) {
+        XSetLineAttributes(s.display, gc, 0, LineSolid, CapNotLast, JoinMiter);
+    }
+    std::vector<XSegment> segments;
+    int x = 1, y = 1, rows = 0;
+    for (int i = 0; i < objects_per_request; ++i) {
+        // The far end walks the edge of the square: 4 sides of `size` steps.
+        const int walk = (i * 4 * size / 50) % (4 * size);
+        const int side = walk / size, along = walk % size;
+        const int ends[4][4] = {{0, 0, size, along},
+                                {size, 0, size - along, size},
+                                {size, size, 0, size - along},
+                                {0, size, along, 0}};
+        const int* e = ends[side];
+        segments.push_back(XSegment{static_cast<short>(x + e[0]), static_cast<short>(y + e[1]),
+                                    static_cast<short>(x + e[2]), static_cast<short>(y + e[3])});
+        y += size;
+        if (++rows == objects_per_column || y + 2 * size > x11perf_area) {
+            rows = 0;
+            y = 1;
+            x = x + 2 * size + 1 > x11perf_area ? 1 : x + size;
+        }
+    }
+    uint32_t colours[2] = {0x123456, 0xFEDCBA};
+    unsigned turn = 0;
+    against_anchor(
+        state, int64_t{objects_per_request} * size,
+        [&] {
+            XDrawSegments(s.display, s.window, gcs.next(), segments.data(), objects_per_request);
+        },
+        [&] {
+            const uint32_t colour = colours[turn++ & 1];
+            for (const XSegment& g : segments) {
+                std::fill_n(s.row(g.y1) + std::min(g.x1, g.x2), size, colour);
+            }
+            benchmark::ClobberMemory();
+        });
+    report_per_object(state);
+}
+
 // Presenting: a flush after the whole window was filled, and a flush with
 // nothing drawn since the last one. The anchor of both is a copy of the
 // window's pixels (after a memset of them for the first); the second runs a
@@ -245,6 +424,11 @@ BENCHMARK(XFillRectangle_10x10);
 BENCHMARK(XFillRectangle_1x1);
 BENCHMARK(XDrawPoint_1);
 BENCHMARK(XDrawSegments_10px);
+BENCHMARK(TwoLockPairs);
+BENCHMARK(XFillRectangles_1x1_of1000);
+BENCHMARK(XFillRectangles_10x10_of1000);
+BENCHMARK(XDrawPoints_of1000);
+BENCHMARK(XDrawSegments_10px_of1000);
 BENCHMARK(XFlush_AfterWholeFill);
 BENCHMARK(XFlush_Unchanged)->Iterations(4000);
 BENCHMARK(XPutImage_500x500);

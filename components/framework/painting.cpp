@@ -67,6 +67,10 @@ void paint_panel(const XComponent& component, const Box& box) {
                        shape_style(panel_style(component)), box);
 }
 
+std::array<Box, 2> panel_cover(const XComponent& component, const Box& box) {
+    return rounded_rect_cover(shape_style(panel_style(component)), box);
+}
+
 void draw_label(const XComponent& component, int32_t x, int32_t y, std::string_view text, Rgb rgb) {
     const Style style = current_style(component);
     const uint32_t pixel = component_pixel(component, rgb);

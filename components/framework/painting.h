@@ -7,6 +7,7 @@
 #include "components/pictures/media_item.h"
 #include "render/rgb.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +21,9 @@ Style panel_style(const XComponent& component);
 // The rounded, outlined panel background of `box`. Leaves the GC's
 // foreground and line width changed.
 void paint_panel(const XComponent& component, const Box& box);
+
+// The parts of `box` that paint_panel paints opaquely (rounded_rect_cover).
+std::array<Box, 2> panel_cover(const XComponent& component, const Box& box);
 
 // Draws `text` unchanged, unclipped, with (x, y) the left end of its
 // baseline, in the current style's font. Nothing without a font or text.

@@ -105,25 +105,38 @@ x11perf_microseconds() {
       END { if (rate > 0) printf "%.4f\n", 1e6 / rate }'
 }
 
-# compare_small_calls DIR: Tarn's cost per call of small fills, points and
+# compare_small_calls DIR: Tarn's cost per object of small fills, points and
 # segments (xlayer_graphics_bench) beside the X server's for the same
-# objects, timed by x11perf on the current display. Nothing when either is
-# missing.
+# objects, timed by x11perf on the current display. Each test shows twice:
+# one object per call, then (names ending _of1000) 1000 objects per call, as
+# x11perf itself sends them; its time per call is divided by the objects.
+# Nothing when either program is missing; a test x11perf does not report
+# leaves its lines out.
 compare_small_calls() {
   local program=$1/xlayer_graphics_bench
   [ -x "$program" ] && command -v x11perf >/dev/null 2>&1 || return 0
   local tarn
-  tarn=$("$program" --benchmark_filter='XFillRectangle_(1|10)x(1|10)$|XDrawPoint_1|XDrawSegments_10px' \
+  tarn=$("$program" --benchmark_filter='XFillRectangle_(1|10)x(1|10)$|XDrawPoint_1$|XDrawSegments_10px$|_of1000$|TwoLockPairs' \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
     awk -F, '/_median/ { gsub(/"/, "", $1); sub(/_median/, "", $1); print $1, $3, $5 }')
-  echo "== small calls, microseconds per call: Tarn (median of 3) | X server (x11perf, Xvfb) | Tarn / X"
-  local name x11 ours
-  for pair in XFillRectangle_1x1:-rect1 XFillRectangle_10x10:-rect10 XDrawPoint_1:-dot XDrawSegments_10px:-seg10; do
-    name=${pair%%:*}
-    x11=$(x11perf_microseconds "${pair#*:}")
-    ours=$(awk -v n="$name" '$1 == n { t = $2; if ($3 == "ns") t /= 1000; else if ($3 == "ms") t *= 1000; printf "%.4f", t }' <<<"$tarn")
-    [ -n "$x11" ] && [ -n "$ours" ] || continue
-    awk -v n="$name" -v a="$ours" -v b="$x11" -v t="${pair#*:}" \
-      'BEGIN { printf "%-22s %9.4f | %9.4f (%s) | %.2f\n", n, a, b, t, a / b }'
+  echo "== small calls, microseconds per object: Tarn (median of 3) | X server (x11perf, Xvfb) | Tarn / X"
+  # A single call takes the layer's lock and GDI's: what that costs bounds it.
+  awk '$1 == "TwoLockPairs" { t = $2; if ($3 == "ns") t /= 1000; else if ($3 == "ms") t *= 1000
+      printf "%-28s %9.4f | the two lock takes and releases of every single call\n", $1, t }' <<<"$tarn"
+  local test x11 name ours
+  for row in -rect1:XFillRectangle_1x1:XFillRectangles_1x1_of1000 \
+    -rect10:XFillRectangle_10x10:XFillRectangles_10x10_of1000 \
+    -dot:XDrawPoint_1:XDrawPoints_of1000 \
+    -seg10:XDrawSegments_10px:XDrawSegments_10px_of1000; do
+    test=${row%%:*}
+    x11=$(x11perf_microseconds "$test")
+    [ -n "$x11" ] || continue
+    for name in $(tr ':' ' ' <<<"${row#*:}"); do
+      ours=$(awk -v n="$name" '$1 == n { t = $2; if ($3 == "ns") t /= 1000; else if ($3 == "ms") t *= 1000
+          if (match(n, /_of[0-9]+$/)) t /= substr(n, RSTART + 3); printf "%.4f", t }' <<<"$tarn")
+      [ -n "$ours" ] || continue
+      awk -v n="$name" -v a="$ours" -v b="$x11" -v t="$test" \
+        'BEGIN { printf "%-28s %9.4f | %9.4f (%s) | %.2f\n", n, a, b, t, a / b }'
+    done
   done
 }

@@ -2,6 +2,7 @@
 
 #include "app/sample_data.h"
 #include "app/scene.h"
+#include "app/theme_catalogue.h"
 #include "app/window_size.h"
 #include "components/framework/font_cache.h"
 #include "components/framework/theme.h"
@@ -10,8 +11,10 @@
 #include "support/x_display.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace orrery;
 
@@ -328,6 +331,65 @@ TEST_F(SceneTest, WhatThePictureHidesIsLeftOutAndTheFrameStaysTheSame) {
     scene->preview.item.path.clear();
     scene->preview.visible = false;
     EXPECT_FALSE(scene->hides_window());
+}
+
+// The background is filled only where no panel paints over it, and the
+// frame is the same as with the whole window filled first: in every theme,
+// on the smooth and the plain path of the panels' shapes.
+TEST_F(SceneTest, TheBackgroundUnderThePanelsIsLeftOutAndTheFrameStaysTheSame) {
+    const int depth = DefaultDepth(display, screen);
+    const orrery::Box whole{0, 0, pilot_window_width, pilot_window_height};
+    const auto frame = [&](bool whole_background) {
+        const Pixmap target = XCreatePixmap(display, window, pilot_window_width,
+                                            pilot_window_height, static_cast<unsigned>(depth));
+        GC gc = XCreateGC(display, target, 0, nullptr);
+        const Rgb bg = theme_color(ThemeSlot::bg);
+        XSetForeground(display, gc, pixel(bg.red, bg.green, bg.blue));
+        const std::vector<orrery::Box> parts =
+            whole_background ? std::vector<orrery::Box>{whole} : scene->background_parts(whole);
+        for (const orrery::Box& part : parts) {
+            XFillRectangle(display, target, gc, static_cast<int>(part.left),
+                           static_cast<int>(part.top), static_cast<unsigned>(part.width()),
+                           static_cast<unsigned>(part.height()));
+        }
+        scene->paint_into(target);
+        Pixels pixels = read_pixels(display, target, pilot_window_width, pilot_window_height)
+                            .value_or(Pixels(0, 0, {}));
+        XFreeGC(display, gc);
+        XFreePixmap(display, target);
+        return pixels;
+    };
+    for (const char* rounded : {"on", "0"}) {
+        setenv("TARN_ROUNDED", rounded, 1);
+        for (const Theme& theme : theme_catalogue()) {
+            SCOPED_TRACE(std::string(theme.id) + ", TARN_ROUNDED=" + rounded);
+            set_current_theme(&theme);
+            scene.reset();
+            scene =
+                std::make_unique<PilotScene>(display, screen, window, DefaultGC(display, screen));
+            // No part reaches into the middle of a panel.
+            for (const orrery::Box& part : scene->background_parts(whole)) {
+                for (const XComponent* c : {static_cast<const XComponent*>(&scene->grid),
+                                            static_cast<const XComponent*>(&scene->preview),
+                                            static_cast<const XComponent*>(&scene->player)}) {
+                    EXPECT_FALSE(part.contains((c->bounds.left + c->bounds.right) / 2,
+                                               (c->bounds.top + c->bounds.bottom) / 2));
+                }
+            }
+            const Pixels left_out = frame(false);
+            const Pixels all = frame(true);
+            ASSERT_EQ(left_out.width(), pilot_window_width);
+            ASSERT_EQ(all.width(), pilot_window_width);
+            int differing = 0;
+            for (int y = 0; y < pilot_window_height; ++y) {
+                for (int x = 0; x < pilot_window_width; ++x) {
+                    differing += left_out(x, y) != all(x, y);
+                }
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+    unsetenv("TARN_ROUNDED");
 }
 
 } // namespace

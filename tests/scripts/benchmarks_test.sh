@@ -92,6 +92,11 @@ echo '"XFillRectangle_1x1_mean",9,99,99,ns'
 echo '"XFillRectangle_10x10_median",9,0.09,0.09,us'
 echo '"XDrawPoint_1_median",9,30,30,ns'
 echo '"XDrawSegments_10px_median",9,60,60,ns'
+echo '"XFillRectangles_1x1_of1000_median",9,30,30,us'
+echo '"XFillRectangles_1x1_of1000_mean",9,90,90,us'
+echo '"XDrawPoints_of1000_median",9,0.005,0.005,ms'
+echo '"XDrawSegments_10px_of1000_median",9,9000,9000,ns'
+echo '"TwoLockPairs_median",9,18,18,ns'
 FAKE
 cat >"$small/bin/x11perf" <<'FAKE'
 #!/bin/sh
@@ -108,4 +113,16 @@ line() { awk -v n="$1" '$1 == n' <<<"$out" | tr -s ' '; }
 [ "$(line XFillRectangle_10x10)" = "XFillRectangle_10x10 0.0900 | 0.1000 (-rect10) | 0.90" ] || fail "10x10: $out"
 [ "$(line XDrawPoint_1)" = "XDrawPoint_1 0.0300 | 0.0125 (-dot) | 2.40" ] || fail "dot: $out"
 [ -z "$(line XDrawSegments_10px)" ] || fail "a test x11perf did not report: $out"
+# Calls of 1000 objects: the time per call over the objects.
+[ "$(line XFillRectangles_1x1_of1000)" = "XFillRectangles_1x1_of1000 0.0300 | 0.0200 (-rect1) | 1.50" ] ||
+  fail "1x1 of 1000: $out"
+[ "$(line XDrawPoints_of1000)" = "XDrawPoints_of1000 0.0050 | 0.0125 (-dot) | 0.40" ] || fail "dots of 1000: $out"
+[ -z "$(line XFillRectangles_10x10_of1000)" ] || fail "a benchmark that did not run: $out"
+[ -z "$(line XDrawSegments_10px_of1000)" ] || fail "a test x11perf did not report: $out"
+# The cost of a single call's two locks, beside the figures.
+[ "$(line TwoLockPairs)" = "TwoLockPairs 0.0180 | the two lock takes and releases of every single call" ] ||
+  fail "locks: $out"
+# Each test's single call comes before its call of many.
+order=$(awk '$1 ~ /^XFillRectangle/ { print $1 }' <<<"$out" | tr '\n' ' ')
+[ "$order" = "XFillRectangle_1x1 XFillRectangles_1x1_of1000 XFillRectangle_10x10 " ] || fail "order: $out"
 echo "ok"

@@ -25,7 +25,7 @@ bool inside_clip(DcObject& dc, int x, int y) {
 // when there is no clip region) needs no search.
 inline void fill_clipped(const GdiLock& lock, DcObject& dc, const pixman_box32_t& area,
                          uint32_t pixel, Batching batching) {
-    DrawCall call(lock, dc.target(), batching);
+    DrawCall call(lock, dc.target_overwriting(area), batching);
     const auto& boxes = dc.clip_boxes();
     pixman_box32_t box;
     if (boxes.size() == 1) {
@@ -92,15 +92,6 @@ void blit(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1, in
     }
 }
 
-// Whether nothing clips drawing on the surface DC: its one clip box holds
-// the whole surface.
-bool draws_everywhere(DcObject& dc) {
-    const Surface& d = dc.bitmap->surface; // a surface DC's own pixels
-    const auto& boxes = dc.clip_boxes();
-    return boxes.size() == 1 && boxes[0].x1 <= 0 && boxes[0].y1 <= 0 && boxes[0].x2 >= d.width &&
-           boxes[0].y2 >= d.height;
-}
-
 // A copy about to overwrite every pixel of a surface that still owes its
 // pixels makes the owed copy needless: nothing would ever see it.
 void cancel_if_overwritten(DcObject& dst, DcObject& src, int x, int y, int cx, int cy, int x1,
@@ -119,6 +110,14 @@ void cancel_if_overwritten(DcObject& dst, DcObject& src, int x, int y, int cx, i
 }
 
 } // namespace
+
+bool draws_everywhere(DcObject& dc) {
+    const Surface& d = dc.bitmap->surface; // a surface DC's own pixels
+    const auto& boxes = dc.clip_boxes();
+    return boxes.size() == 1 && boxes[0].x1 <= 0 && boxes[0].y1 <= 0 && boxes[0].x2 >= d.width &&
+           boxes[0].y2 >= d.height;
+}
+
 int fill_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     GdiLock lock;
     DcObject* dc = find<DcObject>(hDC);
@@ -131,13 +130,6 @@ int fill_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
         return FALSE;
     }
     if (!brush->hollow && lprc->left < lprc->right && lprc->top < lprc->bottom) {
-        // A fill of the whole surface, like a whole copy, leaves nothing of
-        // what the surface owes to be seen.
-        if (dc->owed && dc->owed->owed && lprc->left <= 0 && lprc->top <= 0 &&
-            lprc->right >= dc->bitmap->surface.width &&
-            lprc->bottom >= dc->bitmap->surface.height && draws_everywhere(*dc)) {
-            dc->owed->owed = false;
-        }
         fill_clipped(lock, *dc, pixman_box32_t{lprc->left, lprc->top, lprc->right, lprc->bottom},
                      brush->pixel, Batching::allowed);
     }
@@ -205,7 +197,8 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) noexcept {
             return CLR_INVALID;
         }
         uint32_t pixel = pixel_from_colorref(color);
-        DrawCall(lock, dc->target(), Batching::never).paint_row(y, x, x + 1, pixel, R2_COPYPEN);
+        DrawCall(lock, dc->target_within(pixman_box32_t{x, y, x + 1, y + 1}), Batching::never)
+            .paint_row(y, x, x + 1, pixel, R2_COPYPEN);
         return colorref_from_pixel(pixel);
     });
 }
@@ -217,7 +210,7 @@ BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) noexcept {
         if (!dc || !inside_clip(*dc, x, y)) {
             return FALSE;
         }
-        DrawCall(lock, dc->target(), Batching::allowed)
+        DrawCall(lock, dc->target_within(pixman_box32_t{x, y, x + 1, y + 1}), Batching::allowed)
             .paint_row(y, x, x + 1, pixel_from_colorref(color), R2_COPYPEN);
         return TRUE;
     });
@@ -230,7 +223,8 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) noexcept {
         if (!dc || !inside_clip(*dc, x, y)) {
             return CLR_INVALID;
         }
-        flush_bitmap(dc->target());
-        return colorref_from_pixel(dc->target().surface.row(y)[x] & pixel_mask);
+        BitmapObject& target = dc->target_within(pixman_box32_t{x, y, x + 1, y + 1});
+        flush_bitmap(target);
+        return colorref_from_pixel(target.surface.row(y)[x] & pixel_mask);
     });
 }

@@ -30,15 +30,123 @@ DcObject::~DcObject() {
 
 namespace {
 
+// Past this many rectangles the parts drawn over are settled: keeping them
+// would cost more than copying what they leave.
+constexpr int most_drawn_over_rects = 256;
+
 // Callers hold the GDI lock.
 void settle(OwedPixels& owed) {
-    if (owed.owed) {
+    if (!owed.owed) {
+        return;
+    }
+    owed.owed = false;
+    std::shared_ptr<DrawnOver> drawn = std::move(owed.drawn_over);
+    if (!drawn) {
         std::copy_n(owed.from, owed.count, owed.to);
-        owed.owed = false;
+        return;
+    }
+    // Only what nothing has drawn over since.
+    pixman_region32_t rest;
+    pixman_region32_init_rect(&rest, 0, 0, static_cast<unsigned>(drawn->width),
+                              static_cast<unsigned>(drawn->height));
+    pixman_region32_subtract(&rest, &rest, &drawn->region);
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&rest, &n);
+    const auto stride = static_cast<size_t>(drawn->width);
+    for (int i = 0; i < n; ++i) {
+        const pixman_box32_t& b = boxes[i];
+        for (int y = b.y1; y < b.y2; ++y) {
+            const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(b.x1);
+            std::copy_n(owed.from + at, b.x2 - b.x1, owed.to + at);
+        }
+    }
+    pixman_region32_fini(&rest);
+}
+
+// Copies what `owed` still owes inside `box` (clipped to the surface) and
+// notes it as drawn over, so it is not copied again.
+void settle_part(OwedPixels& owed, DrawnOver& drawn, const pixman_box32_t& box) {
+    const pixman_box32_t b{std::max(box.x1, 0), std::max(box.y1, 0), std::min(box.x2, drawn.width),
+                           std::min(box.y2, drawn.height)};
+    if (b.x1 >= b.x2 || b.y1 >= b.y2 ||
+        pixman_region32_contains_rectangle(&drawn.region, &b) == PIXMAN_REGION_IN) {
+        return;
+    }
+    pixman_region32_t part;
+    pixman_region32_init_rect(&part, b.x1, b.y1, static_cast<unsigned>(b.x2 - b.x1),
+                              static_cast<unsigned>(b.y2 - b.y1));
+    pixman_region32_subtract(&part, &part, &drawn.region);
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&part, &n);
+    const auto stride = static_cast<size_t>(drawn.width);
+    for (int i = 0; i < n; ++i) {
+        for (int y = boxes[i].y1; y < boxes[i].y2; ++y) {
+            const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(boxes[i].x1);
+            std::copy_n(owed.from + at, boxes[i].x2 - boxes[i].x1, owed.to + at);
+        }
+    }
+    pixman_region32_fini(&part);
+    pixman_region32_union_rect(&drawn.region, &drawn.region, b.x1, b.y1,
+                               static_cast<unsigned>(b.x2 - b.x1),
+                               static_cast<unsigned>(b.y2 - b.y1));
+}
+
+// Once the parts drawn over cover the surface nothing is owed; once they
+// are too many, the rest is copied.
+void settle_if_done(OwedPixels& owed) {
+    DrawnOver& drawn = *owed.drawn_over;
+    pixman_box32_t all{0, 0, drawn.width, drawn.height};
+    if (pixman_region32_contains_rectangle(&drawn.region, &all) == PIXMAN_REGION_IN) {
+        owed.owed = false; // nothing of the old pixels can be seen
+        owed.drawn_over.reset();
+    } else if (pixman_region32_n_rects(&drawn.region) > most_drawn_over_rects) {
+        settle(owed);
     }
 }
 
 } // namespace
+
+DrawnOver::DrawnOver(int w, int h) : width(w), height(h) {
+    pixman_region32_init(&region);
+}
+
+DrawnOver::~DrawnOver() {
+    pixman_region32_fini(&region);
+}
+
+BitmapObject& DcObject::target_overwriting(const pixman_box32_t& area) {
+    if (owed && owed->owed) {
+        const Surface& own = bitmap->surface;
+        if (!owed->drawn_over) {
+            owed->drawn_over = std::make_shared<DrawnOver>(own.width, own.height);
+        }
+        pixman_region32_t& region = owed->drawn_over->region;
+        for (const pixman_box32_t& clip : clip_boxes()) {
+            const pixman_box32_t b{std::max(area.x1, clip.x1), std::max(area.y1, clip.y1),
+                                   std::min(area.x2, clip.x2), std::min(area.y2, clip.y2)};
+            if (b.x1 < b.x2 && b.y1 < b.y2 &&
+                pixman_region32_contains_rectangle(&region, &b) != PIXMAN_REGION_IN) {
+                pixman_region32_union_rect(&region, &region, b.x1, b.y1,
+                                           static_cast<unsigned>(b.x2 - b.x1),
+                                           static_cast<unsigned>(b.y2 - b.y1));
+            }
+        }
+        settle_if_done(*owed);
+    }
+    return bitmap->type != BitmapType::monochrome ? *bitmap : own_target();
+}
+
+BitmapObject& DcObject::target_within(const pixman_box32_t& bounds) {
+    if (owed && owed->owed) {
+        const Surface& own = bitmap->surface;
+        if (!owed->drawn_over) {
+            owed->drawn_over = std::make_shared<DrawnOver>(own.width, own.height);
+        }
+        settle_part(*owed, *owed->drawn_over, bounds);
+        settle_if_done(*owed);
+    }
+    return bitmap->type != BitmapType::monochrome ? *bitmap : own_target();
+}
 
 void DcObject::settle_owed() {
     settle(*owed);
@@ -173,9 +281,9 @@ void tarn::gdi::settle_owed_pixels(OwedPixels& owed) {
     settle(owed);
 }
 
-bool tarn::gdi::pixels_still_owed(const OwedPixels& owed) {
+bool tarn::gdi::pixels_untouched(const OwedPixels& owed) {
     GdiLock lock;
-    return owed.owed;
+    return owed.owed && !owed.drawn_over;
 }
 
 BOOL tarn::gdi::set_system_clip(HDC hdc, HRGN region) {

@@ -12,6 +12,18 @@ namespace tarn::gdi {
 
 enum class DcType : uint8_t { memory, surface };
 
+// The parts of a surface drawn over while it owes its pixels (OwedPixels),
+// in the surface's device coordinates; the surface is width x height.
+struct DrawnOver {
+    DrawnOver(int width, int height);
+    ~DrawnOver();
+    DrawnOver(const DrawnOver&) = delete;
+    DrawnOver& operator=(const DrawnOver&) = delete;
+
+    const int width, height;
+    pixman_region32_t region;
+};
+
 struct DcObject final : GdiObject {
     static constexpr ObjectKind kind_tag = ObjectKind::dc;
     // Selects the stock pen and brush, hence the lock.
@@ -54,6 +66,21 @@ struct DcObject final : GdiObject {
         return bitmap->type != BitmapType::monochrome ? *bitmap : own_target();
     }
 
+    // The pixels for a call that overwrites `area` (device coordinates)
+    // whatever was there, with no raster operation reading them: the
+    // clipped part of the area is noted as drawn over instead of settling
+    // what the surface owes (see OwedPixels).
+    BitmapObject& target_overwriting(const pixman_box32_t& area);
+
+    // The pixels as they are, with nothing owed settled: for landing what is
+    // queued on them, which was settled for when it was queued.
+    BitmapObject& bits() { return bitmap->type != BitmapType::monochrome ? *bitmap : own_target(); }
+
+    // The pixels for a call that reads or draws only inside `bounds` (device
+    // coordinates): what the surface owes is settled there alone, and the
+    // rest stays owed.
+    BitmapObject& target_within(const pixman_box32_t& bounds);
+
     // The clip in effect: the bitmap's bounds, intersected with the clip
     // region and the system clip when there are. Rebuilt lazily after any
     // of them changes.
@@ -93,6 +120,11 @@ void replace_selection(T*& slot, T* object) {
         ++slot->selections;
     }
 }
+
+// Whether nothing clips drawing on a surface DC: its one clip box holds the
+// whole surface. A drawing call that writes every pixel of such a DC makes
+// the copy its pixels still owe needless (OwedPixels).
+bool draws_everywhere(DcObject& dc);
 
 // Replaces the DC's clip region by a copy of `region` (null: no clipping);
 // returns the region type of the new clip.

@@ -10,6 +10,7 @@
 #include "gdi/raster/stroke.h"
 #include "gdi/raster_ops.h"
 #include "gdi/shape_cache.h"
+#include "gdi/solid_lines.h"
 #include "kernel/boundary.h"
 
 #include <algorithm>
@@ -24,6 +25,23 @@ namespace {
 
 // Rows and columns far beyond any figure that is kept whole.
 constexpr RowRange everywhere{-(1 << 28), 1 << 28};
+
+// The device pixels a figure's spans cover, (0, 0, 0, 0) for none.
+pixman_box32_t bounds_of(const FigurePixels& figure, POINT origin) {
+    pixman_box32_t b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const std::vector<Span>* spans : {&figure.outline, &figure.inside}) {
+        for (const Span& s : *spans) {
+            b.x1 = std::min(b.x1, s.x0);
+            b.x2 = std::max(b.x2, s.x1);
+            b.y1 = std::min(b.y1, s.y);
+            b.y2 = std::max(b.y2, s.y + 1);
+        }
+    }
+    if (b.x1 >= b.x2) {
+        return pixman_box32_t{0, 0, 0, 0};
+    }
+    return pixman_box32_t{b.x1 + origin.x, b.y1 + origin.y, b.x2 + origin.x, b.y2 + origin.y};
+}
 
 class ShapePainter {
 public:
@@ -109,7 +127,7 @@ public:
     // Paints a figure: the inside with the brush only when `filled`, then
     // the outline with the pen.
     void paint(const FigurePixels& figure, bool filled) {
-        DrawCall call(lock_, dc_.target(), Batching::allowed);
+        DrawCall call(lock_, dc_.target_within(bounds_of(figure, origin_)), Batching::allowed);
         BrushObject& brush = *dc_.brush;
         if (filled && !brush.hollow) {
             paint_spans(call, dc_, figure.inside, brush.pixel, origin_);
@@ -179,6 +197,27 @@ enum class Piece { arc, pie, chord };
 Box device_box(int x1, int y1, int x2, int y2) {
     return normalized_box(device_coordinate(x1), device_coordinate(y1), device_coordinate(x2),
                           device_coordinate(y2));
+}
+
+// A box holding every pixel the polylines can paint with the DC's pen.
+pixman_box32_t polylines_bounds(DcObject& dc, const POINT* apt, const DWORD* asz, DWORD csz) {
+    int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+    const POINT* p = apt;
+    for (DWORD i = 0; i < csz; ++i) {
+        for (DWORD j = 0; j < asz[i]; ++j, ++p) {
+            const POINT d = device_point(*p);
+            x1 = std::min<int64_t>(x1, d.x);
+            x2 = std::max<int64_t>(x2, d.x);
+            y1 = std::min<int64_t>(y1, d.y);
+            y2 = std::max<int64_t>(y2, d.y);
+        }
+    }
+    const int64_t reach = int64_t{std::max(dc.pen->width, 1)} / 2 + 2;
+    auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+    };
+    return pixman_box32_t{clamp(x1 - reach), clamp(y1 - reach), clamp(x2 + reach + 1),
+                          clamp(y2 + reach + 1)};
 }
 
 std::vector<POINT> device_points(const POINT* points, int count) {
@@ -336,6 +375,41 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) noexcept {
             painter.finish(false);
             return TRUE;
         });
+    });
+}
+
+// One call for all the polylines. Each is a figure of its own, as if drawn
+// by Polyline: a pixel that two polylines share is painted by both.
+BOOL WINAPI PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) noexcept {
+    return boundary(FALSE, [&]() -> BOOL {
+        GdiLock lock;
+        DcObject* dc = find<DcObject>(hdc);
+        if (!dc) {
+            return FALSE;
+        }
+        if (!apt || !asz || csz == 0 ||
+            std::any_of(asz, asz + csz, [](DWORD count) { return count < 2; })) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        if (dc->pen->style == PS_NULL) {
+            return TRUE;
+        }
+        DrawCall call(lock, dc->target_within(polylines_bounds(*dc, apt, asz, csz)),
+                      Batching::allowed);
+        if (solid_lines_apply(*dc, call)) {
+            copy_solid_polylines(*dc, call, apt, asz, csz);
+            return TRUE;
+        }
+        const POINT* points = apt;
+        for (DWORD i = 0; i < csz; ++i) {
+            ShapePainter painter(lock, *dc);
+            painter.outline_points(device_points(points, static_cast<int>(asz[i])),
+                                   PathShape::open);
+            paint_spans(call, *dc, painter.take_figure(false).outline, dc->pen->pixel, POINT{0, 0});
+            points += asz[i];
+        }
+        return TRUE;
     });
 }
 

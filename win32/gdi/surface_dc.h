@@ -21,14 +21,18 @@ namespace tarn::gdi {
 // hand its pixels away without copying them and to recycle an older buffer in
 // their place, copying only if something needs the old contents. Every DC
 // made over the memory with the same record settles it before it first reads
-// or draws there, so the copy is made once; a BitBlt that overwrites the whole
-// surface, with nothing clipped, makes the copy needless and cancels it.
-// Read and settled under GDI's lock, through the functions below.
+// there or draws what depends on what is there, so the copy is made once.
+// Copies, fills and image transfers that overwrite a rectangle only note it
+// as drawn over, and the copy, when it is made, leaves those parts alone;
+// once they cover the whole surface, nothing of the copy is needed and it is
+// cancelled. Read and settled under GDI's lock, through the functions below.
+struct DrawnOver;
 struct OwedPixels {
     uint32_t* to = nullptr;
     const uint32_t* from = nullptr;
     size_t count = 0;
     bool owed = true;
+    std::shared_ptr<DrawnOver> drawn_over; // null: nothing drawn over yet
 };
 
 // `owed` (may be null) is the record of what `bits` still owe; `to` must be
@@ -36,10 +40,11 @@ struct OwedPixels {
 HDC create_surface_dc(uint32_t* bits, int width, int height,
                       std::shared_ptr<OwedPixels> owed = nullptr);
 
-// Makes the copy now if it is still owed.
+// Makes the copy now if it is still owed (of what is not drawn over).
 void settle_owed_pixels(OwedPixels& owed);
-// Whether the copy is still owed.
-bool pixels_still_owed(const OwedPixels& owed);
+// Whether the copy is still owed and nothing has been drawn over since: the
+// pixels are still those of `from`.
+bool pixels_untouched(const OwedPixels& owed);
 
 // Limits every drawing call on the surface DC `hdc` to a copy of `region`
 // (device coordinates), whatever clip region the program selects: the part

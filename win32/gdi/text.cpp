@@ -95,10 +95,11 @@ void draw_glyphs(const GdiLock& lock, DcObject& dc, FontFace& face, TextLayout& 
         }
     }
     if (n > 0) {
-        pixman_image_t* dest = dc.target().image;
         pixman_box32_t extents;
         pixman_glyph_get_extents(cache, static_cast<int>(n), layout.glyphs.data(), &extents);
-        Saved saved = save_pixels(dc.target().surface, extents);
+        BitmapObject& target = dc.target_within(extents);
+        pixman_image_t* dest = target.image;
+        Saved saved = save_pixels(target.surface, extents);
         const auto& boxes = dc.clip_boxes();
         bool clipped = dc.has_clip || dc.has_system_clip;
         if (clipped) {
@@ -113,7 +114,7 @@ void draw_glyphs(const GdiLock& lock, DcObject& dc, FontFace& face, TextLayout& 
         if (clipped) {
             pixman_image_set_clip_region32(dest, nullptr);
         }
-        settle_top_bytes(dc.target().surface, saved);
+        settle_top_bytes(target.surface, saved);
     }
     pixman_glyph_cache_thaw(cache);
 }
@@ -221,7 +222,7 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) noexcept {
         TextLayout& layout = gdi_state(lock).text.layout;
         lay_out(face, lpString, c, true, layout);
         // Glyphs are blended with the bits, so whatever is queued lands first.
-        flush_bitmap(dc->target());
+        flush_bitmap(dc->bits());
 
         bool update_cp = dc->text_align & TA_UPDATECP;
         if (update_cp) {
@@ -263,10 +264,11 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) noexcept {
             pixman_box32_t box{left, baseline - m.ascent, left + layout.width,
                                baseline + m.descent};
             uint32_t pixel = pixel_from_colorref(dc->bk_color);
+            const Surface& surface = dc->target_overwriting(box).surface;
             for (const auto& clip : dc->clip_boxes()) {
                 pixman_box32_t part;
                 if (intersect(box, clip, part)) {
-                    fill_box(dc->target().surface, part, pixel);
+                    fill_box(surface, part, pixel);
                 }
             }
         }

@@ -24,6 +24,19 @@ using ClientFrame = std::shared_ptr<const ClientImage>;
 // False (ERROR_INVALID_WINDOW_HANDLE) for an unknown window.
 bool read_client_pixels(HWND hwnd, ClientImage& image);
 
+// How presented frames reached the host, counted for the whole process, so
+// that tests and benchmarks can tell what presenting cost: the drawn buffer
+// itself handed over, a copy of it (another DC was still drawing on it), or
+// the frame already shown shown again (nothing was drawn since).
+enum class Presentation { handed_over, copied, reshown };
+struct PresentationCounts {
+    uint64_t handed_over = 0;
+    uint64_t copied = 0;
+    uint64_t reshown = 0;
+};
+void count_presentation(Presentation how);
+PresentationCounts presentation_counts();
+
 // The part of a client area whose pixels are kept: its top-left part, at
 // most max_kept_side a side and max_kept_pixels in all. A window may be made
 // of any size, as on Windows, but a screen shows only so much of it: what

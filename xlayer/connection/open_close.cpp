@@ -44,13 +44,13 @@ void add_root_window(LayerState& state) {
 }
 
 void release_drawable(DrawableRecord& record) {
+    release_surface(record); // a window's DC before the window
     if (record.hwnd != nullptr) {
         HWND hwnd = record.hwnd;
         record.hwnd = nullptr;
         record.mapped = false;
         DestroyWindow(hwnd);
     }
-    release_surface(record);
 }
 
 // Destroys the open display and everything it holds.

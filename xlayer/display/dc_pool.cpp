@@ -1,6 +1,7 @@
 #include "display/dc_pool.h"
 
 #include "display/layer_state.h"
+#include "display/window_dc.h"
 
 #include <cstdint>
 #include <vector>
@@ -94,6 +95,9 @@ bool open_dc_pool(LayerState& state) {
 }
 
 HDC surface_dc(LayerState& state, DrawableRecord& record) {
+    if (draws_through_window_dc(record)) {
+        return window_dc(record);
+    }
     if (record.dib == nullptr) {
         return nullptr;
     }
@@ -113,8 +117,8 @@ HDC surface_dc(LayerState& state, DrawableRecord& record) {
 }
 
 void release_surface_dc(LayerState& state, DrawableRecord& record) {
-    if (record.hdc == nullptr) {
-        return;
+    if (record.hdc == nullptr || record.dib == nullptr) {
+        return; // a window's DC is its own (window_dc.h)
     }
     if (PooledDc* slot = slot_of(pool(state), record.hdc); slot && slot->owner == &record) {
         detach(*slot);

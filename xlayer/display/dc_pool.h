@@ -31,8 +31,8 @@ bool open_dc_pool(LayerState& state);
 
 // The DC that selects the record's DIB section, now the last used; the
 // record's hdc. A record given a DC starts with nothing known of it (its
-// dc_state is reset). Null when the record has no surface or no DC can be
-// had.
+// dc_state is reset). For a window, its window DC (window_dc.h). Null when
+// the record has no pixels or no DC can be had.
 HDC surface_dc(LayerState& state, DrawableRecord& record);
 
 // Takes the record's DIB section out of its DC, if it has one; the DC goes

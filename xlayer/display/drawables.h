@@ -22,25 +22,31 @@
 
 namespace tarn::xlayer {
 
-// One window, root window or pixmap with its off-screen surface.
+// One window, root window or pixmap with its pixels.
 struct DrawableRecord {
     bool is_window = false; // made by XCreateSimpleWindow
     bool is_root = false;   // the root window made by XOpenDisplay
     HWND hwnd = nullptr;    // null for the root, pixmaps and destroyed windows
-    // The surface: a 32-bit top-down DIB section whose bits are `pixels`,
-    // width x height words 0x00RRGGBB with a stride of `width`; both set or
-    // both null (see surface.h). `hdc` is the pooled memory DC selecting the
-    // DIB section while it has one (see dc_pool.h), else null.
+    // The root and pixmaps have an off-screen surface: a 32-bit top-down DIB
+    // section whose bits are `pixels`, width x height words 0x00RRGGBB with a
+    // stride of `width`; both set or both null (see surface.h). `hdc` is the
+    // pooled memory DC selecting the DIB section while it has one (see
+    // dc_pool.h), else null.
+    // A window has no surface: its pixels are the system's, drawn and read
+    // through `hdc`, a DC of the window taken by thread `dc_thread` and kept
+    // until the window is flushed (see window_dc.h).
     HDC hdc = nullptr;
+    DWORD dc_thread = 0;
     uint64_t dc_use = 0; // when it last used `hdc`, on the pool's clock
     HBITMAP dib = nullptr;
     uint32_t* pixels = nullptr;
     int32_t width = 0;
     int32_t height = 0;
-    uint32_t depth = 0;                        // 32 for windows; pixmaps keep the depth asked for
-    uint32_t background = 0;                   // window background pixel
-    uint32_t event_mask = 0;                   // XSelectInput
-    std::vector<Atom> wm_protocols;            // XSetWMProtocols, in the order given
+    uint32_t depth = 0;             // 32 for windows; pixmaps keep the depth asked for
+    uint32_t background = 0;        // window background pixel
+    bool has_background = true;     // false: exposures leave the window's pixels as they are
+    uint32_t event_mask = 0;        // XSelectInput
+    std::vector<Atom> wm_protocols; // XSetWMProtocols, in the order given
     std::map<Atom, WindowProperty> properties; // XChangeProperty
     HCURSOR cursor = nullptr;                  // XDefineCursor; null: the default arrow
     bool mapped = false;
@@ -54,7 +60,7 @@ struct DrawableRecord {
     uint32_t draw_count = 0;
     // The draw_count of the last XFlush that presented this window, while
     // `flushed` holds: a flush that finds it unchanged has nothing to show.
-    // Anything else that presents or replaces the surface clears `flushed`.
+    // Anything else that presents or replaces the pixels clears `flushed`.
     uint32_t flushed_count = 0;
     bool flushed = false;
     // What the graphics calls have put into `hdc` (display/dc_state.h).
@@ -63,7 +69,8 @@ struct DrawableRecord {
     // objects, so that the drawing call, which then drew nothing, fails.
     bool realization_failed = false;
 
-    bool has_surface() const { return dib != nullptr; }
+    // Whether it has pixels to draw on: a surface, or a window that exists.
+    bool has_surface() const { return dib != nullptr || (is_window && hwnd != nullptr); }
 };
 
 // Ids from 1 to `last_id`. X resource ids keep their top three bits clear.

@@ -4,18 +4,29 @@
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
+#include "display/window_dc.h"
 
 namespace tarn::xlayer {
 
+namespace {
+
+// The layer state, for the holder of the layer lock (every caller here).
+LayerState& state_of_holder() {
+    LayerLock lock = lock_layer();
+    return layer_state(lock);
+}
+
+} // namespace
+
 void present_window(DrawableRecord& record) {
     record.flushed = false;
-    if (record.hwnd == nullptr || !record.has_surface()) {
+    if (!draws_through_window_dc(record)) {
         return;
     }
-    HDC dc = GetDC(record.hwnd);
-    if (dc != nullptr) {
-        present_surface(record, dc);
-        ReleaseDC(record.hwnd, dc);
+    const uint32_t presented = record.draw_count;
+    if (present_window_pixels(state_of_holder(), record)) {
+        record.flushed = true;
+        record.flushed_count = presented;
     }
 }
 
@@ -24,8 +35,6 @@ void flush_window(DrawableRecord& record) {
         return;
     }
     present_window(record);
-    record.flushed = record.hwnd != nullptr && record.has_surface();
-    record.flushed_count = record.draw_count;
 }
 
 } // namespace tarn::xlayer
@@ -35,12 +44,14 @@ using namespace tarn::xlayer;
 extern "C" int XFlush(Display* /*display*/) noexcept {
     return boundary(0, [&]() -> int {
         LayerLock lock = lock_layer();
-        for (const auto& [id, record] : layer_state(lock).drawables().records()) {
+        LayerState& state = layer_state(lock);
+        flush_gdi();
+        for (const auto& [id, record] : state.drawables().records()) {
             if (record->is_window && record->mapped) {
                 flush_window(*record);
             }
         }
-        flush_gdi();
+        release_waiting_dcs(state);
         return 0;
     });
 }

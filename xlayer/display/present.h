@@ -1,18 +1,19 @@
-// Presenting backing stores: the screen only ever receives whole copies of
-// them.
+// Presenting windows: after a flush the host shows exactly each mapped
+// window's pixels. The window's own DC is released, which hands the drawn
+// buffer to the host without copying it.
 #pragma once
 
 #include "display/drawables.h"
 
 namespace tarn::xlayer {
 
-// Copies the record's whole surface to its window's client area through a
-// DC of the window. Nothing for records without window or surface.
+// Makes the host show the window's pixels now (window_dc.h). Nothing for
+// records without a window.
 void present_window(DrawableRecord& record);
 
 // What XFlush does for a mapped window: presents it unless nothing was
 // drawn on it since the last flush presented it, in which case the window
-// already shows its surface.
+// already shows its pixels and no DC is taken.
 void flush_window(DrawableRecord& record);
 
 } // namespace tarn::xlayer

@@ -4,6 +4,7 @@
 #include "display/draw_count.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
+#include "display/window_dc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,12 +90,39 @@ bool create_surface(DrawableRecord& record, int32_t width, int32_t height) {
     return true;
 }
 
+namespace {
+
+// The system keeps the overlapping pixels of a resized window; what the new
+// size uncovers is filled with the background, as X does.
+bool resize_window(DrawableRecord& record, int32_t width, int32_t height) {
+    if (width < 1 || height < 1 || width > max_surface_side || height > max_surface_side) {
+        return false;
+    }
+    // A DC taken before the resize draws on pixels the window no longer has.
+    let_go_of_window_dc(state_of_holder(), record);
+    const int32_t old_width = record.width, old_height = record.height;
+    record.width = width;
+    record.height = height;
+    record.flushed = false;
+    if (record.has_background) {
+        fill_window(record, record.background, RECT{old_width, 0, width, height});
+        fill_window(record, record.background,
+                    RECT{0, old_height, std::min(old_width, width), height});
+    }
+    return true;
+}
+
+} // namespace
+
 bool resize_surface(DrawableRecord& record, int32_t width, int32_t height) {
     if (!record.has_surface()) {
         return false;
     }
     if (width == record.width && height == record.height) {
         return true;
+    }
+    if (draws_through_window_dc(record)) {
+        return resize_window(record, width, height);
     }
     Surface fresh;
     if (!make_surface(width, height, fresh)) {
@@ -117,6 +145,10 @@ bool resize_surface(DrawableRecord& record, int32_t width, int32_t height) {
 }
 
 void release_surface(DrawableRecord& record) {
+    if (draws_through_window_dc(record)) {
+        let_go_of_window_dc(state_of_holder(), record);
+        return;
+    }
     Surface old = take(record);
     destroy(old);
 }
@@ -128,10 +160,10 @@ XID register_drawable(LayerState& state, std::unique_ptr<DrawableRecord> record)
             if (record == nullptr) {
                 return;
             }
+            release_surface(*record);
             if (HWND hwnd = std::exchange(record->hwnd, nullptr)) {
                 DestroyWindow(hwnd);
             }
-            release_surface(*record);
         }
     } guard{record.get()};
     const XID id = state.drawables().add(std::move(record));
@@ -157,21 +189,16 @@ void fill_surface(DrawableRecord& record, uint32_t pixel, int64_t left, int64_t 
     if (left >= right || top >= bottom) {
         return;
     }
+    if (draws_through_window_dc(record)) {
+        fill_window(record, pixel, RECT{LONG(left), LONG(top), LONG(right), LONG(bottom)});
+        return;
+    }
     flush_gdi();
     for (int64_t y = top; y < bottom; ++y) {
         uint32_t* row = record.pixels + size_t(y) * size_t(record.width);
         std::fill(row + left, row + right, pixel);
     }
     note_direct_write(record);
-}
-
-void present_surface(DrawableRecord& record, HDC window_dc) {
-    if (!record.has_surface() || window_dc == nullptr) {
-        return;
-    }
-    if (HDC dc = surface_dc(state_of_holder(), record)) {
-        BitBlt(window_dc, 0, 0, record.width, record.height, dc, 0, 0, SRCCOPY);
-    }
 }
 
 } // namespace tarn::xlayer

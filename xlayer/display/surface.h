@@ -1,4 +1,5 @@
-// Surfaces: the off-screen pixels of windows, the root window and pixmaps.
+// Surfaces: the off-screen pixels of the root window and pixmaps, and the
+// size of windows, whose pixels are the system's (display/window_dc.h).
 //
 // A surface is a 32-bit top-down DIB section; its bits are the record's
 // `pixels`. GDI draws into them through a memory DC of the display's pool
@@ -28,12 +29,15 @@ bool create_surface(DrawableRecord& record, int32_t width, int32_t height);
 // Replaces the surface by one of the new size filled with `background`,
 // keeping the overlapping top-left pixels. Nothing happens, and the result
 // is true, when the size is unchanged; false, with the old surface kept,
-// when the new one cannot be made or the record has no surface.
+// when the new one cannot be made or the record has no surface. A window
+// takes the new size, its DC let go of (it drew on the old pixels), and what
+// the new size uncovers is filled with its background (unless it has none).
 bool resize_surface(DrawableRecord& record, int32_t width, int32_t height);
 
 // Takes the DIB section out of its DC, deletes it, and clears hdc, dib and
-// pixels.
-// `width` and `height` are kept (XGetGeometry still reports them).
+// pixels; for a window, lets go of its DC (call it before the window is
+// destroyed). `width` and `height` are kept (XGetGeometry still reports
+// them).
 void release_surface(DrawableRecord& record);
 
 // Gives the record its id in the display's table (DrawableTable::add).
@@ -46,14 +50,12 @@ XID register_drawable(LayerState& state, std::unique_ptr<DrawableRecord> record)
 void flush_gdi();
 
 // Fills the part of the surface inside [left, right) x [top, bottom) with
-// `pixel`, after flushing GDI. Coordinates are clamped to the surface.
+// `pixel`, after flushing GDI; a window's through its DC. Coordinates are
+// clamped to the surface.
 void fill_surface(DrawableRecord& record, uint32_t pixel, int64_t left, int64_t top, int64_t right,
                   int64_t bottom);
 inline void fill_surface(DrawableRecord& record, uint32_t pixel) {
     fill_surface(record, pixel, 0, 0, record.width, record.height);
 }
-
-// Copies the whole surface to the window's client area (BitBlt, SRCCOPY).
-void present_surface(DrawableRecord& record, HDC window_dc);
 
 } // namespace tarn::xlayer

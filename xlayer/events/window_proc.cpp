@@ -1,10 +1,12 @@
 #include "events/window_proc.h"
 
 #include "display/boundary.h"
+#include "display/draw_count.h"
 #include "display/drawables.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
+#include "display/window_dc.h"
 #include "display/window_frame.h"
 #include "events/atoms.h"
 #include "events/crossing.h"
@@ -82,8 +84,13 @@ LRESULT on_size(const Target& t, LPARAM lParam) {
     const int32_t width = LOWORD(lParam);
     const int32_t height = HIWORD(lParam);
     DrawableRecord* r = t.record;
-    if (width == 0 || height == 0 || r == nullptr) {
-        return 0; // minimised or unknown
+    if (r == nullptr) {
+        return 0;
+    }
+    // The client area has new pixels: a DC taken before draws on the old.
+    let_go_of_window_dc(*t.state, *r);
+    if (width == 0 || height == 0) {
+        return 0; // minimised
     }
     if (width != r->width || height != r->height) {
         // A failed resize keeps the old surface; the new size is still reported.
@@ -108,13 +115,26 @@ LRESULT on_window_pos_changed(HWND hwnd, WPARAM wParam, LPARAM lParam, LayerLock
     return result;
 }
 
+// The window's pixels are the system's: what needs painting is filled with
+// the window's background (unless it has none), as an X server does on
+// exposure, and the program is told to paint the rest.
 LRESULT on_paint(HWND hwnd, const Target& t) {
     PAINTSTRUCT ps{};
+    GdiFlush(); // the layer's own drawing lands before this DC's
     HDC dc = BeginPaint(hwnd, &ps);
-    if (t.record != nullptr) {
-        present_surface(*t.record, dc);
+    DrawableRecord* r = t.record;
+    if (dc != nullptr && r != nullptr && r->has_background) {
+        // The DC paints only the update region, whatever rectangle is filled.
+        fill_dc(dc, r->background, ps.rcPaint);
+        note_direct_write(*r);
     }
     EndPaint(hwnd, &ps);
+    // Ending the paint presented the pixels; while the layer holds no DC of
+    // its own, they are all there is to show.
+    if (dc != nullptr && r != nullptr && r->hdc == nullptr) {
+        r->flushed = true;
+        r->flushed_count = r->draw_count;
+    }
     if (t.selects(ExposureMask)) {
         XEvent e{};
         e.xexpose.type = Expose;

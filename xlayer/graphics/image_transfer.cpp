@@ -1,16 +1,19 @@
 // XPutImage and XGetImage: pixels between client images and drawables.
 //
-// An unclipped put writes straight into the drawable's pixels, a clipped
-// one goes through a temporary surface and BitBlt so that the GC's clip
-// applies. The source rectangle is first cut to the image; drawable pixels
-// outside the drawable read as 0. Pixels are stored as 0x00RRGGBB. Every
-// coordinate plus extent is computed in 64 bits.
+// A window's pixels are set through its DC with SetDIBitsToDevice, from the
+// image's own rows when they are 32-bit words and converted a band at a time
+// otherwise; a clipped put on any drawable does the same through the GC's
+// clip. An unclipped put on a pixmap writes straight into its pixels. The
+// source rectangle is first cut to the image; drawable pixels outside the
+// drawable read as 0, and a window's are read through its DC. Pixels are
+// stored as 0x00RRGGBB. Every coordinate plus extent is computed in 64 bits.
 #include "display/boundary.h"
 #include "display/dc_pool.h"
 #include "display/draw_count.h"
 #include "display/layer_state.h"
 #include "display/lock.h"
 #include "display/surface.h"
+#include "display/window_dc.h"
 #include "display/x_errors.h"
 #include "graphics/gdi/draw_target.h"
 #include "graphics/gdi/gc_realization.h"
@@ -24,6 +27,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace tarn::xlayer;
 
@@ -104,33 +108,86 @@ void put_unclipped(DrawableRecord& record, const XImage& image, int src_x, int s
     note_direct_write(record);
 }
 
-void put_clipped(const DrawTarget& t, const XImage& image, int src_x, int src_y, int dest_x,
-                 int dest_y, const PutArea& area) {
-    // Only the part inside the drawable can show; the temporary covers it.
-    int32_t width = static_cast<int32_t>(area.columns.end - area.columns.first);
-    int32_t height = static_cast<int32_t>(area.rows.end - area.rows.first);
-    DrawableRecord temporary;
-    if (!create_surface(temporary, width, height)) {
-        return;
+// The visible part of a put: where it lands and where it comes from.
+struct VisiblePut {
+    int32_t dest_x, dest_y, width, height;
+    int64_t src_x, src_y;
+};
+
+VisiblePut visible_put(const PutArea& area, int src_x, int src_y, int dest_x, int dest_y) {
+    return VisiblePut{static_cast<int32_t>(area.columns.first),
+                      static_cast<int32_t>(area.rows.first),
+                      static_cast<int32_t>(area.columns.end - area.columns.first),
+                      static_cast<int32_t>(area.rows.end - area.rows.first),
+                      int64_t{src_x} + (area.columns.first - dest_x),
+                      int64_t{src_y} + (area.rows.first - dest_y)};
+}
+
+BITMAPINFO top_down_dib(int32_t width, int32_t height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// How many rows of a converted band: about 256 KiB of pixels.
+constexpr int64_t band_pixels = 64 * 1024;
+
+// Sets the visible part of the put on `dc`; false when GDI set less than
+// all of it.
+bool put_through_dc(HDC dc, const XImage& image, const VisiblePut& put, const BitColours& bits) {
+    if (image.bits_per_pixel == 32 && image.bytes_per_line % 4 == 0) {
+        // The image's rows are a top-down 32-bit DIB already (GDI does not
+        // use the high byte of each pixel).
+        const BITMAPINFO info = top_down_dib(image.bytes_per_line / 4, image.height);
+        const int set =
+            SetDIBitsToDevice(dc, put.dest_x, put.dest_y, static_cast<DWORD>(put.width),
+                              static_cast<DWORD>(put.height), static_cast<int>(put.src_x),
+                              static_cast<int>(put.src_y), 0, static_cast<UINT>(image.height),
+                              image.data, &info, DIB_RGB_COLORS);
+        return set == put.height;
     }
-    flush_gdi();
-    for (int32_t i = 0; i < height; ++i) {
-        fetch_row(image, int64_t{src_x} + (area.columns.first - dest_x),
-                  int64_t{src_y} + (area.rows.first + i - dest_y), width,
-                  temporary.pixels + int64_t{i} * width, bit_colours(*t.record, t.gc));
-    }
-    {
-        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
-        HDC temporary_dc = r.ok() ? surface_dc(*t.layer, temporary) : nullptr;
-        if (temporary_dc == nullptr) {
-            t.record->realization_failed = true;
-            release_surface(temporary);
-            return;
+    const int32_t rows =
+        static_cast<int32_t>(std::clamp<int64_t>(band_pixels / put.width, 1, put.height));
+    std::vector<uint32_t> band(static_cast<size_t>(rows) * static_cast<size_t>(put.width));
+    for (int32_t first = 0; first < put.height; first += rows) {
+        const int32_t count = std::min(rows, put.height - first);
+        for (int32_t i = 0; i < count; ++i) {
+            fetch_row(image, put.src_x, put.src_y + first + i, put.width,
+                      band.data() + static_cast<size_t>(i) * static_cast<size_t>(put.width), bits);
         }
-        BitBlt(r.dc(), static_cast<int>(area.columns.first), static_cast<int>(area.rows.first),
-               width, height, temporary_dc, 0, 0, SRCCOPY);
+        const BITMAPINFO info = top_down_dib(put.width, count);
+        const int set =
+            SetDIBitsToDevice(dc, put.dest_x, put.dest_y + first, static_cast<DWORD>(put.width),
+                              static_cast<DWORD>(count), 0, 0, 0, static_cast<UINT>(count),
+                              band.data(), &info, DIB_RGB_COLORS);
+        if (set != count) {
+            return false;
+        }
     }
-    release_surface(temporary);
+    return true;
+}
+
+// An unclipped put on a window, through its DC.
+void put_on_window(LayerState& layer, DrawableRecord& record, const XImage& image,
+                   const VisiblePut& put, const BitColours& bits) {
+    HDC dc = surface_dc(layer, record);
+    if (dc == nullptr || !put_through_dc(dc, image, put, bits)) {
+        record.realization_failed = true;
+    }
+    note_direct_write(record);
+}
+
+// A put through the GC's clip.
+void put_clipped(const DrawTarget& t, const XImage& image, const VisiblePut& put) {
+    GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
+    if (r.ok() && !put_through_dc(r.dc(), image, put, bit_colours(*t.record, t.gc))) {
+        t.record->realization_failed = true;
+    }
 }
 
 // Cuts the source rectangle to the image, as the system's Xlib does: a
@@ -195,21 +252,36 @@ int XPutImage(Display*, Drawable d, GC gc, XImage* image, int src_x, int src_y, 
         if (area.columns.empty() || area.rows.empty()) {
             return 1;
         }
-        if (!has_clip(record_gc)) {
+        const VisiblePut put = visible_put(area, src_x, src_y, dest_x, dest_y);
+        if (has_clip(record_gc)) {
+            put_clipped(DrawTarget{&state, record, record_gc}, *image, put);
+        } else if (draws_through_window_dc(*record)) {
+            put_on_window(state, *record, *image, put, bit_colours(*record, record_gc));
+        } else {
             put_unclipped(*record, *image, src_x, src_y, dest_x, dest_y, area,
                           bit_colours(*record, record_gc));
-        } else {
-            put_clipped(DrawTarget{&state, record, record_gc}, *image, src_x, src_y, dest_x, dest_y,
-                        area);
-            if (failed_for_want_of_gdi(*record, request)) {
-                return 0;
-            }
         }
-        return 1;
+        return failed_for_want_of_gdi(*record, request) ? 0 : 1;
     });
 }
 
 namespace {
+
+// A surface holding the window's pixels of [columns) x [rows), copied
+// through the window's DC; false when GDI could not make or copy it.
+bool copy_window_part(LayerState& state, DrawableRecord& window, Span columns, Span rows,
+                      DrawableRecord& copy) {
+    const int32_t width = static_cast<int32_t>(columns.end - columns.first);
+    const int32_t height = static_cast<int32_t>(rows.end - rows.first);
+    HDC window_dc = surface_dc(state, window);
+    if (window_dc == nullptr || !create_surface(copy, width, height)) {
+        return false;
+    }
+    HDC copy_dc = surface_dc(state, copy);
+    return copy_dc != nullptr &&
+           BitBlt(copy_dc, 0, 0, width, height, window_dc, static_cast<int>(columns.first),
+                  static_cast<int>(rows.first), SRCCOPY) != FALSE;
+}
 
 XImage* get_image(Drawable d, int x, int y, unsigned width, unsigned height, int format) {
     // The image's int members must address every byte: its row length,
@@ -222,7 +294,7 @@ XImage* get_image(Drawable d, int x, int y, unsigned width, unsigned height, int
     LayerState& state = layer_state(lock);
     const XRequest request(state, request::get_image);
     DrawableRecord* record = find_live_drawable(state, d);
-    if (!record || !record->pixels) {
+    if (!record) {
         request.fail(BadDrawable, d);
         return nullptr;
     }
@@ -254,24 +326,48 @@ XImage* get_image(Drawable d, int x, int y, unsigned width, unsigned height, int
         return nullptr;
     }
 
-    flush_gdi();
     auto* out = reinterpret_cast<uint32_t*>(data);
-    Span columns = intersect(Span{x, int64_t{x} + width}, Span{0, record->width});
+    const Span columns = intersect(Span{x, int64_t{x} + width}, Span{0, record->width});
+    const Span rows = intersect(Span{y, int64_t{y} + height}, Span{0, record->height});
+    // A window's pixels are read through its DC, into a surface of the part
+    // inside the window.
+    DrawableRecord copy;
+    const DrawableRecord* from = record;
+    if (draws_through_window_dc(*record) && !columns.empty() && !rows.empty()) {
+        if (!copy_window_part(state, *record, columns, rows, copy)) {
+            release_surface(copy);
+            unregister_image(state, image);
+            std::free(data);
+            std::free(image);
+            request.fail(BadAlloc);
+            return nullptr;
+        }
+        from = &copy;
+    }
+    flush_gdi();
+    const uint32_t mask = record->depth == 1 ? 1u : rgb_mask; // one bit
     for (int64_t i = 0; i < height; ++i) {
         uint32_t* row = out + i * width;
         int64_t sy = int64_t{y} + i;
-        if (columns.empty() || sy < 0 || sy >= record->height) {
+        if (columns.empty() || sy < rows.first || sy >= rows.end) {
             std::fill_n(row, width, 0u);
             continue;
         }
         std::fill(row, row + (columns.first - x), 0u);
         std::fill(row + (columns.end - x), row + width, 0u);
+        if (from == &copy) {
+            const uint32_t* src = copy.pixels + (sy - rows.first) * copy.width;
+            for (int64_t c = columns.first; c < columns.end; ++c) {
+                row[c - x] = src[c - columns.first] & mask;
+            }
+            continue;
+        }
         const uint32_t* src = record->pixels + sy * record->width;
-        const uint32_t mask = record->depth == 1 ? 1u : rgb_mask; // one bit
         for (int64_t c = columns.first; c < columns.end; ++c) {
             row[c - x] = src[c] & mask;
         }
     }
+    release_surface(copy);
     return image;
 }
 

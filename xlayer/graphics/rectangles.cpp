@@ -5,7 +5,8 @@
 // when filled. FillRect ignores the
 // raster operation, so a fill with any function but copy goes through
 // Rectangle with the null pen, whose box one pixel larger fills the same
-// pixels through the raster operation.
+// pixels through the raster operation. The rectangles of one list call
+// share one realisation.
 #include "display/boundary.h"
 #include "display/lock.h"
 #include "graphics/gdi/draw_target.h"
@@ -16,35 +17,56 @@ using namespace tarn::xlayer;
 
 namespace {
 
-void draw_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned height) {
+void outline_with(const DrawTarget& t, const GcRealization& r, int x, int y, unsigned width,
+                  unsigned height) {
     if (width == 0 && height == 0) {
         return; // the X server draws nothing for it, GDI's Rectangle a pixel
-    }
-    GcRealization r(*t.layer, *t.record, *t.gc, Fill::none);
-    if (!r.ok()) {
-        return;
     }
     note_gdi_result(t, Rectangle(r.dc(), x, y, clamp_to_int(int64_t{x} + width + 1),
                                  clamp_to_int(int64_t{y} + height + 1)));
 }
 
-void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned height) {
-    int64_t right = int64_t{x} + width, bottom = int64_t{y} + height;
+// The realisation a fill needs: the brush, and under any function but copy
+// the null pen for Rectangle.
+GcRealization realize_fill(const DrawTarget& t) {
     if (raster_operation(t.gc->function) == R2_COPYPEN) {
-        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush);
-        if (!r.ok()) {
-            return;
-        }
+        return GcRealization(*t.layer, *t.record, *t.gc, Fill::brush);
+    }
+    return GcRealization(*t.layer, *t.record, *t.gc, Fill::brush, Outline::none);
+}
+
+void fill_with(const DrawTarget& t, const GcRealization& r, int x, int y, unsigned width,
+               unsigned height) {
+    int64_t right = int64_t{x} + width, bottom = int64_t{y} + height;
+    if (r.raster_operation() == R2_COPYPEN) {
         RECT box{x, y, clamp_to_int(right), clamp_to_int(bottom)};
         note_gdi_result(t, FillRect(r.dc(), &box, r.brush()));
     } else {
-        GcRealization r(*t.layer, *t.record, *t.gc, Fill::brush, Outline::none);
-        if (!r.ok()) {
-            return;
-        }
         note_gdi_result(t,
                         Rectangle(r.dc(), x, y, clamp_to_int(right + 1), clamp_to_int(bottom + 1)));
     }
+}
+
+// Draws every rectangle with one realisation: `draw` is outline_with or
+// fill_with.
+template <typename Realize, typename Draw>
+void draw_all(const DrawTarget& t, const XRectangle* rectangles, int n, Realize&& realize,
+              Draw&& draw) {
+    if (n <= 0) {
+        return;
+    }
+    GcRealization r = realize(t);
+    if (!r.ok()) {
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const XRectangle& b = rectangles[i];
+        draw(t, r, b.x, b.y, b.width, b.height);
+    }
+}
+
+GcRealization realize_outline(const DrawTarget& t) {
+    return GcRealization(*t.layer, *t.record, *t.gc, Fill::none);
 }
 
 } // namespace
@@ -52,8 +74,15 @@ void fill_rectangle(const DrawTarget& t, int x, int y, unsigned width, unsigned 
 int XDrawRectangle(Display*, Drawable d, GC gc, int x, int y, unsigned width,
                    unsigned height) noexcept {
     return boundary(0, [&]() -> int {
-        return draw_on(request::poly_rectangle, d, gc,
-                       [&](const DrawTarget& t) { draw_rectangle(t, x, y, width, height); });
+        return draw_on(request::poly_rectangle, d, gc, [&](const DrawTarget& t) {
+            if (width == 0 && height == 0) {
+                return;
+            }
+            GcRealization r = realize_outline(t);
+            if (r.ok()) {
+                outline_with(t, r, x, y, width, height);
+            }
+        });
     });
 }
 
@@ -62,18 +91,21 @@ int XDrawRectangles(Display*, Drawable d, GC gc, XRectangle* rectangles, int n) 
         if (!rectangles && n > 0) {
             return 0;
         }
-        return draw_each_on(request::poly_rectangle, d, gc, rectangles, n,
-                            [](const DrawTarget& t, const XRectangle& b) {
-                                draw_rectangle(t, b.x, b.y, b.width, b.height);
-                            });
+        return draw_on(request::poly_rectangle, d, gc, [&](const DrawTarget& t) {
+            draw_all(t, rectangles, n, realize_outline, outline_with);
+        });
     });
 }
 
 int XFillRectangle(Display*, Drawable d, GC gc, int x, int y, unsigned width,
                    unsigned height) noexcept {
     return boundary(0, [&]() -> int {
-        return draw_on(request::poly_fill_rectangle, d, gc,
-                       [&](const DrawTarget& t) { fill_rectangle(t, x, y, width, height); });
+        return draw_on(request::poly_fill_rectangle, d, gc, [&](const DrawTarget& t) {
+            GcRealization r = realize_fill(t);
+            if (r.ok()) {
+                fill_with(t, r, x, y, width, height);
+            }
+        });
     });
 }
 
@@ -82,9 +114,8 @@ int XFillRectangles(Display*, Drawable d, GC gc, XRectangle* rectangles, int n) 
         if (!rectangles && n > 0) {
             return 0;
         }
-        return draw_each_on(request::poly_fill_rectangle, d, gc, rectangles, n,
-                            [](const DrawTarget& t, const XRectangle& b) {
-                                fill_rectangle(t, b.x, b.y, b.width, b.height);
-                            });
+        return draw_on(request::poly_fill_rectangle, d, gc, [&](const DrawTarget& t) {
+            draw_all(t, rectangles, n, realize_fill, fill_with);
+        });
     });
 }

@@ -11,6 +11,9 @@ constexpr int64_t full_turn = 360 * 64;
 // Where X decides a centre on an edge: a vanishing step right, and a far
 // smaller one down.
 constexpr double step_right = 1e-7, step_down = 1e-10;
+// Rounding and the steps above move a computed distance by far less than
+// this; a pixel is skipped as outside only beyond it.
+constexpr double distance_slack = 1e-6;
 
 // The parameter t of the point (a cos t, b sin t) nearest to (u, v), both
 // in the first quadrant: the root of (a² - b²) sin t cos t - a u sin t +
@@ -32,6 +35,10 @@ struct Nearest {
 };
 
 Nearest nearest_point(double a, double b, double u, double v) {
+    if (a == b) {
+        // A circle's nearest point lies on the radial through (u, v).
+        return Nearest{std::atan2(v, u), std::fabs(std::hypot(u, v) - a)};
+    }
     double t = nearest_in_quadrant(a, b, std::fabs(u), std::fabs(v));
     double du = a * std::cos(t) - std::fabs(u), dv = b * std::sin(t) - std::fabs(v);
     if (u < 0) {
@@ -41,6 +48,45 @@ Nearest nearest_point(double a, double b, double u, double v) {
         t = 2 * pi - t;
     }
     return Nearest{t, std::hypot(du, dv)};
+}
+
+// The box, on the screen, of the ellipse's points with parameters from t0
+// over `sweep` (the whole ellipse when the sweep is a turn).
+struct Bounds {
+    double left, top, right, bottom;
+};
+
+Bounds arc_bounds(double cx, double cy, double a, double b, double t0, double sweep) {
+    auto at = [&](double t) { return std::pair{cx + a * std::cos(t), cy - b * std::sin(t)}; };
+    auto [x0, y0] = at(t0);
+    Bounds box{x0, y0, x0, y0};
+    auto take = [&](double x, double y) {
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+    };
+    auto [x1, y1] = at(t0 + sweep);
+    take(x1, y1);
+    // The quarter-turn points the sweep passes: the extremes of the box.
+    const double first = std::ceil(t0 / (pi / 2));
+    for (double q = first; q * (pi / 2) <= t0 + sweep && q < first + 5; ++q) {
+        switch (static_cast<int64_t>(q) & 3) {
+        case 0:
+            take(cx + a, cy);
+            break;
+        case 1:
+            take(cx, cy - b);
+            break;
+        case 2:
+            take(cx - a, cy);
+            break;
+        default:
+            take(cx, cy + b);
+            break;
+        }
+    }
+    return box;
 }
 
 } // namespace
@@ -67,10 +113,9 @@ SpanList wide_arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, i
     const double ends[2][2] = {{cx + a * std::cos(t0), cy - b * std::sin(t0)},
                                {cx + a * std::cos(t1), cy - b * std::sin(t1)}};
 
-    // (u, v): the centre stepped right and down, from the ellipse's centre,
-    // y up; (px, py): the centre on the screen.
-    auto inside = [&](double u, double v, double px, double py) {
-        Nearest n = nearest_point(a, b, u, v);
+    // Whether the centre (px, py), at (u, v) from the ellipse's centre once
+    // stepped right and down (y up), is on the line, given its nearest point.
+    auto inside = [&](const Nearest& n, double px, double py) {
         if (n.distance < half) {
             if (whole) {
                 return true;
@@ -98,10 +143,18 @@ SpanList wide_arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, i
         return false;
     };
 
+    // Every pixel of the line lies within half the line width of a point of
+    // the arc (the caps' discs are centred on its ends), so within `reach`
+    // of the arc's box.
     const double reach = half + 1;
-    int64_t first = std::max<int64_t>(static_cast<int64_t>(std::floor(cy - b - reach)), limits.top);
-    int64_t last =
-        std::min<int64_t>(static_cast<int64_t>(std::ceil(cy + b + reach)) + 1, limits.bottom);
+    const bool circle = width == height;
+    const Bounds box = arc_bounds(cx, cy, a, b, t0, whole ? 2 * pi : sweep);
+    const int64_t first =
+        std::max<int64_t>(static_cast<int64_t>(std::floor(box.top - reach)), limits.top);
+    const int64_t last =
+        std::min<int64_t>(static_cast<int64_t>(std::ceil(box.bottom + reach)) + 1, limits.bottom);
+    const int64_t box_left = static_cast<int64_t>(std::floor(box.left - reach));
+    const int64_t box_right = static_cast<int64_t>(std::ceil(box.right + reach)) + 1;
     const double outer_a = a + reach, outer_b = b + reach;
     const double inner_a = a - reach, inner_b = b - reach;
     for (int64_t py = first; py < last; ++py) {
@@ -119,15 +172,49 @@ SpanList wide_arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, i
                 inner_half = inner_a * std::sqrt(inner_t);
             }
         }
-        int64_t from =
-            std::max<int64_t>(static_cast<int64_t>(std::floor(cx - outer_half)), limits.left);
-        int64_t to =
-            std::min<int64_t>(static_cast<int64_t>(std::ceil(cx + outer_half)) + 1, limits.right);
-        add_runs(spans, py, from, to, [&](int64_t px) {
+        const int64_t from = std::max<int64_t>(
+            {static_cast<int64_t>(std::floor(cx - outer_half)), box_left, int64_t{limits.left}});
+        const int64_t to = std::min<int64_t>({static_cast<int64_t>(std::ceil(cx + outer_half)) + 1,
+                                              box_right, int64_t{limits.right}});
+        // A centre's distance from a circle changes by at most the step
+        // between centres: after a centre beyond the line by d, the next d
+        // centres are beyond it too (and, on a whole ring, after one within
+        // it by d the next d are within it). On an ellipse the nearest point
+        // found may not be the nearest of all far inside, so every centre is
+        // tried.
+        int64_t px = from;
+        int64_t run = 0;
+        bool running = false;
+        auto settle = [&](int64_t end, bool in) {
+            if (in && !running) {
+                run = px;
+                running = true;
+            } else if (!in && running) {
+                add_span(spans, py, run, px);
+                running = false;
+            }
+            px = end;
+        };
+        while (px < to) {
             const double u = static_cast<double>(px) + step_right - cx;
-            return std::fabs(u) >= inner_half &&
-                   inside(u, v, static_cast<double>(px), static_cast<double>(py));
-        });
+            if (std::fabs(u) < inner_half) {
+                settle(px + 1, false);
+                continue;
+            }
+            const Nearest n = nearest_point(a, b, u, v);
+            const bool in = inside(n, static_cast<double>(px), static_cast<double>(py));
+            int64_t same = 1;
+            if (!circle) {
+            } else if (!in && n.distance > half + distance_slack + 1) {
+                same = static_cast<int64_t>(std::ceil(n.distance - half - distance_slack));
+            } else if (in && whole && n.distance < half - distance_slack - 1) {
+                same = static_cast<int64_t>(std::ceil(half - distance_slack - n.distance));
+            }
+            settle(std::min(px + same, to), in);
+        }
+        if (running) {
+            add_span(spans, py, run, to);
+        }
     }
     return spans;
 }

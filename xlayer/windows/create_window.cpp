@@ -1,5 +1,5 @@
 // Creating windows: each is a top-level Win32 window of the layer's class
-// with a backing store filled with its background.
+// whose pixels start filled with its background.
 #include "display/boundary.h"
 #include "display/display.h"
 #include "display/drawables.h"
@@ -37,11 +37,8 @@ Window create_top_level(LayerState& state, const XRequest& request, Window paren
     record->is_window = true;
     record->depth = screen_depth;
     record->background = background;
-    if (!create_surface(*record, int32_t(width), int32_t(height))) {
-        request.fail(BadAlloc);
-        return 0;
-    }
-    fill_surface(*record, background);
+    record->width = int32_t(width);
+    record->height = int32_t(height);
 
     const SIZE outer = outer_window_size(int32_t(width), int32_t(height));
     // Messages sent while the window is created find no id in its user data
@@ -50,7 +47,6 @@ Window create_top_level(LayerState& state, const XRequest& request, Window paren
         CreateWindowExW(0, window_class_name, default_window_title, window_style, x, y, outer.cx,
                         outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (hwnd == nullptr) {
-        release_surface(*record);
         request.fail(BadAlloc);
         return 0;
     }
@@ -66,6 +62,8 @@ Window create_top_level(LayerState& state, const XRequest& request, Window paren
         ClientToScreen(hwnd, &made->configured_origin);
         made->configured_width = int32_t(width);
         made->configured_height = int32_t(height);
+        // The window's pixels start as its background, filled through its DC.
+        fill_surface(*made, background);
     }
     return id;
 }
@@ -83,6 +81,7 @@ bool apply_attributes(LayerState& state, DrawableRecord& r, uint32_t valuemask,
     }
     if (valuemask & CWBackPixel) {
         r.background = a.background_pixel;
+        r.has_background = true;
     }
     if (valuemask & CWEventMask) {
         r.event_mask = static_cast<uint32_t>(a.event_mask);
@@ -141,7 +140,11 @@ Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned int
         const uint32_t background = (valuemask & CWBackPixel) ? a.background_pixel : 0;
         const Window id = create_top_level(state, request, parent, x, y, width, height, background);
         if (id != 0) {
-            apply_attributes(state, *find_drawable(state, id), valuemask, a);
+            // Without a background pixel the background is None, as in X:
+            // exposures leave the window's pixels alone.
+            DrawableRecord& made = *find_drawable(state, id);
+            made.has_background = false;
+            apply_attributes(state, made, valuemask, a);
         }
         return id;
     });

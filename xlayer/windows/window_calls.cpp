@@ -92,15 +92,16 @@ int XDestroyWindow(Display* /*display*/, Window w) noexcept {
             notify_structure(state, *r, w, UnmapNotify);
             refresh_pointer_window(state); // out of the window, which still exists
         }
+        // The window's DC goes before the window.
+        release_surface(*r);
         DestroyWindow(r->hwnd);
         // Destroying ran the window procedure (which still found the window,
         // to report losing the focus).
         r->hwnd = nullptr;
         notify_structure(state, *r, w, DestroyNotify);
         refresh_pointer_window(state);
-        // The backing store and the record go with the window: the id is
-        // unknown from now on, and drawing into it draws nothing.
-        release_surface(*r);
+        // The record goes with the window: the id is unknown from now on,
+        // and drawing into it draws nothing.
         state.drawables().erase(w);
         return 1;
     });
@@ -197,6 +198,7 @@ int XSetWindowBackground(Display* /*display*/, Window w, uint32_t background_pix
         const XRequest request(state, request::change_window_attributes);
         if (DrawableRecord* r = find_live_window(state, w)) {
             r->background = background_pixel;
+            r->has_background = true;
         } else {
             request.fail(BadWindow, w);
         }

@@ -47,6 +47,12 @@ const std::vector<std::pair<std::string, Draw>>& batched_calls() {
              POINT p[] = {{1, 1}, {30, 5}, {2, 25}};
              Polyline(dc, p, 3);
          }},
+        {"PolyPolyline",
+         [](HDC dc) {
+             POINT p[] = {{1, 1}, {30, 5}, {2, 25}, {5, 5}, {6, 5}};
+             DWORD counts[] = {3, 2};
+             PolyPolyline(dc, p, counts, 2);
+         }},
         {"Polygon",
          [](HDC dc) {
              POINT p[] = {{5, 2}, {35, 10}, {10, 28}};
@@ -234,6 +240,32 @@ TEST_F(StrictBatching, TheBatchLimitFlushesEveryQueuedCall) {
     EXPECT_EQ(canvas.at(0, 0), 0u) << "a limit of 1 turns batching off";
     EXPECT_EQ(GdiSetBatchLimit(0), 1u);
     EXPECT_EQ(GdiGetBatchLimit(), 20u) << "0 restores the default";
+}
+
+// However many lines one PolyPolyline draws, it is one call of the batch.
+TEST_F(StrictBatching, APolyPolylineOfManyLinesIsOneCallOfTheBatch) {
+    EXPECT_NE(GdiSetBatchLimit(5), 0u);
+    Canvas canvas(40, 30, RowOrder::top_down, white);
+    SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    for (int x = 0; x < 3; ++x) {
+        SetPixelV(canvas.dc(), x, 0, RGB(0, 0, 0));
+    }
+    std::vector<POINT> points;
+    std::vector<DWORD> counts;
+    for (int y = 2; y < 30; y += 2) {
+        for (int x = 0; x < 40; x += 3) {
+            points.insert(points.end(), {POINT{x, y}, POINT{x + 1, y}});
+            counts.push_back(2);
+        }
+    }
+    ASSERT_TRUE(
+        PolyPolyline(canvas.dc(), points.data(), counts.data(), static_cast<DWORD>(counts.size())));
+    EXPECT_EQ(canvas.count(0u), 0) << "four calls queued, one short of the limit";
+    SetPixelV(canvas.dc(), 39, 0, RGB(0, 0, 0));
+    EXPECT_EQ(canvas.count(0u), 4 + static_cast<int>(counts.size()))
+        << "the fifth call lands them all";
+    SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    EXPECT_NE(GdiSetBatchLimit(0), 0u);
 }
 
 TEST_F(StrictBatching, TheStateOfTheDcIsTakenWhenTheCallIsMade) {

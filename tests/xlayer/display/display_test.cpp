@@ -4,6 +4,7 @@
 #include "display/drawables.h"
 #include "display/surface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -109,10 +110,11 @@ private:
     std::vector<HBRUSH> brushes_;
 };
 
-// A surface is one DIB section (it borrows a DC of the display's pool while
-// drawn on); with no room for it, window creation fails and leaves nothing
-// behind.
-TEST_F(DisplayTest, GdiFailuresLeaveNothingBehind) {
+// A window holds no GDI object: its pixels are the system's, drawn through a
+// DC of the window, which GDI does not count. With no room for any object,
+// windows are still made, shown, resized and cleared, with the right pixels,
+// and leave nothing behind.
+TEST_F(DisplayTest, WindowsNeedNoRoomForGdiObjects) {
     const Window kept = XCreateSimpleWindow(display, 1, 0, 0, 30, 20, 0, 0, 0x445566);
     XMapWindow(display, kept);
     const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
@@ -120,18 +122,25 @@ TEST_F(DisplayTest, GdiFailuresLeaveNothingBehind) {
         GdiQuotaFiller filler(0);
         ASSERT_TRUE(filler.filled());
         const DWORD full = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-        EXPECT_EQ(XCreateSimpleWindow(display, 1, 0, 0, 10, 10, 0, 0, 0), 0u);
-        EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), full);
-        // A resize that cannot make the new surface keeps the old one working.
+        const Window made = XCreateSimpleWindow(display, 1, 0, 0, 10, 10, 0, 0, 0x112233);
+        ASSERT_NE(made, 0u);
+        XMapWindow(display, made);
         EXPECT_EQ(XResizeWindow(display, kept, 60, 40), 1);
-        const xlayer::DrawableRecord* r = drawable_record(kept);
-        ASSERT_TRUE(r->has_surface());
-        EXPECT_EQ(r->width, 30);
-        EXPECT_EQ(GetObjectType(r->hdc), static_cast<DWORD>(OBJ_MEMDC));
-        EXPECT_EQ(XClearWindow(display, kept), 1);
-        GdiFlush();
-        EXPECT_EQ(r->pixels[0], 0x445566u);
+        EXPECT_EQ(drawable_record(kept)->width, 60);
+        XSetWindowBackground(display, kept, 0x778899);
+        EXPECT_EQ(XClearArea(display, kept, 0, 0, 5, 5, False), 1);
+        XFlush(display);
+        host::ClientImage image;
+        ASSERT_TRUE(host::read_client_pixels(hwnd_of(kept), image));
+        ASSERT_EQ(image.width, 60);
+        ASSERT_EQ(image.height, 40);
+        EXPECT_EQ(image.pixels[0], 0x778899u);
+        EXPECT_EQ(image.pixels[10 + 10 * 60], 0x445566u);
+        EXPECT_EQ(image.pixels[50 + 30 * 60], 0x445566u); // uncovered by the resize
+        ASSERT_TRUE(host::read_client_pixels(hwnd_of(made), image));
+        EXPECT_EQ(std::count(image.pixels.begin(), image.pixels.end(), 0x112233u), 100);
         EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), full);
+        XDestroyWindow(display, made);
     }
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
     {
@@ -155,9 +164,7 @@ TEST_F(DisplayTest, FlushPresentsEveryMappedWindow) {
     const Window shown = XCreateSimpleWindow(display, 1, 0, 0, 4, 3, 0, 0, 0x102030);
     const Window hidden = XCreateSimpleWindow(display, 1, 0, 0, 4, 3, 0, 0, 0x405060);
     XMapWindow(display, shown);
-    xlayer::DrawableRecord* r = drawable_record(shown);
-    GdiFlush();
-    r->pixels[5] = 0xFFEEDD;
+    fill(shown, 0xFFEEDD, 1, 1, 1, 1);
     EXPECT_EQ(XFlush(display), 0);
     host::ClientImage image;
     ASSERT_TRUE(host::read_client_pixels(hwnd_of(shown), image));
@@ -171,7 +178,7 @@ TEST_F(DisplayTest, FlushPresentsEveryMappedWindow) {
         EXPECT_NE(p, 0x405060u);
     }
 
-    // Clearing changes the backing store only; the screen has it at the
+    // Clearing changes the window's pixels only; the screen has them at the
     // next flush.
     XSelectInput(display, shown, ExposureMask);
     XSetWindowBackground(display, shown, 0x0A0B0C);
@@ -264,9 +271,12 @@ TEST_F(DisplayTest, EachFlushShowsWhatChangedSinceTheLastOne) {
         ASSERT_TRUE(host::read_client_pixels(hwnd_of(w), shown)) << when;
         ASSERT_EQ(shown.width, r->width) << when;
         ASSERT_EQ(shown.height, r->height) << when;
+        const std::vector<uint32_t> pixels =
+            read_pixels(w, static_cast<unsigned>(r->width), static_cast<unsigned>(r->height));
+        ASSERT_EQ(pixels.size(), shown.pixels.size()) << when;
         int wrong = 0;
         for (size_t i = 0; i < shown.pixels.size(); ++i) {
-            wrong += shown.pixels[i] != r->pixels[i];
+            wrong += shown.pixels[i] != pixels[i];
         }
         EXPECT_EQ(wrong, 0) << when;
     };
@@ -291,8 +301,8 @@ TEST_F(DisplayTest, EachFlushShowsWhatChangedSinceTheLastOne) {
 // Drawing GDI has batched lands in the surface when the program flushes,
 // also with no window to present.
 TEST_F(DisplayTest, FlushWithoutMappedWindowsCompletesGdiDrawing) {
-    const Window w = XCreateSimpleWindow(display, 1, 0, 0, 8, 8, 0, 0, 0x000000);
-    xlayer::DrawableRecord* r = drawable_record(w);
+    const Pixmap p = XCreatePixmap(display, 1, 8, 8, 24);
+    xlayer::DrawableRecord* r = drawable_record(p);
     GdiFlush();
     HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
     RECT all{0, 0, 8, 8};
@@ -301,6 +311,7 @@ TEST_F(DisplayTest, FlushWithoutMappedWindowsCompletesGdiDrawing) {
     EXPECT_EQ(XFlush(display), 0);
     EXPECT_EQ(r->pixels[0], 0x123456u);
     DeleteObject(brush);
+    XFreePixmap(display, p);
 }
 
 TEST_F(DisplayTest, CallsOnUnknownIdsChangeNothing) {

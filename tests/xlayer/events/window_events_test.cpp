@@ -2,6 +2,7 @@
 // cleared areas.
 #include "xlayer_fixture.h"
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -186,13 +187,14 @@ TEST_F(WindowEvents, SizeChangesReportConfigureNotifyWhenSelected) {
     }
 }
 
-TEST_F(WindowEvents, PaintingPresentsTheBackingStoreAndReportsExposeWhenSelected) {
+// The window's pixels are the system's: painting fills what needs it with
+// the window's background, as an X server does on exposure, whether or not
+// the program hears of it; drawing elsewhere stays.
+TEST_F(WindowEvents, PaintingFillsTheExposedPartAndReportsExposeWhenSelected) {
     for (long mask : {long(ExposureMask), 0L}) {
         SCOPED_TRACE(mask);
         const Window w = shown_window(0, 0, 60, 40, mask, 0x00AA00);
-        const xlayer::DrawableRecord* r = drawable_record(w);
-        GdiFlush();
-        r->pixels[0] = 0x123456; // drawn, not yet flushed
+        fill(w, 0x123456, 0, 0, 60, 40); // drawn, not yet flushed
         RECT damage{10, 5, 30, 25};
         InvalidateRect(hwnd_of(w), &damage, FALSE);
         const auto seen = events();
@@ -207,12 +209,48 @@ TEST_F(WindowEvents, PaintingPresentsTheBackingStoreAndReportsExposeWhenSelected
         } else {
             EXPECT_TRUE(seen.empty());
         }
+        XFlush(display);
         host::ClientImage image;
         ASSERT_TRUE(host::read_client_pixels(hwnd_of(w), image));
         ASSERT_EQ(image.pixels.size(), 60u * 40u);
-        EXPECT_EQ(image.pixels[10 + 5 * 60], 0x00AA00u);
+        int exposed = 0, kept = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                const bool inside = x >= 10 && x < 30 && y >= 5 && y < 25;
+                const uint32_t p = image.pixels[size_t(x) + size_t(y) * 60];
+                exposed += inside && p == 0x00AA00u;
+                kept += !inside && p == 0x123456u;
+            }
+        }
+        EXPECT_EQ(exposed, 20 * 20);
+        EXPECT_EQ(kept, 60 * 40 - 20 * 20);
         XDestroyWindow(display, w);
     }
+}
+
+// A window made without a background pixel has none, as in X: exposure
+// leaves its pixels alone.
+TEST_F(WindowEvents, PaintingLeavesAWindowWithoutBackgroundAlone) {
+    XSetWindowAttributes a{};
+    a.event_mask = ExposureMask;
+    const Window w = XCreateWindow(display, 1, 0, 0, 20, 10, 0, CopyFromParent, InputOutput,
+                                   nullptr, CWEventMask, &a);
+    ASSERT_NE(w, 0u);
+    XMapWindow(display, w);
+    fill(w, 0x445566, 0, 0, 20, 10);
+    XFlush(display);
+    events();
+    InvalidateRect(hwnd_of(w), nullptr, FALSE);
+    EXPECT_EQ(types(events()), std::vector<int>{Expose});
+    const std::vector<uint32_t> pixels = read_pixels(w, 20, 10);
+    ASSERT_EQ(pixels.size(), 200u);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x445566u), 200);
+    // Given one, it is filled with it.
+    XSetWindowBackground(display, w, 0x0F0F0F);
+    InvalidateRect(hwnd_of(w), nullptr, FALSE);
+    events();
+    EXPECT_EQ(read_pixels(w, 20, 10), std::vector<uint32_t>(200, 0x0F0F0Fu));
+    XDestroyWindow(display, w);
 }
 
 // The window class redraws the whole window whenever its width or height
@@ -288,11 +326,9 @@ TEST_F(WindowEvents, ClearAreaClearsThePartInsideAndExposesIt) {
         {INT_MAX, 0, UINT_MAX, 0, 0, 0, 0, 0},
     };
     const Window w = shown_window(0, 0, 50, 40, ExposureMask, 0x111111);
-    xlayer::DrawableRecord* r = drawable_record(w);
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
-        GdiFlush();
-        std::fill_n(r->pixels, 50 * 40, 0xFFFFFFu);
+        fill(w, 0xFFFFFF, 0, 0, 50, 40);
         EXPECT_EQ(XClearArea(display, w, c.x, c.y, c.width, c.height, True), 1);
         const auto seen = events();
         if (c.cw == 0 || c.ch == 0) {
@@ -306,13 +342,14 @@ TEST_F(WindowEvents, ClearAreaClearsThePartInsideAndExposesIt) {
             EXPECT_EQ(seen[0].xexpose.height, c.ch);
             EXPECT_EQ(seen[0].xexpose.count, 0);
         }
-        GdiFlush();
+        const std::vector<uint32_t> pixels = read_pixels(w, 50, 40);
+        ASSERT_EQ(pixels.size(), 50u * 40u);
         int cleared = 0;
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 50; ++x) {
                 const bool inside = x >= c.cx && x < c.cx + c.cw && y >= c.cy && y < c.cy + c.ch;
-                cleared += r->pixels[x + y * 50] == 0x111111u ? 1 : 0;
-                ASSERT_EQ(r->pixels[x + y * 50], inside ? 0x111111u : 0xFFFFFFu) << x << "," << y;
+                cleared += pixels[x + y * 50] == 0x111111u ? 1 : 0;
+                ASSERT_EQ(pixels[x + y * 50], inside ? 0x111111u : 0xFFFFFFu) << x << "," << y;
             }
         }
         EXPECT_EQ(cleared, c.cw * c.ch);

@@ -40,11 +40,10 @@ TEST_F(WindowLifeTest, NewWindowIsHiddenFilledWithItsBackgroundAndTitledTarn) {
     GetWindowTextW(hwnd, title, 16);
     EXPECT_EQ(std::u16string(title), u"Gr\u00fc\u00dfe");
 
-    const xlayer::DrawableRecord* r = drawable_record(w);
-    ASSERT_NE(r, nullptr);
-    GdiFlush();
-    for (size_t i = 0; i < size_t(1200) * 760; ++i) {
-        ASSERT_EQ(r->pixels[i], 0x336699u) << i;
+    const std::vector<uint32_t> pixels = read_pixels(w, 1200, 760);
+    ASSERT_EQ(pixels.size(), size_t(1200) * 760);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        ASSERT_EQ(pixels[i], 0x336699u) << i;
     }
     XWindowAttributes a;
     ASSERT_EQ(XGetWindowAttributes(display, w, &a), 1);
@@ -158,34 +157,34 @@ TEST_F(WindowLifeTest, DestroyedWindowReleasesItsBackingStoreAndItsRecord) {
 
 TEST_F(WindowLifeTest, ResizeKeepsTheTopLeftPixels) {
     const Window w = XCreateSimpleWindow(display, 1, 0, 0, 20, 10, 0, 0, 0x0000FF);
-    xlayer::DrawableRecord* r = drawable_record(w);
-    GdiFlush();
-    r->pixels[0] = 0xABCDEF;
-    r->pixels[19 + 9 * 20] = 0x111111;
+    fill(w, 0xABCDEF, 0, 0, 1, 1);
+    fill(w, 0x111111, 19, 9, 1, 1);
     XSetWindowBackground(display, w, 0x00FF00);
     EXPECT_EQ(XResizeWindow(display, w, 10, 5), 1);
-    r = drawable_record(w);
+    const xlayer::DrawableRecord* r = drawable_record(w);
     EXPECT_EQ(r->width, 10);
     EXPECT_EQ(r->height, 5);
     RECT client{};
     GetClientRect(hwnd_of(w), &client);
     EXPECT_EQ(client.right, 10);
     EXPECT_EQ(client.bottom, 5);
-    GdiFlush();
-    EXPECT_EQ(r->pixels[0], 0xABCDEFu);
-    EXPECT_EQ(r->pixels[9 + 4 * 10], 0x0000FFu);
+    std::vector<uint32_t> pixels = read_pixels(w, 10, 5);
+    ASSERT_EQ(pixels.size(), 50u);
+    EXPECT_EQ(pixels[0], 0xABCDEFu);
+    EXPECT_EQ(pixels[9 + 4 * 10], 0x0000FFu);
     EXPECT_EQ(XResizeWindow(display, w, 30, 6), 1);
-    GdiFlush();
-    EXPECT_EQ(r->pixels[0], 0xABCDEFu);
-    EXPECT_EQ(r->pixels[29 + 5 * 30], 0x00FF00u); // new area: the background
-    // The same size again keeps the very surface.
-    const HBITMAP dib = r->dib;
+    pixels = read_pixels(w, 30, 6);
+    ASSERT_EQ(pixels.size(), 180u);
+    EXPECT_EQ(pixels[0], 0xABCDEFu);
+    EXPECT_EQ(pixels[9 + 4 * 30], 0x0000FFu);
+    EXPECT_EQ(pixels[10 + 0 * 30], 0x00FF00u); // new area: the background
+    EXPECT_EQ(pixels[0 + 5 * 30], 0x00FF00u);
+    EXPECT_EQ(pixels[29 + 5 * 30], 0x00FF00u);
+    // The same size again changes nothing.
     EXPECT_EQ(XResizeWindow(display, w, 30, 6), 1);
-    EXPECT_EQ(r->dib, dib);
-    GdiFlush();
-    EXPECT_EQ(r->pixels[0], 0xABCDEFu);
+    EXPECT_EQ(read_pixels(w, 30, 6), pixels);
     EXPECT_EQ(XResizeWindow(display, w, 0, 6), 0);
-    EXPECT_EQ(r->width, 30);
+    EXPECT_EQ(drawable_record(w)->width, 30);
     EXPECT_EQ(XResizeWindow(display, 999, 10, 10), 0);
 }
 

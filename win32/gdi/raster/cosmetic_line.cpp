@@ -1,5 +1,7 @@
 #include "gdi/raster/cosmetic_line.h"
 
+#include "gdi/raster/line_walk.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -78,7 +80,32 @@ void cosmetic_line(POINT from, POINT to, DashPattern& dash, SpanSet& out) {
         }
         return;
     }
+    if (dash.solid()) {
+        const RowRange rows = out.rows();
+        int64_t first = 0, last = 0;
+        visible_steps(from, to, rows, first, last);
+        walk_line(from, to, first, last, [&](int x, int y) {
+            if (y >= rows.first && y < rows.last) {
+                out.add_pixel(x, y);
+            }
+        });
+        return;
+    }
     cosmetic_line_by_steps(from, to, dash, out);
+}
+
+void visible_steps(POINT from, POINT to, const RowRange& area, int64_t& first, int64_t& last) {
+    int64_t dx = static_cast<int64_t>(to.x) - from.x;
+    int64_t dy = static_cast<int64_t>(to.y) - from.y;
+    int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    first = 0;
+    last = steps;
+    limit_steps(from.x, dx, steps, area.left, area.right, first, last);
+    limit_steps(from.y, dy, steps, area.first, area.last, first, last);
+    // A line wholly before the visible part can narrow to steps past its
+    // end; the pattern must still advance by exactly its length.
+    first = std::clamp<int64_t>(first, 0, steps);
+    last = std::clamp<int64_t>(last, first, steps);
 }
 
 void cosmetic_line_by_steps(POINT from, POINT to, DashPattern& dash, SpanSet& out) {
@@ -86,13 +113,8 @@ void cosmetic_line_by_steps(POINT from, POINT to, DashPattern& dash, SpanSet& ou
     int64_t dy = static_cast<int64_t>(to.y) - from.y;
     int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
     RowRange rows = out.rows();
-    int64_t first = 0, last = steps;
-    limit_steps(from.x, dx, steps, rows.left, rows.right, first, last);
-    limit_steps(from.y, dy, steps, rows.first, rows.last, first, last);
-    // A line wholly before the visible part can narrow to steps past its
-    // end; the pattern must still advance by exactly its length.
-    first = std::clamp<int64_t>(first, 0, steps);
-    last = std::clamp<int64_t>(last, first, steps);
+    int64_t first = 0, last = 0;
+    visible_steps(from, to, rows, first, last);
     dash.skip(first); // pixels outside still advance the pattern
     for (int64_t i = first; i < last; ++i) {
         // The minor coordinate rounds to the nearest pixel. Where the line

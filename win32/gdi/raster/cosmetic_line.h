@@ -29,9 +29,15 @@ private:
 // The pixels from `from` to `to`, without `to`.
 void cosmetic_line(POINT from, POINT to, DashPattern& dash, SpanSet& out);
 
-// The same pixels, found one step at a time whatever the line: the general
-// path, which cosmetic_line leaves for straight solid lines.
+// The same pixels, found one step at a time whatever the line, each step's
+// position computed afresh by division: the rule itself, which dashed lines
+// follow and against which the tests check the quicker paths.
 void cosmetic_line_by_steps(POINT from, POINT to, DashPattern& dash, SpanSet& out);
+
+// The steps [first, last) of the line from `from` to `to` that can reach
+// the rows and columns of `area`, with a step or two to spare on either
+// side: a caller still checks each pixel against `area`.
+void visible_steps(POINT from, POINT to, const RowRange& area, int64_t& first, int64_t& last);
 
 // The pixel pattern of a cosmetic pen style (PS_DASH ...); empty for solid.
 std::vector<int> cosmetic_dashes(int style);

@@ -311,6 +311,7 @@ BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color) noexcept;
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) noexcept;
 BOOL WINAPI LineTo(HDC hdc, int x, int y) noexcept;
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) noexcept;
+BOOL WINAPI PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) noexcept;
 BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) noexcept;
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) noexcept;
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) noexcept;
@@ -320,6 +321,16 @@ BOOL WINAPI Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int 
 BOOL WINAPI Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) noexcept;
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1,
                    DWORD rop) noexcept;
+// Sets the pixels of the w x h rectangle at (xDest, yDest) from a DIB in
+// memory, whose rectangle starts at (xSrc, ySrc) from the DIB's origin (the
+// top-left corner of a top-down DIB, negative biHeight; the lower-left one of
+// a bottom-up DIB). lpvBits holds cLines scan lines from StartScan on,
+// counted from the origin, so a large DIB can be set a band at a time. The
+// result is the number of scan lines set, 0 when none is (an empty
+// rectangle, scan lines outside it) or on failure.
+int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
+                             UINT StartScan, UINT cLines, const VOID* lpvBits,
+                             const BITMAPINFO* lpbmi, UINT ColorUse) noexcept;
 
 // Fonts and text
 HFONT WINAPI CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,

@@ -23,8 +23,8 @@ namespace tarn::user {
 namespace {} // namespace
 
 void keep_dcs_of_removed(const UserLock& lock, Window& w) {
-    for (auto& [hdc, pixels] : w.dcs) {
-        user_state(lock).loose_dcs.dcs.emplace(hdc, std::move(pixels));
+    for (auto& [hdc, held] : w.dcs) {
+        user_state(lock).loose_dcs.dcs.emplace(hdc, std::move(held));
     }
     w.dcs.clear();
 }
@@ -153,7 +153,7 @@ HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
     HDC hdc = make_dc(*w->pixels, clip_rects);
     if (hdc) {
         try {
-            w->dcs.emplace(hdc, w->pixels);
+            w->dcs.emplace(hdc, HeldDc{w->pixels, GetCurrentThreadId()});
         } catch (...) {
             DeleteDC(hdc); // not handed out: nothing would release it
             throw;
@@ -170,13 +170,18 @@ HDC window_dc(HWND hwnd, const std::vector<RECT>* clip_rects) {
 void present(Window& w, HDC leaving) {
     ClientPixels& p = *w.pixels;
     tarn::host::Host& host = tarn::host::current_host();
-    if (p.owed && tarn::gdi::pixels_still_owed(*p.owed)) {
+    if (p.owed && tarn::gdi::pixels_untouched(*p.owed)) {
         host.client_presented(w.handle, p.shown); // nothing touched since
+        tarn::host::count_presentation(tarn::host::Presentation::reshown);
         return;
+    }
+    if (p.owed) {
+        // What nothing drew over is still the shown frame's.
+        tarn::gdi::settle_owed_pixels(*p.owed);
     }
     p.owed.reset();
     const bool drawn_on = std::any_of(w.dcs.begin(), w.dcs.end(), [&](const auto& dc) {
-        return dc.first != leaving && dc.second == w.pixels;
+        return dc.first != leaving && dc.second.pixels == w.pixels;
     });
     const bool empty = p.width == 0 || p.height == 0;
     const size_t count = empty ? 0 : p.pixels.size();
@@ -187,6 +192,7 @@ void present(Window& w, HDC leaving) {
         frame->pixels.assign(p.pixels.begin(), p.pixels.begin() + static_cast<ptrdiff_t>(count));
         p.shown = frame;
         host.client_presented(w.handle, std::move(frame));
+        tarn::host::count_presentation(tarn::host::Presentation::copied);
         return;
     }
     // What the window draws on next: the frame shown until now once the host
@@ -217,8 +223,9 @@ void present(Window& w, HDC leaving) {
         p.shown = std::move(previous);
         throw;
     }
-    *owed = tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true};
+    *owed = tarn::gdi::OwedPixels{p.pixels.data(), frame->pixels.data(), count, true, nullptr};
     p.owed = std::move(owed);
+    tarn::host::count_presentation(tarn::host::Presentation::handed_over);
 }
 
 } // namespace
@@ -351,7 +358,7 @@ HDC WINAPI GetDC(HWND hWnd) noexcept {
         HDC hdc = make_dc(*s.screen_pixels, nullptr);
         if (hdc) {
             try {
-                s.dcs.emplace(hdc, s.screen_pixels);
+                s.dcs.emplace(hdc, HeldDc{s.screen_pixels, GetCurrentThreadId()});
             } catch (...) {
                 DeleteDC(hdc); // not handed out: nothing would release it
                 throw;
@@ -366,12 +373,12 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) noexcept {
         UserLock lock;
         if (Window* w = find_window(lock, hWnd)) {
             const auto it = w->dcs.find(hDC);
-            if (it == w->dcs.end()) {
-                return 0;
+            if (it == w->dcs.end() || it->second.thread != GetCurrentThreadId()) {
+                return 0; // not this window's, or another thread's to release
             }
             // Presented first, its drawing landed: a release that runs out
             // of memory presenting keeps the DC, to be released again.
-            if (it->second == w->pixels) {
+            if (it->second.pixels == w->pixels) {
                 GdiFlush();
                 present(*w, hDC);
             }
@@ -382,7 +389,7 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) noexcept {
         // The screen's DCs, and DCs whose window is gone.
         LooseDcs& loose = user_state(lock).loose_dcs;
         const auto it = loose.dcs.find(hDC);
-        if (it == loose.dcs.end()) {
+        if (it == loose.dcs.end() || it->second.thread != GetCurrentThreadId()) {
             return 0;
         }
         DeleteDC(hDC);

@@ -12,7 +12,7 @@ namespace tarn::user {
 // still held when their window was removed.
 struct LooseDcs {
     std::shared_ptr<ClientPixels> screen_pixels;
-    std::unordered_map<HDC, std::shared_ptr<ClientPixels>> dcs;
+    std::unordered_map<HDC, HeldDc> dcs;
 };
 
 // Adds `rect` (client coordinates; null = all of it) to the update region

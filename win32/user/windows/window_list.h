@@ -32,6 +32,13 @@ struct ClientPixels {
     std::shared_ptr<host::ClientImage> shown; // the frame last handed to the host
 };
 
+// A DC handed out on a window's pixels (or the screen's), with the thread
+// that asked for it: only that thread may release it, as on Windows.
+struct HeldDc {
+    std::shared_ptr<ClientPixels> pixels;
+    DWORD thread = 0;
+};
+
 struct Window {
     HWND handle = nullptr;
     DWORD thread = 0;
@@ -52,7 +59,7 @@ struct Window {
     UpdateRegion update; // client coordinates
     bool erase_pending = false;
     std::shared_ptr<ClientPixels> pixels;
-    std::unordered_map<HDC, std::shared_ptr<ClientPixels>> dcs; // from GetDC and BeginPaint
+    std::unordered_map<HDC, HeldDc> dcs; // from GetDC and BeginPaint
 };
 
 struct WindowList {

@@ -85,31 +85,27 @@ int draw_on(unsigned char major, Drawable drawable, GC gc, Draw&& draw) {
     return failed_for_want_of_gdi(*t.record, request) ? 0 : result;
 }
 
-// A list call, one request: 0 when there is no target (its error queued);
-// else each item drawn as a call of its own, skipped when its target has
-// gone meanwhile, and 1.
+// A list call, one request drawn under one take of the layer lock: 0 when
+// there is no target (its error queued); else each item drawn in turn, and
+// 1, or 0 with BadAlloc when GDI had no room for some item (the others are
+// still drawn).
 template <typename Item, typename Draw>
 int draw_each_on(unsigned char major, Drawable drawable, GC gc, const Item* items, int count,
                  Draw&& draw) {
-    {
-        LayerLock lock = lock_layer();
-        LayerState& layer = layer_state(lock);
-        const XRequest request(layer, major);
-        if (!resolve_target(layer, drawable, gc, &request)) {
-            return 0;
-        }
+    LayerLock lock = lock_layer();
+    LayerState& layer = layer_state(lock);
+    const XRequest request(layer, major);
+    DrawTarget t = resolve_target(layer, drawable, gc, &request);
+    if (!t) {
+        return 0;
     }
     bool failed = false;
     for (int i = 0; i < count; ++i) {
-        LayerLock lock = lock_layer();
-        if (DrawTarget t = resolve_target(layer_state(lock), drawable, gc)) {
-            draw(t, items[i]);
-            failed = std::exchange(t.record->realization_failed, false) || failed;
-        }
+        draw(t, items[i]);
+        failed = std::exchange(t.record->realization_failed, false) || failed;
     }
     if (failed) {
-        LayerLock lock = lock_layer();
-        XRequest(layer_state(lock), major).fail(BadAlloc);
+        request.fail(BadAlloc);
         return 0;
     }
     return 1;

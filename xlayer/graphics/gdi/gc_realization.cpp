@@ -93,14 +93,21 @@ GcRealization::GcRealization(LayerState& layer, DrawableRecord& record, const _X
 
 bool GcRealization::realize_inks(const _XGC& gc, Fill fill, Outline outline) {
     InkKey inks{gc.foreground, gc.background, gc.line_width,       gc.line_style,
-                gc.cap_style,  gc.join_style, fill == Fill::brush, outline == Outline::pen};
+                gc.cap_style,  gc.join_style, fill == Fill::brush, outline != Outline::none};
+    if (outline == Outline::hairline) {
+        // The pen of a GC with the default line attributes.
+        inks.line_width = 0;
+        inks.line_style = LineSolid;
+        inks.cap_style = CapButt;
+        inks.join_style = JoinMiter;
+    }
     if (state_.inks_valid && state_.inks == inks) {
         // Everything as the last call on this DC left it.
         pen_ = state_.pen;
         brush_ = state_.brush;
         return true;
     }
-    realize_pen(gc, outline);
+    realize_pen(inks);
     realize_brush(gc, fill);
     if (!pen_ || !brush_) {
         return false;
@@ -130,12 +137,12 @@ void GcRealization::drop_inks() {
     state_.hdc = dc_;
 }
 
-void GcRealization::realize_pen(const _XGC& gc, Outline outline) {
+void GcRealization::realize_pen(const InkKey& inks) {
     HPEN pen = nullptr;
     bool cached = false;
-    PenKey key{gc.foreground, effective_line_width(gc.line_width),
-               pen_style_bits(gc.line_style, gc.cap_style, gc.join_style)};
-    if (outline == Outline::none) {
+    PenKey key{inks.foreground, effective_line_width(inks.line_width),
+               pen_style_bits(inks.line_style, inks.cap_style, inks.join_style)};
+    if (!inks.outline) {
         pen = null_pen();
     } else if (state_.pen_is_cached && state_.pen_key == key) {
         pen = state_.pen;

@@ -25,8 +25,10 @@ class LayerState;
 // Whether the shape calls fill: the outline calls use the null brush.
 enum class Fill { brush, none };
 // Whether the shape calls outline: `none` selects the null pen, for fills
-// that must go through the raster operation (FillRect ignores it).
-enum class Outline { pen, none };
+// that must go through the raster operation (FillRect ignores it);
+// `hairline` a solid one-pixel pen of the foreground whatever the GC's line
+// attributes, for points drawn as one-pixel lines.
+enum class Outline { pen, none, hairline };
 
 class GcRealization {
 public:
@@ -60,7 +62,7 @@ private:
     // Lets go of the pen and brush of a failed realize_inks.
     void drop_inks();
     bool realize_clip_once(const _XGC& gc);
-    void realize_pen(const _XGC& gc, Outline outline);
+    void realize_pen(const InkKey& inks);
     void realize_brush(const _XGC& gc, Fill fill);
     void realize_colors(const _XGC& gc);
     void realize_font(const _XGC& gc);

@@ -2,6 +2,7 @@
 // for, over seeded random cases: the same pixels, in the same canonical spans.
 #include "gdi/raster/cosmetic_line.h"
 #include "gdi/raster/ellipse.h"
+#include "gdi/raster/line_walk.h"
 #include "gdi/raster/span_set.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,7 @@ TEST(CosmeticLineTest, StraightSolidLinesMatchTheSteppedPath) {
             to.x = from.x;
             break;
         default:
-            break; // any slope: both take the stepped path
+            break; // any slope: the walk against a division per step
         }
         SpanSet fast(rows), general(rows);
         // Something already there, as when a line continues a path.
@@ -180,6 +181,65 @@ TEST(CosmeticLineTest, StraightSolidLinesMatchTheSteppedPath) {
         ASSERT_EQ(as_tuples(fast), as_tuples(general))
             << "round " << round << " from " << from.x << "," << from.y << " to " << to.x << ","
             << to.y;
+    }
+}
+
+// Lines far longer than any bitmap, seen through a small window somewhere
+// along them: the walk starts deep into the line, where its remainders are
+// large, and must still agree with the rule step for step.
+TEST(CosmeticLineTest, LongLinesSeenThroughAWindowMatchTheSteppedPath) {
+    std::mt19937 rng(29);
+    std::uniform_int_distribution<int> coordinate(-(1 << 27), 1 << 27);
+    std::uniform_int_distribution<int> along(0, 1000);
+    for (int round = 0; round < 2000; ++round) {
+        const POINT from{coordinate(rng), coordinate(rng)};
+        const POINT to{coordinate(rng), coordinate(rng)};
+        // A 40 x 40 window around a point of the line.
+        const double t = along(rng) / 1000.0;
+        const int cx = static_cast<int>(from.x + t * (static_cast<double>(to.x) - from.x));
+        const int cy = static_cast<int>(from.y + t * (static_cast<double>(to.y) - from.y));
+        const RowRange window{cy - 20, cy + 20, cx - 20, cx + 20};
+        SpanSet walked(window), stepped(window);
+        DashPattern solid_walked, solid_stepped;
+        cosmetic_line(from, to, solid_walked, walked);
+        cosmetic_line_by_steps(from, to, solid_stepped, stepped);
+        ASSERT_EQ(as_tuples(walked), as_tuples(stepped))
+            << "round " << round << " from " << from.x << "," << from.y << " to " << to.x << ","
+            << to.y;
+        if (round < 20) {
+            EXPECT_FALSE(as_tuples(stepped).empty()) << "the window shows part of the line";
+        }
+    }
+}
+
+// copy_walk writes each line's pixels straight into rows: for lines from a
+// few starting points to every point of a square around them, exactly the
+// pixels of the rule, and nothing else.
+TEST(CosmeticLineTest, CopyWalkWritesExactlyTheLinesPixels) {
+    constexpr int side = 81; // rows of the buffer; (40, 40) in the middle
+    const POINT starts[] = {{40, 40}, {0, 0}, {80, 3}, {17, 80}};
+    std::vector<uint32_t> rows(side * side);
+    for (const POINT from : starts) {
+        for (int ty = 0; ty < side; ++ty) {
+            for (int tx = 0; tx < side; ++tx) {
+                const POINT to{tx, ty};
+                std::fill(rows.begin(), rows.end(), 0u);
+                copy_walk(rows.data(), side, from, to, 1u);
+                std::set<std::pair<int, int>> written;
+                for (int y = 0; y < side; ++y) {
+                    for (int x = 0; x < side; ++x) {
+                        if (rows[static_cast<size_t>(y) * side + x] != 0) {
+                            written.insert({y, x});
+                        }
+                    }
+                }
+                SpanSet rule(RowRange{0, side, 0, side});
+                DashPattern solid;
+                cosmetic_line_by_steps(from, to, solid, rule);
+                ASSERT_EQ(runs_of(written), as_tuples(rule))
+                    << "from " << from.x << "," << from.y << " to " << tx << "," << ty;
+            }
+        }
     }
 }
 

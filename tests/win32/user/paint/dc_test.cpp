@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -370,6 +373,63 @@ TEST_F(WindowDcs, EachDcStartsFromWhatTheWindowShows) {
              FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
          },
          picture},
+        {"fills in four pieces that cover all of it",
+         [](HDC hdc) {
+             fill(hdc, RECT{0, 0, 10, 7}, RGB(0, 255, 0));
+             fill(hdc, RECT{10, 0, width, 9}, RGB(0, 255, 0));
+             fill(hdc, RECT{0, 7, 10, height}, RGB(0, 255, 0));
+             fill(hdc, RECT{8, 9, width, height}, RGB(0, 255, 0));
+         },
+         [](int, int) { return green; }},
+        {"fills that cover all but one pixel",
+         [](HDC hdc) {
+             fill(hdc, RECT{0, 0, width, 5}, RGB(0, 255, 0));
+             fill(hdc, RECT{0, 5, 6, height}, RGB(0, 255, 0));
+             fill(hdc, RECT{7, 5, width, height}, RGB(0, 255, 0));
+             fill(hdc, RECT{6, 6, 7, height}, RGB(0, 255, 0));
+         },
+         [&](int x, int y) { return x == 6 && y == 5 ? picture(x, y) : green; }},
+        {"a fill, then a line across it",
+         [](HDC hdc) {
+             fill(hdc, RECT{2, 2, 12, 12}, RGB(0, 255, 0));
+             HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+             HGDIOBJ old = SelectObject(hdc, pen);
+             MoveToEx(hdc, -4, 10, nullptr);
+             LineTo(hdc, width + 4, 10);
+             SelectObject(hdc, old);
+             DeleteObject(pen);
+         },
+         [&](int x, int y) {
+             return y == 10 ? red : inside(x, y, RECT{2, 2, 12, 12}) ? green : picture(x, y);
+         }},
+        {"an image onto the left half, a fill onto the right",
+         [](HDC hdc) {
+             std::vector<uint32_t> bits(static_cast<size_t>(width / 2) * height, red);
+             BITMAPINFO info = dib_info(width / 2, height);
+             SetDIBitsToDevice(hdc, 0, 0, width / 2, height, 0, 0, 0, height, bits.data(), &info,
+                               DIB_RGB_COLORS);
+             fill(hdc, RECT{width / 2, 0, width, height}, RGB(0, 255, 0));
+         },
+         [&](int x, int) { return x < width / 2 ? red : green; }},
+        {"a pixel set", [](HDC hdc) { SetPixelV(hdc, 5, 4, RGB(255, 0, 0)); },
+         [&](int x, int y) { return x == 5 && y == 4 ? red : picture(x, y); }},
+        {"a pixel read, then a fill beside it",
+         [&](HDC hdc) {
+             EXPECT_EQ(GetPixel(hdc, 1, 0), RGB(255, 0, 255));
+             fill(hdc, RECT{2, 0, 9, 3}, RGB(0, 255, 0));
+         },
+         [&](int x, int y) {
+             return inside(x, y, RECT{2, 0, 9, 3}) ? green : picture(x, y);
+         }},
+        {"more one-pixel fills than are kept apart",
+         [](HDC hdc) {
+             for (int y = 0; y < 6; ++y) {
+                 for (int x = y % 2; x < width; x += 2) {
+                     fill(hdc, RECT{x, y, x + 1, y + 1}, RGB(0, 255, 0));
+                 }
+             }
+         },
+         [&](int x, int y) { return y < 6 && (x + y) % 2 == 0 ? green : picture(x, y); }},
         {"reading a pixel, then a copy onto all of it",
          [&](HDC hdc) {
              EXPECT_EQ(GetPixel(hdc, 1, 0), RGB(255, 0, 255));
@@ -378,42 +438,50 @@ TEST_F(WindowDcs, EachDcStartsFromWhatTheWindowShows) {
          },
          [](int, int) { return green; }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        HWND hwnd = create_shown(0, 0, width, height);
-        for (COLORREF colour : {RGB(255, 0, 0), RGB(0, 255, 0)}) {
+    // Each case presented once after reading the window back through its DC
+    // (which makes the copy of what was not drawn over) and once without.
+    for (const bool read_back : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (read_back ? ", read back" : ""));
+            HWND hwnd = create_shown(0, 0, width, height);
+            for (COLORREF colour : {RGB(255, 0, 0), RGB(0, 255, 0)}) {
+                HDC hdc = GetDC(hwnd);
+                fill(hdc, RECT{0, 0, width, height}, colour);
+                ReleaseDC(hwnd, hdc);
+            }
             HDC hdc = GetDC(hwnd);
-            fill(hdc, RECT{0, 0, width, height}, colour);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t p = picture(x, y);
+                    SetPixelV(hdc, x, y, RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+                }
+            }
             ReleaseDC(hwnd, hdc);
-        }
-        HDC hdc = GetDC(hwnd);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint32_t p = picture(x, y);
-                SetPixelV(hdc, x, y, RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
-            }
-        }
-        ReleaseDC(hwnd, hdc);
 
-        hdc = GetDC(hwnd);
-        c.first(hdc);
-        // A copy of the window's pixels read through the DC itself.
-        Source copy(width, height, 0);
-        BitBlt(copy.dc, 0, 0, width, height, hdc, 0, 0, SRCCOPY);
-        ReleaseDC(hwnd, hdc);
-
-        const host::ClientImage image = shown(hwnd);
-        int wrong = 0, wrong_in_copy = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                wrong += at(image, x, y) != c.expected(x, y);
-                const COLORREF read = GetPixel(copy.dc, x, y);
-                wrong_in_copy += tarn::gdi::pixel_from_colorref(read) != c.expected(x, y);
+            hdc = GetDC(hwnd);
+            c.first(hdc);
+            // A copy of the window's pixels read through the DC itself.
+            Source copy(width, height, 0);
+            if (read_back) {
+                BitBlt(copy.dc, 0, 0, width, height, hdc, 0, 0, SRCCOPY);
             }
+            ReleaseDC(hwnd, hdc);
+
+            const host::ClientImage image = shown(hwnd);
+            int wrong = 0, wrong_in_copy = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    wrong += at(image, x, y) != c.expected(x, y);
+                    if (read_back) {
+                        const COLORREF read = GetPixel(copy.dc, x, y);
+                        wrong_in_copy += tarn::gdi::pixel_from_colorref(read) != c.expected(x, y);
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(wrong_in_copy, 0);
+            DestroyWindow(hwnd);
         }
-        EXPECT_EQ(wrong, 0);
-        EXPECT_EQ(wrong_in_copy, 0);
-        DestroyWindow(hwnd);
     }
 }
 
@@ -456,6 +524,61 @@ TEST_F(WindowDcs, ResizingRightAfterPresentingKeepsThePresentedPixels) {
     EXPECT_EQ(GetPixel(hdc, 35, 29), RGB(0, 0, 0));
     ReleaseDC(hwnd, hdc);
     EXPECT_EQ(at(shown(hwnd), 29, 29), red);
+}
+
+// Only the thread that called GetDC may release the DC, as Windows has it;
+// another thread's ReleaseDC fails and leaves the DC drawing.
+TEST_F(WindowDcs, OnlyTheThreadThatTookADcReleasesIt) {
+    HWND hwnd = create_shown(0, 0, 10, 10);
+    HDC hdc = GetDC(hwnd);
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(hdc, nullptr);
+    int elsewhere = -1, screen_elsewhere = -1;
+    std::thread other([&] {
+        elsewhere = ReleaseDC(hwnd, hdc);
+        screen_elsewhere = ReleaseDC(nullptr, screen);
+    });
+    other.join();
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(screen_elsewhere, 0);
+    fill(hdc, RECT{0, 0, 10, 10}, RGB(255, 0, 0)); // still a DC
+    EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+    EXPECT_EQ(at(shown(hwnd), 9, 9), red);
+}
+
+// Releasing the only DC on a window hands its buffer to the host; while
+// another DC still draws on the pixels the host is given a copy; a window
+// whose pixels were not touched since shows its frame again.
+TEST_F(WindowDcs, PresentingHandsOverUnlessAnotherDcDraws) {
+    HWND hwnd = create_shown(0, 0, 16, 8);
+    const auto since = [](const host::PresentationCounts& before) {
+        const host::PresentationCounts now = host::presentation_counts();
+        return std::vector<uint64_t>{now.handed_over - before.handed_over,
+                                     now.copied - before.copied, now.reshown - before.reshown};
+    };
+    host::PresentationCounts before = host::presentation_counts();
+    HDC hdc = GetDC(hwnd);
+    fill(hdc, RECT{0, 0, 16, 8}, RGB(0, 0, 255));
+    ReleaseDC(hwnd, hdc);
+    EXPECT_EQ(since(before), (std::vector<uint64_t>{1, 0, 0}));
+
+    before = host::presentation_counts();
+    HDC first = GetDC(hwnd);
+    HDC second = GetDC(hwnd);
+    fill(second, RECT{0, 0, 4, 4}, RGB(0, 255, 0));
+    ReleaseDC(hwnd, second); // `first` still draws on the pixels
+    EXPECT_EQ(since(before), (std::vector<uint64_t>{0, 1, 0}));
+    EXPECT_EQ(at(shown(hwnd), 0, 0), green);
+    EXPECT_EQ(at(shown(hwnd), 8, 4), blue);
+
+    before = host::presentation_counts();
+    ReleaseDC(hwnd, first);
+    hdc = GetDC(hwnd);
+    ReleaseDC(hwnd, hdc); // nothing drawn: the recycled buffer still owes its copy
+    EXPECT_EQ(since(before), (std::vector<uint64_t>{1, 0, 1}));
+    EXPECT_EQ(at(shown(hwnd), 0, 0), green);
+    EXPECT_EQ(at(shown(hwnd), 8, 4), blue);
 }
 
 TEST_F(WindowDcs, AnEmptyClientAreaStillHasADc) {
