@@ -179,6 +179,8 @@ void PilotScene::paint() {
     // Under a picture that covers the whole window the grid cannot be seen.
     if (!hides_window()) {
         grid.paint();
+    } else {
+        grid.release_pictures();
     }
     preview.paint();
     player.paint();

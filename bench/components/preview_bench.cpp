@@ -2,7 +2,9 @@
 // zoom 1 and at the zoom limit 8, synced with the X server so the figure
 // includes the transfer and the server's drawing. At zoom 8 the fitted
 // picture is 3328 x 2080; only what lands on the window is made and sent, so
-// the zoom-1 repaint is the anchor for the zoom-8 one.
+// the zoom-1 repaint is the anchor for the zoom-8 one. PreviewRepaint paints
+// the same state again; PreviewRemake changes the zoom by 1 % on every paint,
+// so every paint makes its picture anew.
 #include "components/preview/image_preview.h"
 
 #include <X11/Xlib.h>
@@ -72,6 +74,28 @@ void PreviewRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(PreviewRepaint)
+    ->Arg(100)
+    ->Arg(800)
+    ->ArgName("zoom_percent")
+    ->Unit(benchmark::kMillisecond);
+
+void PreviewRemake(benchmark::State& state) {
+    Session session;
+    if (session.display == nullptr) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const double zooms[2] = {static_cast<double>(state.range(0)) / 100.0,
+                             static_cast<double>(state.range(0) - 1) / 100.0};
+    int turn = 0;
+    for (auto _ : state) {
+        session.preview.zoom = zooms[turn];
+        turn ^= 1;
+        session.preview.paint();
+        XSync(session.display, False);
+    }
+}
+BENCHMARK(PreviewRemake)
     ->Arg(100)
     ->Arg(800)
     ->ArgName("zoom_percent")

@@ -94,7 +94,8 @@ void paint_tile(XThumbnailGrid& grid, const GridLayout& layout, int64_t index) {
         // A picture narrower than its tile (a portrait one) stands in the
         // middle of it.
         const int64_t inset = std::max<int64_t>(0, (int64_t{grid.thumb_size} - picture->width) / 2);
-        put_rgb_image(grid, *picture, clamp_to_int32(tile.x + inset), clamp_to_int32(tile.y));
+        grid.shown_pictures.put(grid, thumbnail_key(item, grid.thumb_size), *picture,
+                                clamp_to_int32(tile.x + inset), clamp_to_int32(tile.y));
         h = picture->height;
     } else if (made_by_workers(grid, item)) {
         XSetForeground(grid.display, grid.gc,
@@ -186,6 +187,7 @@ GridLayout XThumbnailGrid::layout() const {
 
 void XThumbnailGrid::paint() {
     if (!visible) {
+        shown_pictures.clear();
         return;
     }
     paint_panel(*this, bounds);
@@ -229,6 +231,7 @@ void XThumbnailGrid::paint() {
     for (int64_t i = grid.first; i < grid.end; ++i) {
         paint_tile(*this, grid, i);
     }
+    shown_pictures.end_paint();
 }
 
 bool XThumbnailGrid::hit(int32_t x, int32_t y, uint32_t button) {

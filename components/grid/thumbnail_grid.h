@@ -13,6 +13,7 @@
 #pragma once
 
 #include "components/framework/component.h"
+#include "components/framework/screen_picture.h"
 #include "components/grid/grid_layout.h"
 #include "components/pictures/media_item.h"
 #include "components/pictures/thumbnail_cache.h"
@@ -42,6 +43,7 @@ struct XThumbnailGrid : XComponent {
     // for again until the view changes, so a small budget cannot keep the
     // workers busy for ever.
     std::unordered_set<std::string> made;
+    KeptPictures shown_pictures; // the thumbnails last drawn, in the screen's pixels
 
     // Moves the workers' finished thumbnails into the cache (or their
     // reasons into `failures`). True when there were any.
@@ -49,8 +51,14 @@ struct XThumbnailGrid : XComponent {
 
     // Panel, title, slider, status line, then the visible tiles with their
     // captions and the selection's accent outline. Leaves the shared GC's
-    // line width at 3 when the outline was drawn.
+    // line width at 3 when the outline was drawn. The thumbnails drawn are
+    // kept in the screen's pixels and put again by the next paint while
+    // their pictures stay the same; those it does not draw are freed.
     void paint();
+
+    // Frees the thumbnails kept in the screen's pixels, for an owner that
+    // stops painting the grid (it is hidden under another picture).
+    void release_pictures() { shown_pictures.clear(); }
 
     // One press of X button `button` at window coordinates (x, y): buttons 4
     // and 5 scroll by one row, a press on the slider sets the tile size, a

@@ -119,6 +119,44 @@ PicturePart PictureSource::part(const PictureRequest& request) const {
     return PicturePart{};
 }
 
+namespace {
+
+// A part already made, handed over a row at a time.
+bool part_rows(const PicturePart& made, PictureRows& rows) {
+    const RgbImage& image = made.image;
+    if (image.width == 0) {
+        return false;
+    }
+    const Box part{made.left, made.top, made.left + image.width, made.top + image.height};
+    if (!rows.begin(part)) {
+        return false;
+    }
+    const size_t stride = static_cast<size_t>(image.width) * 3;
+    for (int64_t y = 0; y < image.height; ++y) {
+        rows.row(made.top + y, image.pixels.data() + static_cast<size_t>(y) * stride);
+    }
+    return true;
+}
+
+} // namespace
+
+bool PictureSource::rows(const PictureRequest& request, PictureRows& rows) const {
+    if (request.width < 1) {
+        return false;
+    }
+    switch (kind_) {
+    case Kind::placeholder:
+        return placeholder_rows(item_, request, rows);
+    case Kind::file:
+        return part_rows(read_ppm(fd_, request), rows);
+    case Kind::decoded:
+        return cut_rows(decoded_at(request.width), request, rows);
+    case Kind::nothing:
+        break;
+    }
+    return false;
+}
+
 int64_t PictureSource::height_at(int32_t width) const {
     if (width < 1) {
         return 0;
@@ -134,6 +172,16 @@ int64_t PictureSource::height_at(int32_t width) const {
         break;
     }
     return 0;
+}
+
+FileStamp file_stamp(const MediaItem& item) {
+    struct stat info {};
+    if (item.path.empty() || stat(item.path.c_str(), &info) != 0) {
+        return FileStamp{};
+    }
+    return FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                     static_cast<int64_t>(info.st_size), static_cast<int64_t>(info.st_mtim.tv_sec),
+                     static_cast<int64_t>(info.st_mtim.tv_nsec)};
 }
 
 PicturePart load_image_part(const MediaItem& item, const PictureRequest& request, Rgb background) {

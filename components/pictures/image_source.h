@@ -4,6 +4,7 @@
 #include "components/pictures/decoded_picture.h"
 #include "components/pictures/image_scale.h"
 #include "components/pictures/media_item.h"
+#include "components/pictures/picture_rows.h"
 #include "render/rgb.h"
 
 #include <cstdint>
@@ -32,6 +33,13 @@ public:
 
     PicturePart part(const PictureRequest& request) const;
 
+    // The same part given to `rows` a row at a time (picture_rows.h): a
+    // placeholder is made a row at a time and a decoded picture's rows are
+    // handed over as they are; a PPM file's part is read whole first. False,
+    // and no rows, when part() would give the empty image or `rows` refuses
+    // the part.
+    bool rows(const PictureRequest& request, PictureRows& rows) const;
+
     // The rows of the picture at `width` columns, with its natural height; 0
     // when every part at that width is empty.
     int64_t height_at(int32_t width) const;
@@ -52,6 +60,20 @@ private:
     mutable DecodedPicture decoded_;
     mutable int32_t decoded_width_ = 0;
 };
+
+// What tells one state of an item's file from another: the file's identity,
+// size and modification time. All zero for an item without a path or a
+// file that cannot be examined (which shows the placeholder or nothing).
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modified_seconds = 0;
+    int64_t modified_nanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp file_stamp(const MediaItem& item);
 
 // PictureSource(item, background).part(request).
 PicturePart load_image_part(const MediaItem& item, const PictureRequest& request,

@@ -30,6 +30,22 @@ PicturePart cut_part(const RgbImage& whole, const PictureRequest& request) {
     return std::move(out);
 }
 
+bool cut_rows(const RgbImage& whole, const PictureRequest& request, PictureRows& rows) {
+    if (whole.width == 0 || whole.width != request.width) {
+        return false;
+    }
+    const RowMap map = row_map(request, whole.height);
+    const Box part = clip_part(request, map);
+    if (part.empty() || !image_size_acceptable(part.width(), part.height()) || !rows.begin(part)) {
+        return false;
+    }
+    for (int64_t y = part.top; y < part.bottom; ++y) {
+        rows.row(y, whole.pixels.data() +
+                        static_cast<size_t>(map.natural_row(y) * whole.width + part.left) * 3);
+    }
+    return true;
+}
+
 RgbImage resample_picture(const RgbImage& picture, int64_t width, int64_t height) {
     RgbImage out = allocate_image(width, height);
     if (out.width == 0 || picture.width == 0) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "components/pictures/image_scale.h"
+#include "components/pictures/picture_rows.h"
 
 namespace orrery {
 
@@ -12,6 +13,11 @@ namespace orrery {
 // when that is positive. Empty when nothing lies inside the part, `whole`
 // is not request.width wide, or memory cannot be had.
 PicturePart cut_part(const RgbImage& whole, const PictureRequest& request);
+
+// The same part given to `rows` straight from `whole`'s rows, nothing
+// copied. False, and no rows, when cut_part would give the empty image or
+// `rows` refuses the part.
+bool cut_rows(const RgbImage& whole, const PictureRequest& request, PictureRows& rows);
 
 // `picture` resampled to width x height by nearest neighbour (image_scale.h's
 // maps); the empty image when the size is not acceptable or memory cannot

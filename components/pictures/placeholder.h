@@ -3,6 +3,7 @@
 
 #include "components/pictures/image_scale.h"
 #include "components/pictures/media_item.h"
+#include "components/pictures/picture_rows.h"
 
 #include <cstdint>
 
@@ -26,5 +27,10 @@ int64_t placeholder_height(const MediaItem& item, int32_t width);
 // request.height (image_scale.h). Only the part is made: its size, not the
 // whole picture's, is held to the bounds of image_buffer.h.
 PicturePart make_placeholder_part(const MediaItem& item, const PictureRequest& request);
+
+// The same part given to `rows` a row at a time (picture_rows.h), made from
+// one row of memory. False, and no rows, when make_placeholder_part would
+// give the empty image or `rows` refuses the part.
+bool placeholder_rows(const MediaItem& item, const PictureRequest& request, PictureRows& rows);
 
 } // namespace orrery

@@ -15,10 +15,9 @@ namespace {
 
 constexpr int32_t area_inset_x = 16;
 constexpr int32_t area_inset_top = 40;
-constexpr int32_t area_margin_height = 84; // top inset plus caption band
-constexpr int32_t title_baseline = 28;     // below the top
-constexpr int32_t caption_baseline = 16;   // above the bottom
-constexpr int64_t band_rows = 32;
+constexpr int32_t area_margin_height = 84;        // top inset plus caption band
+constexpr int32_t title_baseline = 28;            // below the top
+constexpr int32_t caption_baseline = 16;          // above the bottom
 constexpr Rgb default_placeholder{200, 200, 200}; // as the grid's pending tiles
 
 // The drawable's extent, or nothing when it cannot be had.
@@ -34,27 +33,49 @@ std::optional<Box> drawable_bounds(Display* display, Drawable drawable) {
 
 } // namespace
 
-void XImagePreview::draw_picture(const std::function<PicturePart(const PictureRequest&)>& source,
-                                 PictureRequest request, int32_t x, int32_t y) const {
-    const std::optional<Box> bounds = drawable_bounds(display, window);
-    if (!bounds) {
-        const PicturePart part = source(request);
-        put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
-                      static_cast<int32_t>(y + part.top));
+bool XImagePreview::PictureKey::same(const PictureKey& o) const {
+    return item.name == o.item.name && item.path == o.item.path && item.width == o.item.width &&
+           item.height == o.item.height && item.index == o.item.index && file == o.file &&
+           decoded == o.decoded && background == o.background && request.width == o.request.width &&
+           request.height == o.request.height && request.part == o.request.part && x == o.x &&
+           y == o.y && screen == o.screen;
+}
+
+XImagePreview::PictureKey XImagePreview::picture_key(PictureKey made_from, PictureRequest request,
+                                                     int32_t x, int32_t y) const {
+    // Only what lands on the drawable is made and sent: at high zoom the
+    // picture is many times the window.
+    if (const std::optional<Box> drawable = drawable_bounds(display, window)) {
+        request.part =
+            Box{drawable->left - x, drawable->top - y, drawable->right - x, drawable->bottom - y};
+    }
+    made_from.request = request;
+    made_from.x = x;
+    made_from.y = y;
+    made_from.screen = screen_layout(*this);
+    return made_from;
+}
+
+bool XImagePreview::put_kept(const PictureKey& key) {
+    if (picture_.empty() || !picture_key_ || !picture_key_->same(key)) {
+        return false;
+    }
+    picture_.put(*this, key.x, key.y);
+    return true;
+}
+
+void XImagePreview::make_and_put(const PictureKey& key, const RowMaker& rows) {
+    picture_key_.reset();
+    if (!picture_.make(*this, [&](PictureRows& into) { return rows(key.request, into); })) {
         return;
     }
-    // Only what lands on the drawable is made and sent: at high zoom the
-    // picture is many times the window. It goes in bands of rows small
-    // enough to stay in the processor's cache from making to sending.
-    const Box visible{bounds->left - x, bounds->top - y, bounds->right - x, bounds->bottom - y};
-    request.part = visible;
-    for (int64_t band = visible.top; band < visible.bottom; band += band_rows) {
-        request.part.top = band;
-        request.part.bottom = std::min(band + band_rows, visible.bottom);
-        const PicturePart part = source(request);
-        put_rgb_image(*this, part.image, static_cast<int32_t>(x + part.left),
-                      static_cast<int32_t>(y + part.top));
-    }
+    picture_key_ = key;
+    picture_.put(*this, key.x, key.y);
+}
+
+void XImagePreview::drop_picture() {
+    picture_.release();
+    picture_key_.reset();
 }
 
 std::optional<PreviewRequest> XImagePreview::decoder_request(const PicturePlacement& p) const {
@@ -86,31 +107,43 @@ bool XImagePreview::take_finished() {
         return false; // the selection or zoom changed since it was asked for
     }
     shown_ = std::move(finished);
+    ++shown_number_;
     return true;
 }
 
 void XImagePreview::paint_decoded(const PicturePlacement& p, int32_t area_x, int32_t area_y) {
     const std::optional<PreviewRequest> wanted = decoder_request(p);
     if (!wanted) {
+        drop_picture();
         return;
     }
     auto draw = [&](const RgbImage& picture, const PicturePlacement& at) {
-        // The picture was made at the request's width: its parts are cut
+        // The picture was made at the request's width: its rows are cut
         // from it with the image source's row maps.
-        auto source = [&](const PictureRequest& request) { return cut_part(picture, request); };
+        PictureKey made_from;
+        made_from.item = item;
+        made_from.decoded = shown_number_;
+        made_from.background = wanted->background;
+        auto rows = [&](const PictureRequest& request, PictureRows& into) {
+            return cut_rows(picture, request, into);
+        };
+        PictureKey key;
         if (at.fit == PictureFit::column) {
-            draw_picture(source, PictureRequest{.width = 1}, area_x, area_y);
+            key = picture_key(made_from, PictureRequest{.width = 1}, area_x, area_y);
+        } else if (at.width == 0 && at.height > 0 && picture.height != at.height) {
+            // As the synchronous path: a width rounded to 0 draws only a
+            // picture that already has the target height.
+            drop_picture();
             return;
+        } else {
+            key = picture_key(
+                made_from,
+                PictureRequest{.width = std::max(at.width, 1), .height = std::max(at.height, 0)},
+                area_x + at.x, area_y + at.y);
         }
-        // As the synchronous path: a width rounded to 0 draws only a picture
-        // that already has the target height.
-        if (at.width == 0 && at.height > 0 && picture.height != at.height) {
-            return;
+        if (!put_kept(key)) {
+            make_and_put(key, rows);
         }
-        draw_picture(
-            source,
-            PictureRequest{.width = std::max(at.width, 1), .height = std::max(at.height, 0)},
-            area_x + at.x, area_y + at.y);
     };
     if (shown_ && same_request(shown_->request, *wanted)) {
         shown_placement_ = p;
@@ -123,6 +156,7 @@ void XImagePreview::paint_decoded(const PicturePlacement& p, int32_t area_x, int
         return;
     }
     // A placeholder square where the picture will go, within the image area.
+    drop_picture();
     const int64_t area_w = bounds.width() - 2 * area_inset_x;
     const int64_t area_h = bounds.height() - area_margin_height;
     const int64_t w = p.fit == PictureFit::column ? 1 : p.width;
@@ -164,6 +198,7 @@ bool XImagePreview::picture_covers(const Box& area) const {
 
 void XImagePreview::paint() {
     if (!visible) {
+        drop_picture();
         return;
     }
     paint_panel(*this, bounds);
@@ -183,30 +218,43 @@ void XImagePreview::paint() {
         return;
     }
     // Transparent parts of a picture file lie on the page colour.
-    const PictureSource picture(item, theme_color(ThemeSlot::bg, white_background));
-    auto source = [&](const PictureRequest& request) { return picture.part(request); };
+    const Rgb background = theme_color(ThemeSlot::bg, white_background);
+    PictureKey made_from;
+    made_from.item = item;
+    made_from.file = file_stamp(item);
+    made_from.background = background;
+    std::optional<PictureKey> key;
     switch (placement.fit) {
     case PictureFit::fitted:
-        // A width rounded to 0 is made at width 1 and resampled to no
-        // columns, which leaves nothing to draw, unless it already has the
-        // target height and is drawn as it is.
-        if (placement.width == 0 && placement.height > 0 &&
-            picture.height_at(1) != placement.height) {
-            break;
-        }
         // The source's own height can differ from the rounded target by its
         // truncation (or entirely, for a file whose aspect is not the item's
         // nominal one): its rows are resampled to the target height.
-        draw_picture(source,
-                     PictureRequest{.width = std::max(placement.width, 1),
-                                    .height = std::max(placement.height, 0)},
-                     area_x + placement.x, area_y + placement.y);
+        key = picture_key(made_from,
+                          PictureRequest{.width = std::max(placement.width, 1),
+                                         .height = std::max(placement.height, 0)},
+                          area_x + placement.x, area_y + placement.y);
         break;
     case PictureFit::column:
-        draw_picture(source, PictureRequest{.width = 1}, area_x, area_y);
+        key = picture_key(made_from, PictureRequest{.width = 1}, area_x, area_y);
         break;
     case PictureFit::oversized:
         break;
+    }
+    if (!key) {
+        drop_picture();
+    } else if (!put_kept(*key)) {
+        const PictureSource picture(item, background);
+        // A width rounded to 0 is made at width 1 and resampled to no
+        // columns, which leaves nothing to draw, unless it already has the
+        // target height and is drawn as it is.
+        if (placement.fit == PictureFit::fitted && placement.width == 0 && placement.height > 0 &&
+            picture.height_at(1) != placement.height) {
+            drop_picture();
+        } else {
+            make_and_put(*key, [&](const PictureRequest& request, PictureRows& into) {
+                return picture.rows(request, into);
+            });
+        }
     }
 
     draw_label(*this, left + area_inset_x, bottom - caption_baseline, preview_caption(item, zoom),

@@ -38,8 +38,8 @@ void scan_mask_spans(const uint8_t* bytes, int32_t width, int32_t height,
                      std::vector<MaskSpan>& spans);
 
 // Converts `count` pixels of three bytes (R, G, B) from `rgb` into `out` as
-// 0xFF000000 | R << 16 | G << 8 | B, the pixels put_rgb_image sends to 24-bit
-// true-colour screens. Reads exactly 3 x count bytes.
+// 0xFF000000 | R << 16 | G << 8 | B, the pixels pictures are sent to 24-bit
+// true-colour screens as, a row at a time. Reads exactly 3 x count bytes.
 void rgb_to_pixels(const uint8_t* rgb, uint32_t* out, size_t count);
 
 } // namespace orrery

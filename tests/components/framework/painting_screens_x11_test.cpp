@@ -5,12 +5,17 @@
 
 #include "components/framework/component.h"
 #include "components/framework/painting.h"
+#include "components/framework/screen_picture.h"
+#include "components/pictures/picture_part.h"
+#include "components/preview/image_preview.h"
 #include "support/x_server.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace orrery;
 
@@ -122,6 +127,132 @@ TEST(PicturesOnOtherScreens, EachPixelIsPackedForTheScreensLayout) {
         XFreePixmap(display, canvas);
         XCloseDisplay(display);
     }
+}
+
+// What a drawable shows, read back as pixel values.
+std::vector<uint32_t> shown_values(Display* display, Drawable drawable, int width, int height) {
+    std::vector<uint32_t> values;
+    XImage* shown = XGetImage(display, drawable, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (shown == nullptr) {
+        return values;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            values.push_back(static_cast<uint32_t>(XGetPixel(shown, x, y)));
+        }
+    }
+    XDestroyImage(shown);
+    return values;
+}
+
+// A canvas on a private server of one depth.
+struct DepthCanvas {
+    PrivateXServer server;
+    Display* display = nullptr;
+    Pixmap canvas = 0;
+    GC gc = nullptr;
+    XComponent component;
+    int width, height;
+
+    DepthCanvas(const char* screen, int w, int h) : server(screen), width(w), height(h) {
+        if (server.name().empty()) {
+            return;
+        }
+        display = XOpenDisplay(server.name().c_str());
+        if (display == nullptr) {
+            return;
+        }
+        const int s = DefaultScreen(display);
+        canvas = XCreatePixmap(display, RootWindow(display, s), static_cast<unsigned>(w),
+                               static_cast<unsigned>(h),
+                               static_cast<unsigned>(DefaultDepth(display, s)));
+        gc = XCreateGC(display, canvas, 0, nullptr);
+        component.display = display;
+        component.screen = s;
+        component.window = canvas;
+        component.gc = gc;
+        component.bounds = orrery::Box{0, 0, w, h};
+        clear();
+    }
+    ~DepthCanvas() {
+        if (display != nullptr) {
+            XFreeGC(display, gc);
+            XFreePixmap(display, canvas);
+            XCloseDisplay(display);
+        }
+    }
+    void clear() {
+        XSetForeground(display, gc, 0);
+        XFillRectangle(display, canvas, gc, 0, 0, static_cast<unsigned>(width),
+                       static_cast<unsigned>(height));
+    }
+    std::vector<uint32_t> shown() { return shown_values(display, canvas, width, height); }
+};
+
+TEST(PicturesOnOtherScreens, OnePassShowsWhatTheTwoPassesShowedOnEachLayout) {
+    constexpr int width = 120, height = 80;
+    const RgbImage picture = pattern(57, 43);
+    struct Placement {
+        PictureRequest request;
+        int x, y;
+    };
+    // Scaled up and down, odd widths, and over each edge (cut to the canvas).
+    const Placement placements[] = {{{.width = 57}, 5, 7},
+                                    {{.width = 57, .height = 90}, -20, -30},
+                                    {{.width = 57, .height = 11}, 90, 75},
+                                    {{.width = 57, .height = 43}, 100, -9}};
+    for (const char* screen : {"640x480x16", "640x480x15", "640x480x30", "640x480x24"}) {
+        SCOPED_TRACE(screen);
+        DepthCanvas c(screen, width, height);
+        ASSERT_NE(c.display, nullptr) << "Xvfb did not start";
+        for (const Placement& p : placements) {
+            SCOPED_TRACE(p.x);
+            PictureRequest request = p.request;
+            request.part = orrery::Box{-p.x, -p.y, width - p.x, height - p.y};
+            c.clear();
+            const PicturePart part = cut_part(picture, request);
+            ASSERT_NE(part.image.width, 0);
+            put_rgb_image(c.component, part.image, static_cast<int32_t>(p.x + part.left),
+                          static_cast<int32_t>(p.y + part.top));
+            const std::vector<uint32_t> two_passes = c.shown();
+            c.clear();
+            ScreenPicture one_pass;
+            ASSERT_TRUE(one_pass.make(
+                c.component, [&](PictureRows& rows) { return cut_rows(picture, request, rows); }));
+            one_pass.put(c.component, p.x, p.y);
+            const std::vector<uint32_t> shown = c.shown();
+            ASSERT_EQ(shown.size(), two_passes.size());
+            EXPECT_TRUE(shown == two_passes);
+            EXPECT_NE(std::count(shown.begin(), shown.end(), 0u), long(shown.size()));
+        }
+    }
+}
+
+TEST(PicturesOnOtherScreens, APreviewMovedToAnotherScreenMakesItsPictureForIt) {
+    constexpr int width = 480, height = 440;
+    DepthCanvas deep("640x480x24", width, height);
+    DepthCanvas shallow("640x480x16", width, height);
+    ASSERT_NE(deep.display, nullptr);
+    ASSERT_NE(shallow.display, nullptr);
+    auto on = [](XImagePreview& preview, const DepthCanvas& c) {
+        static_cast<XComponent&>(preview) = c.component;
+        preview.bounds = orrery::Box{20, 10, 460, 420};
+        preview.item =
+            MediaItem{.name = "photo-4.ppm", .path = "", .width = 640, .height = 400, .index = 4};
+    };
+    XImagePreview moved;
+    on(moved, deep);
+    moved.paint();
+    on(moved, shallow);
+    moved.paint();
+    const std::vector<uint32_t> after_move = shallow.shown();
+
+    shallow.clear();
+    XImagePreview fresh;
+    on(fresh, shallow);
+    fresh.paint();
+    EXPECT_TRUE(after_move == shallow.shown());
 }
 
 } // namespace
