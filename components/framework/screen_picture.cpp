@@ -15,7 +15,8 @@ namespace orrery {
 
 namespace {
 
-constexpr int put_band_rows = 32;
+// A kept picture goes in requests of about this many bytes.
+constexpr int put_band_bytes = 150 * 1024;
 
 // How a row of RGB bytes becomes a row of the image.
 enum class RowLayout {
@@ -186,13 +187,13 @@ void ScreenPicture::put(const XComponent& component, int32_t x, int32_t y) const
     if (image_ == nullptr) {
         return;
     }
-    // In bands of rows: an X server takes many modest requests faster than
-    // one of the whole picture, which it must first gather in a buffer of
-    // that size.
+    // In bands of rows of modest size, as the pictures were sent before
+    // they were kept; a small picture goes in one request.
     const auto left = static_cast<int32_t>(x + part_.left);
     const auto top = static_cast<int32_t>(y + part_.top);
-    for (int band = 0; band < image_->height; band += put_band_rows) {
-        const int rows = std::min(put_band_rows, image_->height - band);
+    const int band_rows = std::max(1, put_band_bytes / std::max(image_->bytes_per_line, 1));
+    for (int band = 0; band < image_->height; band += band_rows) {
+        const int rows = std::min(band_rows, image_->height - band);
         XPutImage(component.display, component.window, component.gc, image_, 0, band, left,
                   top + band, static_cast<unsigned>(image_->width), static_cast<unsigned>(rows));
     }
