@@ -55,6 +55,17 @@ TEST(SampleData, PhotosAndClip) {
     EXPECT_EQ(clip.duration, 95.0);
 }
 
+// How many pixels of two window-sized frames differ.
+int differing_pixels(const Pixels& a, const Pixels& b) {
+    int differing = 0;
+    for (int y = 0; y < pilot_window_height; ++y) {
+        for (int x = 0; x < pilot_window_width; ++x) {
+            differing += a(x, y) != b(x, y);
+        }
+    }
+    return differing;
+}
+
 class SceneTest : public XDisplayTest {
 protected:
     void SetUp() override {
@@ -306,13 +317,7 @@ TEST_F(SceneTest, WhatThePictureHidesIsLeftOutAndTheFrameStaysTheSame) {
             const Pixels all = frame(true);
             ASSERT_EQ(left_out.width(), pilot_window_width);
             ASSERT_EQ(all.width(), pilot_window_width);
-            int differing = 0;
-            for (int y = 0; y < pilot_window_height; ++y) {
-                for (int x = 0; x < pilot_window_width; ++x) {
-                    differing += left_out(x, y) != all(x, y);
-                }
-            }
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(differing_pixels(left_out, all), 0);
             for (int i = 0; i < 4; ++i) {
                 scene->zoom(1.25);
             }
@@ -380,13 +385,7 @@ TEST_F(SceneTest, TheBackgroundUnderThePanelsIsLeftOutAndTheFrameStaysTheSame) {
             const Pixels all = frame(true);
             ASSERT_EQ(left_out.width(), pilot_window_width);
             ASSERT_EQ(all.width(), pilot_window_width);
-            int differing = 0;
-            for (int y = 0; y < pilot_window_height; ++y) {
-                for (int x = 0; x < pilot_window_width; ++x) {
-                    differing += left_out(x, y) != all(x, y);
-                }
-            }
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(differing_pixels(left_out, all), 0);
         }
     }
     unsetenv("TARN_ROUNDED");

@@ -12,6 +12,17 @@
 
 namespace tarn::xlayer {
 
+BITMAPINFO top_down_dib(int32_t width, int32_t height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 namespace {
 
 struct Surface {
@@ -36,13 +47,7 @@ bool make_surface(int32_t width, int32_t height, Surface& out) {
     if (width < 1 || height < 1 || width > max_surface_side || height > max_surface_side) {
         return false;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = top_down_dib(width, height);
 
     Surface s;
     HDC screen = GetDC(nullptr);

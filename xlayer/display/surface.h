@@ -21,6 +21,10 @@ class LayerState;
 // representable and GDI's coordinates stay in range.
 constexpr int32_t max_surface_side = 1 << 15;
 
+// The description of `width` x `height` pixels as a surface keeps them:
+// 32-bit 0x00RRGGBB, rows top-down, no palette.
+BITMAPINFO top_down_dib(int32_t width, int32_t height);
+
 // Gives `record` a new surface of `width` x `height` (pixels not filled),
 // releasing any surface it had. False, with the record unchanged, when a
 // size is below 1 or above max_surface_side or GDI cannot make the surface.

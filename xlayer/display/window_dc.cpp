@@ -2,6 +2,7 @@
 
 #include "display/draw_count.h"
 #include "display/layer_state.h"
+#include "display/surface.h"
 
 #include <algorithm>
 #include <vector>
@@ -94,13 +95,7 @@ bool set_rows(HDC dc, uint32_t pixel, const RECT& r) {
     const LONG width = r.right - r.left;
     const LONG rows = std::clamp<LONG>(65536 / width, 1, r.bottom - r.top);
     const std::vector<uint32_t> band(static_cast<size_t>(width) * static_cast<size_t>(rows), pixel);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -rows;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = top_down_dib(width, rows);
     for (LONG y = r.top; y < r.bottom; y += rows) {
         const LONG count = std::min(rows, r.bottom - y);
         if (SetDIBitsToDevice(dc, r.left, y, static_cast<DWORD>(width), static_cast<DWORD>(count),

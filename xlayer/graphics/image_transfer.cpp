@@ -123,17 +123,6 @@ VisiblePut visible_put(const PutArea& area, int src_x, int src_y, int dest_x, in
                       int64_t{src_y} + (area.rows.first - dest_y)};
 }
 
-BITMAPINFO top_down_dib(int32_t width, int32_t height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
 // How many rows of a converted band: about 256 KiB of pixels.
 constexpr int64_t band_pixels = 64 * 1024;
 

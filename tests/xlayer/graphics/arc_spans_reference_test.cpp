@@ -6,6 +6,7 @@
 // fills, butt and round ends.
 #include "graphics/arc_spans.h"
 #include "graphics/wide_arc_spans.h"
+#include "span_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,9 @@ using namespace tarn::xlayer;
 namespace {
 
 constexpr double pi = 3.141592653589793;
-constexpr SpanLimits everywhere{-1000, -1000, 1000, 1000};
-
-using Pixels = std::set<std::pair<int, int>>;
-
-Pixels pixels_of(const SpanList& spans) {
-    Pixels out;
-    for (const Span& s : spans) {
-        for (int x = s.left; x < s.right; ++x) {
-            out.insert({x, s.y});
-        }
-    }
-    return out;
-}
+using Pixels = tarn::test::SpanPixels;
+using tarn::test::everywhere;
+using tarn::test::pixels_of;
 
 struct Arc {
     int x, y, width, height, angle1, angle2; // angles in degrees

@@ -3,6 +3,7 @@
 #include "graphics/arc_spans.h"
 #include "graphics/polygon_spans.h"
 #include "graphics/wide_arc_spans.h"
+#include "span_pixels.h"
 
 #include <windows.h>
 
@@ -17,19 +18,9 @@ using namespace tarn::xlayer;
 
 namespace {
 
-constexpr SpanLimits everywhere{-1000, -1000, 1000, 1000};
-
-using Pixels = std::set<std::pair<int, int>>;
-
-Pixels pixels_of(const SpanList& spans) {
-    Pixels out;
-    for (const Span& s : spans) {
-        for (int x = s.left; x < s.right; ++x) {
-            out.insert({x, s.y});
-        }
-    }
-    return out;
-}
+using Pixels = tarn::test::SpanPixels;
+using tarn::test::everywhere;
+using tarn::test::pixels_of;
 
 Pixels polygon(std::vector<POINT> points, bool winding = false,
                const SpanLimits& limits = everywhere) {
