@@ -72,6 +72,10 @@ struct DcObject final : GdiObject {
     // what the surface owes (see OwedPixels).
     BitmapObject& target_overwriting(const pixman_box32_t& area);
 
+    // Whether the surface still owes pixels (see OwedPixels): only then do
+    // target_within and target_overwriting need their bounds.
+    bool owes() const { return owed && owed->owed; }
+
     // The pixels as they are, with nothing owed settled: for landing what is
     // queued on them, which was settled for when it was queued.
     BitmapObject& bits() { return bitmap->type != BitmapType::monochrome ? *bitmap : own_target(); }

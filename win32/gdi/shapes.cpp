@@ -127,7 +127,9 @@ public:
     // Paints a figure: the inside with the brush only when `filled`, then
     // the outline with the pen.
     void paint(const FigurePixels& figure, bool filled) {
-        DrawCall call(lock_, dc_.target_within(bounds_of(figure, origin_)), Batching::allowed);
+        DrawCall call(lock_,
+                      dc_.owes() ? dc_.target_within(bounds_of(figure, origin_)) : dc_.target(),
+                      Batching::allowed);
         BrushObject& brush = *dc_.brush;
         if (filled && !brush.hollow) {
             paint_spans(call, dc_, figure.inside, brush.pixel, origin_);
@@ -395,7 +397,9 @@ BOOL WINAPI PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz)
         if (dc->pen->style == PS_NULL) {
             return TRUE;
         }
-        DrawCall call(lock, dc->target_within(polylines_bounds(*dc, apt, asz, csz)),
+        DrawCall call(lock,
+                      dc->owes() ? dc->target_within(polylines_bounds(*dc, apt, asz, csz))
+                                 : dc->target(),
                       Batching::allowed);
         if (solid_lines_apply(*dc, call)) {
             copy_solid_polylines(*dc, call, apt, asz, csz);
