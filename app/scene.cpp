@@ -261,10 +261,6 @@ std::vector<Box> scene_background_parts(const Box& window) {
     return scene->background_parts(window);
 }
 
-bool scene_hides_window() {
-    return scene && scene->hides_window();
-}
-
 void paint_scene() {
     if (scene) {
         scene->paint();

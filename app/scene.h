@@ -99,8 +99,6 @@ LoopWake* scene_wake();
 bool scene_take_pictures();
 void scene_settle_pictures();
 void scene_stop_workers();
-// PilotScene::hides_window of the scene; false without one.
-bool scene_hides_window();
 // PilotScene::background_parts of the scene; the whole window without one.
 std::vector<Box> scene_background_parts(const Box& window);
 void paint_scene();

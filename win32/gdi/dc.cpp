@@ -34,6 +34,28 @@ namespace {
 // would cost more than copying what they leave.
 constexpr int most_drawn_over_rects = 256;
 
+// Copies the owed pixels of `box` that nothing has drawn over (`drawn`
+// null: none has).
+void copy_owed(const OwedPixels& owed, const DrawnOver* drawn, int width,
+               const pixman_box32_t& box) {
+    pixman_region32_t rest;
+    pixman_region32_init_rect(&rest, box.x1, box.y1, static_cast<unsigned>(box.x2 - box.x1),
+                              static_cast<unsigned>(box.y2 - box.y1));
+    if (drawn) {
+        pixman_region32_subtract(&rest, &rest, &drawn->region);
+    }
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&rest, &n);
+    const auto stride = static_cast<size_t>(width);
+    for (int i = 0; i < n; ++i) {
+        for (int y = boxes[i].y1; y < boxes[i].y2; ++y) {
+            const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(boxes[i].x1);
+            std::copy_n(owed.from + at, boxes[i].x2 - boxes[i].x1, owed.to + at);
+        }
+    }
+    pixman_region32_fini(&rest);
+}
+
 // Callers hold the GDI lock.
 void settle(OwedPixels& owed) {
     if (!owed.owed) {
@@ -45,22 +67,7 @@ void settle(OwedPixels& owed) {
         std::copy_n(owed.from, owed.count, owed.to);
         return;
     }
-    // Only what nothing has drawn over since.
-    pixman_region32_t rest;
-    pixman_region32_init_rect(&rest, 0, 0, static_cast<unsigned>(drawn->width),
-                              static_cast<unsigned>(drawn->height));
-    pixman_region32_subtract(&rest, &rest, &drawn->region);
-    int n = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(&rest, &n);
-    const auto stride = static_cast<size_t>(drawn->width);
-    for (int i = 0; i < n; ++i) {
-        const pixman_box32_t& b = boxes[i];
-        for (int y = b.y1; y < b.y2; ++y) {
-            const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(b.x1);
-            std::copy_n(owed.from + at, b.x2 - b.x1, owed.to + at);
-        }
-    }
-    pixman_region32_fini(&rest);
+    copy_owed(owed, drawn.get(), drawn->width, pixman_box32_t{0, 0, drawn->width, drawn->height});
 }
 
 // Copies what `owed` still owes inside `box` (clipped to the surface) and
@@ -72,20 +79,7 @@ void settle_part(OwedPixels& owed, DrawnOver& drawn, const pixman_box32_t& box) 
         pixman_region32_contains_rectangle(&drawn.region, &b) == PIXMAN_REGION_IN) {
         return;
     }
-    pixman_region32_t part;
-    pixman_region32_init_rect(&part, b.x1, b.y1, static_cast<unsigned>(b.x2 - b.x1),
-                              static_cast<unsigned>(b.y2 - b.y1));
-    pixman_region32_subtract(&part, &part, &drawn.region);
-    int n = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(&part, &n);
-    const auto stride = static_cast<size_t>(drawn.width);
-    for (int i = 0; i < n; ++i) {
-        for (int y = boxes[i].y1; y < boxes[i].y2; ++y) {
-            const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(boxes[i].x1);
-            std::copy_n(owed.from + at, boxes[i].x2 - boxes[i].x1, owed.to + at);
-        }
-    }
-    pixman_region32_fini(&part);
+    copy_owed(owed, &drawn, drawn.width, b);
     pixman_region32_union_rect(&drawn.region, &drawn.region, b.x1, b.y1,
                                static_cast<unsigned>(b.x2 - b.x1),
                                static_cast<unsigned>(b.y2 - b.y1));
@@ -114,13 +108,17 @@ DrawnOver::~DrawnOver() {
     pixman_region32_fini(&region);
 }
 
-BitmapObject& DcObject::target_overwriting(const pixman_box32_t& area) {
-    if (owed && owed->owed) {
+DrawnOver& DcObject::drawn_over() {
+    if (!owed->drawn_over) {
         const Surface& own = bitmap->surface;
-        if (!owed->drawn_over) {
-            owed->drawn_over = std::make_shared<DrawnOver>(own.width, own.height);
-        }
-        pixman_region32_t& region = owed->drawn_over->region;
+        owed->drawn_over = std::make_shared<DrawnOver>(own.width, own.height);
+    }
+    return *owed->drawn_over;
+}
+
+BitmapObject& DcObject::target_overwriting(const pixman_box32_t& area) {
+    if (owes()) {
+        pixman_region32_t& region = drawn_over().region;
         for (const pixman_box32_t& clip : clip_boxes()) {
             const pixman_box32_t b{std::max(area.x1, clip.x1), std::max(area.y1, clip.y1),
                                    std::min(area.x2, clip.x2), std::min(area.y2, clip.y2)};
@@ -137,12 +135,8 @@ BitmapObject& DcObject::target_overwriting(const pixman_box32_t& area) {
 }
 
 BitmapObject& DcObject::target_within(const pixman_box32_t& bounds) {
-    if (owed && owed->owed) {
-        const Surface& own = bitmap->surface;
-        if (!owed->drawn_over) {
-            owed->drawn_over = std::make_shared<DrawnOver>(own.width, own.height);
-        }
-        settle_part(*owed, *owed->drawn_over, bounds);
+    if (owes()) {
+        settle_part(*owed, drawn_over(), bounds);
         settle_if_done(*owed);
     }
     return bitmap->type != BitmapType::monochrome ? *bitmap : own_target();

@@ -94,6 +94,9 @@ struct DcObject final : GdiObject {
 private:
     BitmapObject& own_target();
     void settle_owed();
+    // What is drawn over of the owed pixels, made when first needed; only
+    // while the surface owes pixels.
+    DrawnOver& drawn_over();
     const std::vector<pixman_box32_t>& rebuild_clip();
 
     uint32_t own_pixel_ = 0;

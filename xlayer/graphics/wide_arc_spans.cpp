@@ -204,10 +204,9 @@ SpanList wide_arc_spans(int32_t x, int32_t y, uint32_t width, uint32_t height, i
             const Nearest n = nearest_point(a, b, u, v);
             const bool in = inside(n, static_cast<double>(px), static_cast<double>(py));
             int64_t same = 1;
-            if (!circle) {
-            } else if (!in && n.distance > half + distance_slack + 1) {
+            if (circle && !in && n.distance > half + distance_slack + 1) {
                 same = static_cast<int64_t>(std::ceil(n.distance - half - distance_slack));
-            } else if (in && whole && n.distance < half - distance_slack - 1) {
+            } else if (circle && in && whole && n.distance < half - distance_slack - 1) {
                 same = static_cast<int64_t>(std::ceil(half - distance_slack - n.distance));
             }
             settle(std::min(px + same, to), in);
